@@ -1,0 +1,57 @@
+// The 10 ms clock tick. Every tick measures afresh from the stored start, so a
+// late or merged timer message only delays the display, never the timing.
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+
+void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
+    UpdateWaitingZoneFlag();
+    if (IsCountdownActive()) UpdateCountdownTarget();
+    MeasureLap();
+    UpdateSecondsToTarget();
+    Refresh();
+    if (IsCountdownActive()) UpdateRemainingWaitingTime();
+    RestartHourLongSegment();
+    UpdateClockText();
+    UpdateCountdownText();
+    Refresh();
+    UpdateKeyLock();
+    UpdateTotalTime();
+    EnableCorrectionForSegment();
+    Refresh();
+}
+
+void CRQZStopwatchDlg::MeasureLap() {
+    m_tNow = ReadTick();
+    m_tLapMs = m_tNow - m_tLapStart;
+    m_nHund = Low32(m_tLapMs / 10) % 100;
+    m_nSec = Low32(m_tLapMs / 1000) % 60;
+    m_nMin = Low32(m_tLapMs / 60000);
+    m_nLapHundredths = Low32(m_tLapMs) / 10;
+}
+
+// A segment is at most an hour long; the clock starts it again from zero. The
+// clock text is built below from what the ticks behind the notice measured.
+void CRQZStopwatchDlg::RestartHourLongSegment() {
+    if (m_nMin != 60) return;
+    m_tLapStart = ReadTick();
+    m_platform.ShowMessage("Stunde beendet, Uhr wurde neu gestartet.", "Hinweis", kMbOk);
+}
+
+void CRQZStopwatchDlg::UpdateClockText() {
+    if (m_bPaused) return;
+    m_strClock = m_nHundredth == 0 ? Format("%02d:%02d.%d0", m_nMin, m_nSec, m_nHund / 10)
+                                   : TimeText(m_nMin, m_nSec, m_nHund);
+}
+
+void CRQZStopwatchDlg::UpdateTotalTime() {
+    m_tSessionNow = ReadTick();
+    m_nSessionHundredths = Low32(m_tSessionNow - m_tSessionStart) / 10;
+    const long hundredths = m_nSessionHundredths;
+    m_strTotalTime = Format("%02ldh:%02ldm:%02lds (%ld)", hundredths / 360000, (hundredths / 6000) % 60,
+                            (hundredths / 100) % 60, hundredths / 6000);
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,140 @@
+// Aids towards the set time: the waiting-zone countdown, the seconds left to the
+// set time, the seconds bar and the beeps of the last ten seconds.
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+namespace {
+
+constexpr int kMinutesMin = 10, kMinutesMax = 15, kMinutesFallback = 13;
+constexpr int kSecondsMax = 59, kSecondsFallback = 59;
+constexpr int kBeepsBeforeSetTime = 10;
+
+// Enabled while the countdown is on.
+constexpr int kCountdownInputs[] = {kIdCountdownMinSpin,  kIdCountdownSecSpin, kIdCountdownMinEdit,
+                                    kIdCountdownSecEdit,  kIdCountdownHint,    kIdCountdownSecLabel,
+                                    kIdCountdownMinLabel};
+// Shown while the countdown is on.
+constexpr int kCountdownDisplays[] = {kIdCountdownReadout, kIdCountdownGroup};
+
+struct SpinReading {
+    bool valid;
+    int position;
+};
+
+SpinReading Decode(int32_t answer) {
+    return {(answer >> 16) == 0, static_cast<int16_t>(answer & 0xFFFF)};
+}
+
+bool IsWaitingZoneSegment(int segment) {
+    return (segment >= 2 && segment <= 5) || (segment >= 7 && segment <= 10);
+}
+
+}  // namespace
+
+void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsWaitingZoneSegment(m_nCurLap); }
+
+bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWaitingZoneLap; }
+
+// A field that holds no valid number falls back at once; an entry typed into a
+// field is checked again at the next tick.
+void CRQZStopwatchDlg::ClampCountdownSpins() {
+    const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
+    if (!minutes.valid || minutes.position < kMinutesMin || minutes.position > kMinutesMax) {
+        m_platform.SetSpinPos(kIdCountdownMinSpin, kMinutesFallback);
+        Refresh();
+    }
+    const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
+    if (!seconds.valid || seconds.position > kSecondsMax) {
+        m_platform.SetSpinPos(kIdCountdownSecSpin, kSecondsFallback);
+        Refresh();
+    }
+}
+
+// The added second makes the read-out round the waiting time up to whole seconds.
+void CRQZStopwatchDlg::UpdateCountdownTarget() {
+    ClampCountdownSpins();
+    Refresh();
+    const int minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin)).position;
+    const int seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin)).position;
+    m_tCountdownTargetMs = minutes * 60000 + seconds * 1000 + 1000;
+}
+
+void CRQZStopwatchDlg::UpdateRemainingWaitingTime() {
+    const int remainingMs = m_tCountdownTargetMs - Low32(m_tLapMs);
+    m_nCountdownMin = remainingMs / 60000;
+    m_nCountdownSec = (remainingMs / 1000) % 60;
+}
+
+void CRQZStopwatchDlg::UpdateCountdownText() {
+    if (!IsCountdownActive()) {
+        m_strCountdown.clear();
+    } else if (m_nCountdownMin > 0 || m_nCountdownSec > 0) {
+        m_strCountdown = Format("%02d:%02d", m_nCountdownMin, m_nCountdownSec);
+    } else {
+        m_strCountdown = "GO!";
+        Refresh();
+    }
+}
+
+// N counts the whole seconds left, rounded up: 1 in the last second before the
+// set time, 0 from the first hundredth past it.
+void CRQZStopwatchDlg::UpdateSecondsToTarget() {
+    int setTime;
+    if (m_nCurLap >= 3 && m_nCurLap <= 5)
+        setTime = m_nSetTime1;
+    else if (m_nCurLap >= 8 && m_nCurLap <= 10)
+        setTime = m_nSetTime2;
+    else {
+        m_strSecondsToTarget.clear();
+        return;
+    }
+    const int lap = m_nLapHundredths;
+    const int n = (setTime - (lap - 100)) / 100;
+    m_nSecondsToTarget = n;
+
+    const bool lastThirtySeconds = n > 0 && n <= 30;
+    m_platform.SetProgressPos(m_layout.secondsBar, lastThirtySeconds ? 100 - (setTime - lap) % 100 : 0);
+
+    // A missed cue ends the sequence for this lap; the next take-time re-arms it.
+    if (m_bSoundOn && n == m_nNextBeep) {
+        if (n > 0) {
+            m_platform.PlaySoundAsync("chip076.wav");
+            --m_nNextBeep;
+        } else if (n == 0) {
+            m_platform.PlaySoundAsync("chip071.wav");
+            m_nNextBeep = kBeepsBeforeSetTime;
+        }
+    }
+
+    if (n > 0)
+        m_strSecondsToTarget = Format("-%ld", long{n});
+    else
+        m_strSecondsToTarget = "0";
+}
+
+void CRQZStopwatchDlg::ApplyCountdownControls() {
+    const bool on = m_bCountdown != 0;
+    for (int id : kCountdownInputs) m_platform.EnableItem(id, on);
+    for (int id : kCountdownDisplays) m_platform.ShowItem(id, on);
+    Refresh();
+}
+
+void CRQZStopwatchDlg::OnBnClickedSound() {
+    UpdateData(true);
+    m_bSoundOn = m_bSound != 0;
+}
+
+void CRQZStopwatchDlg::OnBnClickedCountdown() {
+    UpdateData(true);
+    ApplyCountdownControls();
+}
+
+void CRQZStopwatchDlg::OnBnClickedSecondsBar() {
+    UpdateData(true);
+    m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
+    Refresh();
+}
+
+}  // namespace lapwatch

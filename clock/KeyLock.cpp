@@ -1,0 +1,41 @@
+// The key lock keeps a stray or bouncing press from closing a segment that
+// cannot plausibly be over yet.
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+
+void CRQZStopwatchDlg::UpdateKeyLock() {
+    if (!m_bKeyLock)
+        m_tKeyLockUntilMs = 0;
+    else if (m_nLastLap >= 3 && m_nLastLap <= 5)
+        m_tKeyLockUntilMs = m_tSetTime1Ms - m_tKeyLockBufferMs;
+    else if (m_nLastLap == 6)
+        m_tKeyLockUntilMs = m_tKeyLockPitMs;
+    else if (m_nLastLap >= 8 && m_nLastLap <= 10)
+        m_tKeyLockUntilMs = m_tSetTime2Ms - m_tKeyLockBufferMs;
+    else
+        m_tKeyLockUntilMs = m_tKeyLockTimeMs;
+
+    const int64_t until = m_tKeyLockUntilMs;
+    if (m_tLapMs >= until) {
+        m_strKeyLock.clear();
+        return;
+    }
+    // Rounded up to whole seconds, so the read-out never shows zero while locked.
+    const int64_t remaining = until - m_tLapMs + 1000;
+    m_nKeyLockMin = Low32(remaining) / 60000;
+    m_nKeyLockSec = Low32(remaining / 1000) % 60;
+    m_strKeyLock = Format("Tastensperre aktiv!\n(-%02d:%02d)", m_nKeyLockMin, m_nKeyLockSec);
+}
+
+// A press at the threshold itself is still refused; a negative threshold, from
+// a set time shorter than the buffer, never refuses.
+bool CRQZStopwatchDlg::IsRefusedByKeyLock() const {
+    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && m_tLapMs <= int64_t{m_tKeyLockUntilMs};
+}
+
+void CRQZStopwatchDlg::OnBnClickedKeyLock() { UpdateData(true); }
+
+}  // namespace lapwatch

@@ -1,0 +1,44 @@
+// Single keys drive the stopwatch without moving the focus around the window.
+// Virtual-key codes of letters are the same with Shift or Caps Lock.
+
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+namespace {
+
+struct Shortcut {
+    unsigned virtualKey;
+    void (CRQZStopwatchDlg::*command)();  // nullptr: swallowed
+};
+
+constexpr unsigned kVkEscape = 0x1B;
+constexpr unsigned kVkSpace = 0x20;
+
+constexpr Shortcut kShortcuts[] = {
+    {kVkSpace, &CRQZStopwatchDlg::OnBnClickedStart},
+    {'S', &CRQZStopwatchDlg::OnBnClickedStart},
+    {'Z', &CRQZStopwatchDlg::OnBnClickedPause},
+    {'K', &CRQZStopwatchDlg::CorrectIfSegmentsClosed},
+    {kVkEscape, nullptr},
+};
+
+}  // namespace
+
+bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
+    for (const Shortcut& shortcut : kShortcuts) {
+        if (shortcut.virtualKey != virtualKey) continue;
+        if (shortcut.command) {
+            m_platform.FocusItem(kIdStart);
+            (this->*shortcut.command)();
+        }
+        return true;
+    }
+    return false;
+}
+
+// While the intro lap runs there is nothing to take back.
+void CRQZStopwatchDlg::CorrectIfSegmentsClosed() {
+    if (m_nCurLap > 1) OnBnClickedCorrection();
+}
+
+}  // namespace lapwatch

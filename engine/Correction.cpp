@@ -1,0 +1,37 @@
+// Takes back the last take-time: the segment closed last runs on from its own
+// start, as if the wrong press had never happened.
+
+#include <cstdlib>
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
+
+namespace lapwatch {
+
+void CRQZStopwatchDlg::OnBnClickedCorrection() {
+    if (!Confirm("Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!",
+                 "Rundenkorrektur best\xE4tigen"))
+        return;
+
+    // The averages cannot be restored, since the re-opened lap's time stays in
+    // their sums and is added again when it closes.
+    m_bAveragesInvalid = true;
+
+    const int running = m_nCurLap;
+    if (running < 2 || running > kSegmentCount) return;
+    const int reopened = running - 1;
+    if (const ConfirmationLapInfo* lap = ConfirmationLapOf(reopened)) {
+        const int absolute = std::abs(m_nLapDeviation[lap->deviationIndex]);
+        m_nPenTotal -= absolute;
+        m_nDevTotal -= absolute;
+    }
+    --m_nLastLap;
+    m_nCurLap = reopened;
+    m_tLapStart = m_tSegmentStart[reopened];
+    DisplayOf(reopened) = kRunningText;
+    DisplayOf(running).clear();
+    Refresh();
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,16 @@
+#pragma once
+// printf-style formatting into strings; all texts of the stopwatch are built so.
+
+#include <string>
+
+namespace lapwatch {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "%02d:%02d.%02d", the text of a closed segment's time.
+std::string TimeText(int minutes, int seconds, int hundredths);
+
+// The running segment's field.
+extern const char kRunningText[];
+
+}  // namespace lapwatch

@@ -1,0 +1,70 @@
+#pragma once
+// The one seam between the stopwatch and the window system. The Windows side
+// implements it with real controls and platform calls; the tests and the replay
+// tool implement it with a simulated clock and simulated controls.
+// Texts crossing the seam are Windows-1252.
+
+#include <cstdint>
+#include <string>
+
+namespace lapwatch {
+
+// Message-box styles and answers; the values are the platform's own, so the
+// Windows side passes them through unchanged.
+enum MessageBoxStyle : unsigned {
+    kMbOk = 0x00,
+    kMbYesNo = 0x04,
+    kMbIconError = 0x10,
+    kMbIconQuestion = 0x20,
+    kMbIconWarning = 0x30,
+    kMbIconInformation = 0x40,
+};
+enum MessageBoxAnswer : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
+
+struct LocalDateTime {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    int hour = -1;
+    int minute = -1;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Controls of the main window, addressed by identifier.
+    virtual void SetItemText(int id, const std::string& text) = 0;
+    virtual std::string GetItemText(int id) = 0;
+    virtual void SetCheck(int id, int state) = 0;
+    virtual int GetCheck(int id) = 0;
+    virtual void EnableItem(int id, bool enable) = 0;
+    virtual void ShowItem(int id, bool show) = 0;
+    virtual void FocusItem(int id) = 0;
+    // As the up-down control answers a position query: the position in the low
+    // word, a non-zero high word when the partner field holds no valid number.
+    virtual int32_t GetSpinPos(int id) = 0;
+    virtual void SetSpinPos(int id, int pos) = 0;
+    virtual void SetProgressPos(int id, int pos) = 0;
+    // Modal, owned by the main window; returns one of MessageBoxAnswer.
+    virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
+
+    // Time.
+    virtual uint32_t ReadClock() = 0;  // milliseconds, wraps after 2^32
+    virtual void StartTimer() = 0;     // the 10 ms tick; restarts its period when running
+    virtual void StopTimer() = 0;
+    virtual bool LocalNow(LocalDateTime& now) = 0;
+
+    virtual void PlaySoundAsync(const char* fileName) = 0;
+
+    // The settings profile ".\stopwatch.ini".
+    virtual std::string ReadProfile(const char* section, const char* key, const char* fallback) = 0;
+    virtual void WriteProfile(const char* section, const char* key, const std::string& value) = 0;
+
+    // Files in the working directory.
+    virtual bool FileExists(const char* name) = 0;
+    virtual void ShellOpen(const char* name) = 0;
+    virtual bool RemoveFile(const char* name) = 0;
+};
+
+}  // namespace lapwatch

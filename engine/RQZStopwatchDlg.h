@@ -1,0 +1,210 @@
+#pragma once
+// The state and commands of the stopwatch's main window: the trial, the clock
+// tick and its aids, the session log and the settings. Everything the window
+// shows is a string or flag member here; the window system is reached only
+// through the Platform seam.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "clock/WideClock.h"
+#include "engine/ControlIds.h"
+#include "engine/Platform.h"
+
+namespace lapwatch {
+
+struct SettingKey;
+
+class CRQZStopwatchDlg {
+public:
+    CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout);
+    ~CRQZStopwatchDlg();
+    CRQZStopwatchDlg(const CRQZStopwatchDlg&) = delete;
+    CRQZStopwatchDlg& operator=(const CRQZStopwatchDlg&) = delete;
+
+    // Start-up, in the order the window's initialisation calls them.
+    void LoadSettings();
+    void InitTrialState();
+    void EnableCorrectionForSegment();
+    void ApplyCountdownControls();
+
+    // Close request: the settings are saved first; the rest follows a Yes.
+    void SaveSettings();
+    bool ConfirmExit();
+
+    // Commands.
+    void OnBnClickedStart();
+    void OnBnClickedCorrection();
+    void OnBnClickedStop();
+    void OnBnClickedReset();
+    void OnBnClickedClear();
+    void OnBnClickedPause();
+    void OnBnClickedLogOpen();
+    void OnBnClickedLogDelete();
+    void OnBnClickedLogging();
+    void OnBnClickedSound();
+    void OnBnClickedCountdown();
+    void OnBnClickedSecondsBar();
+    void OnBnClickedKeyLock();
+    // The key K: takes back the last press only once a segment has closed.
+    void CorrectIfSegmentsClosed();
+
+    void OnTimer(unsigned timerId);
+
+    // A key-down seen before any control; true when it was consumed.
+    bool OnKeyDown(unsigned virtualKey);
+
+    // Copies every bound member into its control (false) or back (true).
+    void UpdateData(bool saveAndValidate);
+
+    const ControlLayout& Layout() const { return m_layout; }
+
+    // ---- Trial ----
+    int m_nCurLap = 0;
+    int m_nLastLap = 0;
+    int64_t m_tLapStart = 0;
+    int64_t m_tNow = 0;
+    int64_t m_tLapMs = 0;
+    int m_nMin = 0;
+    int m_nSec = 0;
+    int m_nHund = 0;
+    int m_nLapHundredths = 0;
+    int64_t m_tSessionStart = 0;
+    int64_t m_tSessionNow = 0;
+    int m_nSessionHundredths = 0;
+    int64_t m_tSegmentStart[11] = {};  // by segment number 1 to 10
+    int m_nLapDeviation[6] = {};       // 1A, 2A, 3A, 1B, 2B, 3B
+    int m_nSetTime1 = 0;
+    int m_nSetTime2 = 0;
+    int m_tSetTime1Ms = 0;
+    int m_tSetTime2Ms = 0;
+
+    int m_nDeviation = 0;
+    int m_nPenWhole = 0;
+    int m_nPenFrac = 0;
+    int m_nDevSec = 0;
+    int m_nDevFrac = 0;
+    int m_nPenTotalWhole = 0;
+    int m_nPenTotalFrac = 0;
+    int m_nDevTotalSec = 0;
+    int m_nDevTotalFrac = 0;
+    int m_nPenTotal = 0;
+    int m_nDevTotal = 0;
+
+    double m_dTimedHundredths = 0.0;
+    double m_dRoamingMs = 0.0;
+    bool m_bAveragesInvalid = false;
+    double m_dTrackKm = 20.8;
+    double m_dTimedKm = 166.4;
+    double m_dRoamingSec = 0.0;
+    double m_dRoamingKmPerSec = 0.0;
+    double m_dRoamingKmh = 0.0;
+    double m_dTimedKmPerSec = 0.0;
+    double m_dTimedKmh = 0.0;
+
+    // ---- Read-outs ----
+    std::string m_strIntroLap, m_strSetTime1, m_strConfirm1A, m_strConfirm2A, m_strConfirm3A,
+        m_strFuelLaps, m_strSetTime2, m_strConfirm1B, m_strConfirm2B, m_strConfirm3B, m_strOutLap;
+    std::string m_strPenalty1A, m_strPenalty2A, m_strPenalty3A, m_strPenalty1B, m_strPenalty2B,
+        m_strPenalty3B, m_strPenaltyTotal;
+    std::string m_strDeviation1A, m_strDeviation2A, m_strDeviation3A, m_strDeviation1B,
+        m_strDeviation2B, m_strDeviation3B, m_strDeviationTotal;
+    std::string m_strAvgSpeedTimed, m_strAvgSpeedRoaming;
+    std::string m_strPauseLabel;
+    std::string m_strClock;
+    std::string m_strTotalTime;
+    std::string m_strKeyLock;
+    std::string m_strCountdown;
+    std::string m_strSecondsToTarget;
+
+    // ---- Options (check boxes and their working copies) ----
+    int m_bLogging = 0;
+    int m_bSound = 0;
+    int m_bCountdown = 0;
+    int m_bKeyLock = 0;
+    int m_bSecondsBar = 0;
+    bool m_bSoundOn = false;
+    int m_bLoggingOn = 0;
+    int m_nHundredth = 0;
+    int m_tKeyLockTimeMs = 0;
+    int m_tKeyLockBufferMs = 0;
+    int m_tKeyLockPitMs = 0;
+
+    // ---- Pause ----
+    int m_bPaused = 0;
+    bool m_bPauseReady = true;
+
+    // ---- Aids ----
+    int m_bWaitingZoneLap = 0;
+    int m_tCountdownTargetMs = 0;
+    int m_nCountdownMin = 0;
+    int m_nCountdownSec = 0;
+    int m_nSecondsToTarget = 0;
+    int m_nNextBeep = 10;
+    int m_tKeyLockUntilMs = 0;
+    int m_nKeyLockMin = 0;
+    int m_nKeyLockSec = 0;
+
+    // ---- Session log ----
+    int m_bLogOpen = 0;
+    std::FILE* m_pLogFile = nullptr;
+
+private:
+    std::string& DisplayOf(int segmentNumber);
+
+    int64_t ReadTick();
+    void Refresh() { UpdateData(false); }
+    bool Confirm(const char* text, const char* caption);
+
+    // Take-time.
+    bool IsRefusedByKeyLock() const;
+    void StoreSegmentStart();
+    void CloseSegment(int number);
+    void CloseConfirmationLap(int segmentNumber);
+    void Advance();
+
+    // Averages and completion.
+    std::string AverageText(double kmh) const;
+    void ComputeRoamingAverage(double roamingKm);
+    void ComputeTimedAverage();
+    void CompleteTrial();
+
+    // Stop, reset and clear.
+    void WriteRunningSegmentTime();
+    void ZeroSessionAccumulators();
+    void EnableIdleControls();
+
+    // Clock tick.
+    void UpdateWaitingZoneFlag();
+    bool IsCountdownActive() const;
+    void UpdateCountdownTarget();
+    void MeasureLap();
+    void UpdateSecondsToTarget();
+    void UpdateRemainingWaitingTime();
+    void RestartHourLongSegment();
+    void UpdateClockText();
+    void UpdateCountdownText();
+    void UpdateKeyLock();
+    void UpdateTotalTime();
+    void ClampCountdownSpins();
+
+    // Session log.
+    void OpenSessionLog();
+    void WriteLog(const char* format, ...);
+    void WriteLogSummary();
+    void CloseSessionLog();
+
+    // Settings.
+    int ReadSetting(const SettingKey& key);
+    void WriteSetting(const SettingKey& key, const std::string& value);
+    void LoadSecondsBar();
+    void LoadKeyLockTunings();
+    void LoadWaitingTime();
+
+    Platform& m_platform;
+    ControlLayout m_layout;
+    WideClock m_clock;
+};
+
+}  // namespace lapwatch

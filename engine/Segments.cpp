@@ -1,0 +1,41 @@
+#include "engine/Segments.h"
+
+namespace lapwatch {
+namespace {
+
+using D = CRQZStopwatchDlg;
+
+const SegmentInfo kSegments[kSegmentCount] = {
+    {&D::m_strIntroLap, "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
+    {&D::m_strSetTime1, "Setzzeit 1:       ", SegmentKind::SetTime},
+    {&D::m_strConfirm1A, "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
+    {&D::m_strConfirm2A, "Best\xE4tigung 2A:   ", SegmentKind::Confirmation},
+    {&D::m_strConfirm3A, "Best\xE4tigung 3A:   ", SegmentKind::Confirmation},
+    {&D::m_strFuelLaps, "Tankrunde 1+2:    ", SegmentKind::FuelLaps},
+    {&D::m_strSetTime2, "Setzzeit 2:       ", SegmentKind::SetTime},
+    {&D::m_strConfirm1B, "Best\xE4tigung 1B:   ", SegmentKind::Confirmation},
+    {&D::m_strConfirm2B, "Best\xE4tigung 2B:   ", SegmentKind::Confirmation},
+    {&D::m_strConfirm3B, "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
+    {&D::m_strOutLap, "Auslaufrunde:     ", SegmentKind::Roaming},
+};
+
+const ConfirmationLapInfo kConfirmationLaps[] = {
+    {3, &D::m_nSetTime1, 0, &D::m_strPenalty1A, &D::m_strDeviation1A},
+    {4, &D::m_nSetTime1, 1, &D::m_strPenalty2A, &D::m_strDeviation2A},
+    {5, &D::m_nSetTime1, 2, &D::m_strPenalty3A, &D::m_strDeviation3A},
+    {8, &D::m_nSetTime2, 3, &D::m_strPenalty1B, &D::m_strDeviation1B},
+    {9, &D::m_nSetTime2, 4, &D::m_strPenalty2B, &D::m_strDeviation2B},
+    {10, &D::m_nSetTime2, 5, &D::m_strPenalty3B, &D::m_strDeviation3B},
+};
+
+}  // namespace
+
+const SegmentInfo& SegmentNo(int number) { return kSegments[number - 1]; }
+
+const ConfirmationLapInfo* ConfirmationLapOf(int segment) {
+    for (const ConfirmationLapInfo& lap : kConfirmationLaps)
+        if (lap.segment == segment) return &lap;
+    return nullptr;
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,33 @@
+#pragma once
+// The eleven segments of a trial and the six confirmation laps among them.
+
+#include <string>
+
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+
+constexpr int kSegmentCount = 11;
+
+enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
+
+struct SegmentInfo {
+    std::string CRQZStopwatchDlg::*display;
+    const char* logLabel;  // padded to 18 characters, so times line up in the log
+    SegmentKind kind;
+};
+
+struct ConfirmationLapInfo {
+    int segment;
+    int CRQZStopwatchDlg::*setTime;
+    int deviationIndex;  // into m_nLapDeviation
+    std::string CRQZStopwatchDlg::*penalty;
+    std::string CRQZStopwatchDlg::*deviation;
+};
+
+// number 1 to 11
+const SegmentInfo& SegmentNo(int number);
+// nullptr when the segment is not a confirmation lap
+const ConfirmationLapInfo* ConfirmationLapOf(int segment);
+
+}  // namespace lapwatch

@@ -1,0 +1,116 @@
+// Stop, reset and clear end a session; pause freezes the big clock only.
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
+
+namespace lapwatch {
+namespace {
+
+using D = CRQZStopwatchDlg;
+
+// Every read-out of a trial that clear empties.
+constexpr std::string D::*kTrialReadouts[] = {
+    &D::m_strIntroLap,       &D::m_strSetTime1,        &D::m_strConfirm1A,    &D::m_strConfirm2A,
+    &D::m_strConfirm3A,      &D::m_strFuelLaps,        &D::m_strSetTime2,     &D::m_strConfirm1B,
+    &D::m_strConfirm2B,      &D::m_strConfirm3B,       &D::m_strOutLap,       &D::m_strPenalty1A,
+    &D::m_strPenalty2A,      &D::m_strPenalty3A,       &D::m_strPenalty1B,    &D::m_strPenalty2B,
+    &D::m_strPenalty3B,      &D::m_strPenaltyTotal,    &D::m_strDeviation1A,  &D::m_strDeviation2A,
+    &D::m_strDeviation3A,    &D::m_strDeviation1B,     &D::m_strDeviation2B,  &D::m_strDeviation3B,
+    &D::m_strDeviationTotal, &D::m_strAvgSpeedTimed,   &D::m_strAvgSpeedRoaming, &D::m_strTotalTime,
+    &D::m_strCountdown,      &D::m_strSecondsToTarget,
+};
+
+}  // namespace
+
+void CRQZStopwatchDlg::OnBnClickedStop() {
+    if (!Confirm("Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen")) return;
+    m_platform.StopTimer();
+    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+    WriteRunningSegmentTime();
+    m_strPauseLabel.clear();
+    EnableIdleControls();
+    m_strKeyLock.clear();
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    Refresh();
+    ZeroSessionAccumulators();
+    CloseSessionLog();
+}
+
+void CRQZStopwatchDlg::OnBnClickedReset() {
+    if (!Confirm("Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen"))
+        return;
+    m_platform.StopTimer();
+    m_strPauseLabel.clear();
+    WriteRunningSegmentTime();
+    ZeroSessionAccumulators();
+    m_nHund = 0;
+    m_nMin = 0;
+    m_nSec = 0;
+    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+    EnableIdleControls();
+    m_strKeyLock.clear();
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    Refresh();
+    CloseSessionLog();
+}
+
+void CRQZStopwatchDlg::OnBnClickedClear() {
+    if (!Confirm("Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
+                 "L\xF6schen best\xE4tigen"))
+        return;
+    m_platform.StopTimer();
+    ZeroSessionAccumulators();
+    m_nHund = 0;
+    m_nMin = 0;
+    m_nSec = 0;
+    CloseSessionLog();
+    m_strPauseLabel.clear();
+    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+    for (std::string D::*readout : kTrialReadouts) (this->*readout).clear();
+    EnableIdleControls();
+    m_strKeyLock.clear();
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    Refresh();
+}
+
+void CRQZStopwatchDlg::OnBnClickedPause() {
+    if (m_bPauseReady) {
+        m_bPaused = 1;
+        m_strPauseLabel = "ZWISCHENSTOPP:";
+        m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+        Refresh();
+        m_bPauseReady = false;
+    } else {
+        m_bPaused = 0;
+        m_strPauseLabel.clear();
+        Refresh();
+        m_bPauseReady = true;
+    }
+}
+
+void CRQZStopwatchDlg::WriteRunningSegmentTime() {
+    if (m_nCurLap >= 1 && m_nCurLap <= kSegmentCount)
+        DisplayOf(m_nCurLap) = TimeText(m_nMin, m_nSec, m_nHund);
+}
+
+void CRQZStopwatchDlg::ZeroSessionAccumulators() {
+    m_dTimedHundredths = 0;
+    m_dRoamingMs = 0;
+    m_dTimedKmPerSec = 0;
+    m_dTimedKmh = 0;
+    m_nCurLap = 0;
+    m_nLastLap = 0;
+    m_bPauseReady = true;
+    m_nPenTotal = 0;
+    m_nDevTotal = 0;
+    m_bAveragesInvalid = false;
+}
+
+void CRQZStopwatchDlg::EnableIdleControls() {
+    m_platform.EnableItem(kIdLogging, true);
+    m_platform.EnableItem(kIdLogDelete, true);
+    m_platform.EnableItem(kIdCorrection, false);
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,126 @@
+// Take-time: the operator's one action, pressed each time the car crosses the line.
+
+#include <cstdlib>
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
+
+namespace lapwatch {
+
+void CRQZStopwatchDlg::OnBnClickedStart() {
+    if (IsRefusedByKeyLock()) return;
+
+    if (m_bSoundOn) m_platform.PlaySoundAsync("stop.wav");
+    m_platform.EnableItem(kIdLogDelete, false);
+    m_bPaused = 0;
+    m_nNextBeep = 10;
+    m_bPauseReady = true;
+    m_strPauseLabel.clear();
+    m_platform.StartTimer();
+    m_tLapStart = ReadTick();
+    m_platform.EnableItem(kIdLogging, false);
+    m_platform.FocusItem(kIdStart);
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    StoreSegmentStart();
+    ClampCountdownSpins();
+
+    if (m_nCurLap == 0) {
+        if (m_bLoggingOn) OpenSessionLog();
+        m_strIntroLap = kRunningText;
+        m_nPenTotal = 0;
+        m_nDevTotal = 0;
+    } else {
+        CloseSegment(m_nLastLap);
+        if (m_nCurLap < kSegmentCount) DisplayOf(m_nCurLap + 1) = kRunningText;
+    }
+    Advance();
+    Refresh();
+}
+
+// Segments 1 to 10 keep their start so that a correction can resume them.
+void CRQZStopwatchDlg::StoreSegmentStart() {
+    if (m_nCurLap == 0) {
+        m_tSegmentStart[1] = m_tLapStart;
+        m_tSessionStart = ReadTick();
+    } else if (m_nCurLap < kSegmentCount - 1) {
+        m_tSegmentStart[m_nCurLap + 1] = m_tLapStart;
+    }
+}
+
+// Closes with the time that the last tick measured, not the time of the press.
+void CRQZStopwatchDlg::CloseSegment(int number) {
+    const SegmentInfo& segment = SegmentNo(number);
+    this->*segment.display = TimeText(m_nMin, m_nSec, m_nHund);
+    if (m_bLoggingOn)
+        WriteLog(segment.kind == SegmentKind::Confirmation ? "%s%02d:%02d.%02d " : "%s%02d:%02d.%02d\n",
+                 segment.logLabel, m_nMin, m_nSec, m_nHund);
+
+    switch (segment.kind) {
+    case SegmentKind::Roaming:
+        ComputeRoamingAverage(number == 1 ? m_dTrackKm : m_dTrackKm + m_dTrackKm);
+        Refresh();
+        if (number == kSegmentCount) m_dRoamingMs = 0;
+        break;
+    case SegmentKind::SetTime: {
+        const bool first = number == 2;
+        (first ? m_nSetTime1 : m_nSetTime2) = m_nLapHundredths;
+        (first ? m_tSetTime1Ms : m_tSetTime2Ms) = Low32(m_tLapMs);
+        m_dTimedHundredths += m_nLapHundredths;
+        break;
+    }
+    case SegmentKind::Confirmation:
+        CloseConfirmationLap(number);
+        if (number == 10) {
+            ComputeTimedAverage();
+            Refresh();
+        }
+        break;
+    case SegmentKind::FuelLaps:
+        break;
+    }
+}
+
+void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
+    const ConfirmationLapInfo& lap = *ConfirmationLapOf(segmentNumber);
+    const int deviation = this->*lap.setTime - m_nLapHundredths;
+    m_nDeviation = deviation;
+    m_nLapDeviation[lap.deviationIndex] = deviation;
+    m_dTimedHundredths += m_nLapHundredths;
+    const int absolute = std::abs(deviation);
+
+    // One penalty point per tenth of a second of deviation.
+    m_nPenWhole = absolute / 10;
+    m_nPenFrac = absolute % 10;
+    this->*lap.penalty = Format("%ld.%ld", long{m_nPenWhole}, long{m_nPenFrac});
+    if (m_bLoggingOn)
+        WriteLog("(Strafpunkte: %ld.%ld Pkt.) ", long{m_nPenWhole}, long{m_nPenFrac});
+    m_nPenTotal += absolute;
+    m_nPenTotalWhole = m_nPenTotal / 10;
+    m_nPenTotalFrac = m_nPenTotal % 10;
+    m_strPenaltyTotal = Format("%ld.%ld", long{m_nPenTotalWhole}, long{m_nPenTotalFrac});
+    Refresh();
+
+    // The read-out shows lap time minus set time, so a fast lap reads negative.
+    m_nDevSec = absolute / 100;
+    m_nDevFrac = absolute % 100;
+    const char sign = deviation > 0 ? '-' : deviation < 0 ? '+' : '=';
+    this->*lap.deviation = Format("%c%ld.%02ld", sign, long{m_nDevSec}, long{m_nDevFrac});
+    if (m_bLoggingOn)
+        WriteLog("(Zeitabweichung: %c%ld.%02ld Sek.)\n", sign, long{m_nDevSec}, long{m_nDevFrac});
+    m_nDevTotal += absolute;
+    m_nDevTotalSec = m_nDevTotal / 100;
+    m_nDevTotalFrac = m_nDevTotal % 100;
+    m_strDeviationTotal = Format("%ld.%02ld", long{m_nDevTotalSec}, long{m_nDevTotalFrac});
+    Refresh();
+}
+
+void CRQZStopwatchDlg::Advance() {
+    ++m_nCurLap;
+    if (m_nLastLap != kSegmentCount)
+        ++m_nLastLap;
+    else
+        CompleteTrial();
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,91 @@
+// Writes each logged session into the log file. The bytes are what a reader of
+// the file relies on: Windows-1252, CR LF line ends, fixed columns, the same on
+// every platform; so the file is written in binary mode with explicit CR LF.
+
+#include "log/SessionLog.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+
+const char kLogFileName[] = "RQZ_Logfile.txt";
+
+namespace {
+
+std::string WithCrLf(const std::string& text) {
+    std::string converted;
+    converted.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '\n') converted.push_back('\r');
+        converted.push_back(c);
+    }
+    return converted;
+}
+
+}  // namespace
+
+// Timing goes on whether or not the log can be written; the operator is told
+// once that this session is not being logged.
+void CRQZStopwatchDlg::OpenSessionLog() {
+    m_pLogFile = std::fopen(kLogFileName, "ab");
+    if (!m_pLogFile) {
+        m_platform.ShowMessage(
+            "Die Logdatei \"RQZ_Logfile.txt\" kann nicht ge\xF6" "ffnet werden.\n"
+            "Diese Sitzung wird nicht aufgezeichnet.",
+            "Fehler", kMbIconWarning);
+        return;
+    }
+    m_bLogOpen = 1;
+    LocalDateTime now;
+    if (!m_platform.LocalNow(now)) now = LocalDateTime{};
+    WriteLog("\n---------------------  Start Session: %02d.%02d.%d , %02d:%02d Uhr  ---------------------\n",
+             now.day, now.month, now.year, now.hour, now.minute);
+}
+
+// Every completed line is flushed, so a crash or a flat battery in the middle
+// of a trial loses nothing that was already written.
+void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
+    if (!m_pLogFile) return;
+    va_list args;
+    va_start(args, format);
+    char buffer[256];
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0) return;
+    const std::string piece = WithCrLf(buffer);
+    std::fwrite(piece.data(), 1, piece.size(), m_pLogFile);
+    if (piece.find('\n') != std::string::npos) std::fflush(m_pLogFile);
+}
+
+void CRQZStopwatchDlg::WriteLogSummary() {
+    const long sessionHundredths = m_nSessionHundredths;
+    const auto average = [this](double kmh) {
+        const std::string text = AverageText(kmh);
+        return m_bAveragesInvalid ? text : text + " km/h";
+    };
+    WriteLog("\nStrafpunkte Gesamt:    %ld.%ld Pkt.\n", long{m_nPenTotalWhole}, long{m_nPenTotalFrac});
+    WriteLog("Zeitabweichung Gesamt: %ld.%02ld Sek.\n", long{m_nDevTotalSec}, long{m_nDevTotalFrac});
+    WriteLog("Gesamtzeit:            %02ldh:%02ldm:%02lds\n", sessionHundredths / 360000,
+             (sessionHundredths / 6000) % 60, (sessionHundredths / 100) % 60);
+    WriteLog("Durchschnitt:          %s\n", average(m_dTimedKmh).c_str());
+    WriteLog("Roaming-Durchschnitt:  %s\n", average(m_dRoamingKmh).c_str());
+    WriteLog("---------------------------------- Session Ende -----------------------------------\n");
+}
+
+void CRQZStopwatchDlg::CloseSessionLog() {
+    if (!m_pLogFile) return;
+    std::fclose(m_pLogFile);
+    m_pLogFile = nullptr;
+    m_bLogOpen = 0;
+}
+
+void CRQZStopwatchDlg::OnBnClickedLogging() {
+    UpdateData(true);
+    m_bLoggingOn = m_bLogging != 0;
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,8 @@
+#pragma once
+// The session log, appended session by session in the working directory.
+
+namespace lapwatch {
+
+extern const char kLogFileName[];
+
+}  // namespace lapwatch

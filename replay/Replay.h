@@ -1,0 +1,22 @@
+#pragma once
+// Runs a trial from recorded crossing instants through the real core on a
+// simulated clock. Input: one event a line, "<ms since the first press>
+// [take|correct|pause|stop|reset|clear]"; blank lines and lines starting with
+// '#' are skipped. Output: after each event the segment counter and every
+// read-out that changed, as "member=text" lines in UTF-8.
+
+#include <iosfwd>
+#include <optional>
+
+#include "engine/Platform.h"
+
+namespace lapwatch {
+
+struct ReplayOptions {
+    std::optional<LocalDateTime> sessionStart;  // for the log header; the current time otherwise
+};
+
+// Returns the exit status: 0, or 2 for bad input (reported on err).
+int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options);
+
+}  // namespace lapwatch

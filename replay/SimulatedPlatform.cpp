@@ -1,0 +1,107 @@
+#include "replay/SimulatedPlatform.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/ControlIds.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+
+namespace lapwatch {
+namespace {
+
+constexpr int kTickPeriodMs = 10;
+constexpr int32_t kSpinError = 1 << 16;
+
+// The partner field sits right after its spin control.
+int PartnerOf(int spinId) { return spinId + 1; }
+
+std::optional<int> WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoi(text);
+}
+
+}  // namespace
+
+SimulatedPlatform::SimulatedPlatform(uint32_t clockBase) : m_clockBase(clockBase) {}
+
+SimulatedPlatform::SpinRange SimulatedPlatform::RangeOf(int spinId) {
+    return spinId == kIdCountdownMinSpin ? SpinRange{10, 15} : SpinRange{0, 59};
+}
+
+void SimulatedPlatform::AdvanceTo(int64_t ms) {
+    while (m_timerRunning && m_nextTickMs <= ms) {
+        m_nowMs = m_nextTickMs;
+        m_nextTickMs += kTickPeriodMs;
+        if (m_onTick) m_onTick();
+    }
+    if (ms > m_nowMs) m_nowMs = ms;
+}
+
+void SimulatedPlatform::StartTimer() {
+    m_timerRunning = true;
+    m_nextTickMs = m_nowMs + kTickPeriodMs;
+    ++m_timerStarts;
+}
+
+// Like the up-down control: a field that holds no whole number inside the
+// range answers with the last position and an error in the high word.
+int32_t SimulatedPlatform::GetSpinPos(int id) {
+    const SpinRange range = RangeOf(id);
+    const auto typed = WholeNumber(m_controls[PartnerOf(id)].text);
+    if (!typed || *typed < range.lower || *typed > range.upper) return kSpinError | m_spinPositions[id];
+    m_spinPositions[id] = *typed;
+    return *typed;
+}
+
+void SimulatedPlatform::SetSpinPos(int id, int pos) {
+    m_spinPositions[id] = pos;
+    m_controls[PartnerOf(id)].text = std::to_string(pos);
+}
+
+int SimulatedPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
+    m_messages.push_back({text, caption, style});
+    if (m_whileMessageOpen) {
+        auto action = std::move(m_whileMessageOpen);
+        m_whileMessageOpen = nullptr;
+        action();
+    }
+    if (!m_answers.empty()) {
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return (style & kMbYesNo) ? kIdYes : kIdOk;
+}
+
+bool SimulatedPlatform::LocalNow(LocalDateTime& now) {
+    if (m_localTime) {
+        now = *m_localTime;
+        return true;
+    }
+    const std::time_t seconds = std::time(nullptr);
+    const std::tm* local = std::localtime(&seconds);
+    if (!local) return false;
+    now = {local->tm_mday, local->tm_mon + 1, local->tm_year + 1900, local->tm_hour, local->tm_min};
+    return true;
+}
+
+std::string SimulatedPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
+    return ReadIniValue(kSettingsFileName, section, key, fallback);
+}
+
+void SimulatedPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
+    WriteIniValue(kSettingsFileName, section, key, value);
+}
+
+bool SimulatedPlatform::FileExists(const char* name) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, error));
+}
+
+bool SimulatedPlatform::RemoveFile(const char* name) { return std::remove(name) == 0; }
+
+}  // namespace lapwatch

@@ -1,0 +1,117 @@
+#pragma once
+// The stopwatch's platform on a simulated clock: controls are remembered
+// rather than drawn, the 10 ms timer fires as the clock is advanced, and every
+// message box is answered from a queue (Yes or OK when it is empty). The
+// settings and log files are real files in the working directory.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace lapwatch {
+
+struct ControlState {
+    std::string text;
+    int check = 0;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    unsigned style;
+};
+
+struct PlayedSound {
+    int64_t atMs;  // simulated time
+    std::string file;
+};
+
+class SimulatedPlatform : public Platform {
+public:
+    // The clock reads clockBase at simulated time 0 and wraps like the real one.
+    explicit SimulatedPlatform(uint32_t clockBase = 0);
+
+    // Runs every timer tick due up to the given simulated time; a tick due at
+    // exactly that time runs before this returns.
+    void AdvanceTo(int64_t ms);
+    void AdvanceBy(int64_t ms) { AdvanceTo(m_nowMs + ms); }
+    int64_t Now() const { return m_nowMs; }
+    void SetTickHandler(std::function<void()> onTick) { m_onTick = std::move(onTick); }
+    bool TimerRunning() const { return m_timerRunning; }
+    int TimerStarts() const { return m_timerStarts; }
+
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    // Runs once, while the next message box is open, as the real nested
+    // message loop would go on serving the timer.
+    void WhileMessageOpen(std::function<void()> action) { m_whileMessageOpen = std::move(action); }
+    const std::vector<ShownMessage>& Messages() const { return m_messages; }
+    const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
+    const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
+
+    const ControlState& Control(int id) { return m_controls[id]; }
+    int Focus() const { return m_focus; }
+    int ProgressPos(int id) { return m_progress[id]; }
+    // What the operator types into a spin's partner field.
+    void TypeIntoField(int editId, const std::string& text) { m_controls[editId].text = text; }
+    void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
+
+    void SetItemText(int id, const std::string& text) override { m_controls[id].text = text; }
+    std::string GetItemText(int id) override { return m_controls[id].text; }
+    void SetCheck(int id, int state) override { m_controls[id].check = state; }
+    int GetCheck(int id) override { return m_controls[id].check; }
+    void EnableItem(int id, bool enable) override { m_controls[id].enabled = enable; }
+    void ShowItem(int id, bool show) override { m_controls[id].visible = show; }
+    void FocusItem(int id) override { m_focus = id; }
+    int32_t GetSpinPos(int id) override;
+    void SetSpinPos(int id, int pos) override;
+    void SetProgressPos(int id, int pos) override { m_progress[id] = pos; }
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+
+    uint32_t ReadClock() override { return static_cast<uint32_t>(m_clockBase + m_nowMs); }
+    void StartTimer() override;
+    void StopTimer() override { m_timerRunning = false; }
+    bool LocalNow(LocalDateTime& now) override;
+    void PlaySoundAsync(const char* fileName) override { m_sounds.push_back({m_nowMs, fileName}); }
+
+    std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
+    void WriteProfile(const char* section, const char* key, const std::string& value) override;
+    bool FileExists(const char* name) override;
+    void ShellOpen(const char* name) override { m_shellOpened.push_back(name); }
+    bool RemoveFile(const char* name) override;
+
+private:
+    struct SpinRange {
+        int lower;
+        int upper;
+    };
+    static SpinRange RangeOf(int spinId);
+
+    uint32_t m_clockBase;
+    int64_t m_nowMs = 0;
+    bool m_timerRunning = false;
+    int64_t m_nextTickMs = 0;
+    int m_timerStarts = 0;
+    std::function<void()> m_onTick;
+
+    std::deque<int> m_answers;
+    std::function<void()> m_whileMessageOpen;
+    std::vector<ShownMessage> m_messages;
+    std::vector<PlayedSound> m_sounds;
+    std::vector<std::string> m_shellOpened;
+
+    std::map<int, ControlState> m_controls;
+    std::map<int, int> m_spinPositions;
+    std::map<int, int> m_progress;
+    int m_focus = 0;
+    std::optional<LocalDateTime> m_localTime;
+};
+
+}  // namespace lapwatch

@@ -1,0 +1,20 @@
+#include "replay/SimulatedStopwatch.h"
+
+namespace lapwatch {
+
+SimulatedStopwatch::SimulatedStopwatch(const ControlLayout& layout, uint32_t clockBase)
+    : platform(clockBase), dlg(platform, layout) {
+    platform.SetTickHandler([this] { dlg.OnTimer(1); });
+}
+
+void SimulatedStopwatch::StartUp() {
+    dlg.UpdateData(false);
+    dlg.LoadSettings();
+    dlg.InitTrialState();
+    dlg.EnableCorrectionForSegment();
+    platform.SetProgressPos(dlg.Layout().secondsBar, 0);
+    dlg.ApplyCountdownControls();
+    dlg.UpdateData(false);
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,25 @@
+#pragma once
+// The stopwatch's core started on the simulated platform, as the window's
+// initialisation starts it, with the timer wired to the clock tick.
+
+#include <cstdint>
+
+#include "engine/RQZStopwatchDlg.h"
+#include "replay/SimulatedPlatform.h"
+
+namespace lapwatch {
+
+class SimulatedStopwatch {
+public:
+    explicit SimulatedStopwatch(const ControlLayout& layout = kLargePrintLayout, uint32_t clockBase = 0);
+    SimulatedStopwatch(const SimulatedStopwatch&) = delete;
+    SimulatedStopwatch& operator=(const SimulatedStopwatch&) = delete;
+
+    // The core's share of the window's initialisation, in its order.
+    void StartUp();
+
+    SimulatedPlatform platform;
+    CRQZStopwatchDlg dlg;
+};
+
+}  // namespace lapwatch

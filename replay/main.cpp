@@ -1,0 +1,40 @@
+// lapwatch-replay: recomputes a trial from the crossing instants a crew noted.
+//   lapwatch-replay [--at "YYYY-MM-DD HH:MM"] < instants.txt
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "replay/Replay.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: lapwatch-replay [--at \"YYYY-MM-DD HH:MM\"] < events\n"
+    "  events: one a line, \"<ms since the first press> [take|correct|pause|stop|reset|clear]\"\n"
+    "  settings are read from ./stopwatch.ini; with logging on, the session is appended to ./RQZ_Logfile.txt\n";
+
+bool ParseLocalTime(const char* text, lapwatch::LocalDateTime& time) {
+    char rest;
+    return std::sscanf(text, "%4d-%2d-%2d %2d:%2d%c", &time.year, &time.month, &time.day, &time.hour,
+                       &time.minute, &rest) == 5 &&
+           time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31 && time.hour >= 0 &&
+           time.hour <= 23 && time.minute >= 0 && time.minute <= 59;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lapwatch::ReplayOptions options;
+    for (int i = 1; i < argc; ++i) {
+        lapwatch::LocalDateTime at;
+        if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc && ParseLocalTime(argv[i + 1], at)) {
+            options.sessionStart = at;
+            ++i;
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    return lapwatch::RunReplay(std::cin, std::cout, std::cerr, options);
+}

@@ -1,0 +1,148 @@
+#include "settings/IniFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <cctype>
+#include <vector>
+
+namespace lapwatch {
+namespace {
+
+constexpr size_t kMaxValueLength = 499;  // the profile functions' 500-character buffer
+const char kLineEnd[] = "\r\n";
+
+struct Line {
+    std::string text;
+    std::string end;  // "\r\n", "\n" or "" for a last line without one
+};
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::optional<std::vector<Line>> ReadLines(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t newline = content.find('\n', start);
+        if (newline == std::string::npos) {
+            lines.push_back({content.substr(start), ""});
+            break;
+        }
+        const bool crlf = newline > start && content[newline - 1] == '\r';
+        const size_t textEnd = crlf ? newline - 1 : newline;
+        lines.push_back({content.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = true;
+    for (const Line& line : lines) {
+        ok = ok && std::fputs(line.text.c_str(), file) >= 0;
+        ok = ok && std::fputs(line.end.c_str(), file) >= 0;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+std::optional<std::string> SectionName(const std::string& text) {
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
+    const size_t close = trimmed.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return Trim(trimmed.substr(1, close - 1));
+}
+
+bool IsKeyLine(const std::string& text, const std::string& key) {
+    const size_t equals = text.find('=');
+    return equals != std::string::npos && EqualsIgnoringCase(Trim(text.substr(0, equals)), key);
+}
+
+std::string ValueOf(const std::string& text) {
+    std::string value = Trim(text.substr(text.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value.substr(0, kMaxValueLength);
+}
+
+// Where a section's lines are: [first, end) after its header line.
+struct SectionSpan {
+    size_t first;
+    size_t end;
+};
+
+std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, const std::string& section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto name = SectionName(lines[i].text);
+        if (!name || !EqualsIgnoringCase(*name, section)) continue;
+        size_t end = i + 1;
+        while (end < lines.size() && !SectionName(lines[end].text)) ++end;
+        return SectionSpan{i + 1, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FindKey(const std::vector<Line>& lines, const SectionSpan& span, const std::string& key) {
+    for (size_t i = span.first; i < span.end; ++i)
+        if (IsKeyLine(lines[i].text, key)) return i;
+    return std::nullopt;
+}
+
+// Inserting after a last line that has no line end gives it one.
+void InsertAfter(std::vector<Line>& lines, size_t index, const std::string& text) {
+    if (lines[index].end.empty()) lines[index].end = kLineEnd;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, Line{text, kLineEnd});
+}
+
+}  // namespace
+
+std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
+                         const std::string& fallback) {
+    const auto lines = ReadLines(path);
+    if (!lines) return fallback;
+    const auto span = FindSection(*lines, section);
+    if (!span) return fallback;
+    const auto index = FindKey(*lines, *span, key);
+    return index ? ValueOf((*lines)[*index].text) : fallback;
+}
+
+bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    std::vector<Line> lines = ReadLines(path).value_or(std::vector<Line>{});
+    const std::string keyLine = key + "=" + value;
+    const auto span = FindSection(lines, section);
+    if (!span) {
+        if (!lines.empty() && lines.back().end.empty()) lines.back().end = kLineEnd;
+        lines.push_back({"[" + section + "]", kLineEnd});
+        lines.push_back({keyLine, kLineEnd});
+    } else if (const auto index = FindKey(lines, *span, key)) {
+        lines[*index].text = keyLine;
+    } else {
+        size_t last = span->first - 1;  // the header, when the section has no lines yet
+        for (size_t i = span->first; i < span->end; ++i)
+            if (!Trim(lines[i].text).empty()) last = i;
+        InsertAfter(lines, last, keyLine);
+    }
+    return WriteLines(path, lines);
+}
+
+}  // namespace lapwatch

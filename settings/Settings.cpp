@@ -1,0 +1,165 @@
+// The options kept in "stopwatch.ini": read once at start-up, partly written
+// back on every close request.
+
+#include "settings/Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+
+namespace lapwatch {
+
+const char kSettingsFileName[] = "stopwatch.ini";
+
+const SettingKey kSettingKeys[kSettingCount] = {
+    {"init", "sound_on", "1"},
+    {"init", "logging", "1"},
+    {"init", "keylock", "1"},
+    {"init", "activatecountdown", "0"},
+    {"init", "countdownmin", "13"},
+    {"init", "countdownsec", "0"},
+    {"init", "hundredth", "0"},
+    {"init", "progressbar", "1"},
+    {"usercontrol", "keylock_time", "11"},
+    {"usercontrol", "keylock_buffer_sec", "30"},
+    {"usercontrol", "keylock_pitlaps", "20"},
+};
+
+namespace {
+
+using D = CRQZStopwatchDlg;
+
+// The three key-lock tunings have no control; a bad value is corrected in the
+// file and reported.
+struct KeyLockTuning {
+    SettingIndex key;
+    int min;
+    int max;
+    int unitMs;
+    int D::*member;
+    const char* rangeMessage;
+};
+
+const KeyLockTuning kKeyLockTunings[] = {
+    {kKeyLockTime, 1, 15, 60000, &D::m_tKeyLockTimeMs,
+     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 1 und 15 liegen."},
+    {kKeyLockBufferSec, 10, 120, 1000, &D::m_tKeyLockBufferMs,
+     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen 10 und 120 liegen."},
+    {kKeyLockPitLaps, 20, 44, 60000, &D::m_tKeyLockPitMs,
+     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 20 und 44 liegen."},
+};
+
+// Lines joined by CR LF, with an empty line between the sections and no line
+// end after the last line.
+std::string DefaultSettingsText() {
+    std::string text;
+    const char* section = nullptr;
+    for (const SettingKey& key : kSettingKeys) {
+        if (!section || std::string(section) != key.section) {
+            if (section) text += "\r\n\r\n";
+            text += std::string("[") + key.section + "]";
+            section = key.section;
+        }
+        text += std::string("\r\n") + key.name + "=" + key.fallback;
+    }
+    return text;
+}
+
+// A folder that cannot be written to leaves the defaults in force, silently.
+void CreateDefaultSettingsFile() {
+    std::FILE* file = std::fopen(kSettingsFileName, "wb");
+    if (!file) return;
+    const std::string text = DefaultSettingsText();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+bool InRange(int value, int min, int max) { return value >= min && value <= max; }
+
+}  // namespace
+
+int CRQZStopwatchDlg::ReadSetting(const SettingKey& key) {
+    return std::atoi(m_platform.ReadProfile(key.section, key.name, key.fallback).c_str());
+}
+
+void CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& value) {
+    m_platform.WriteProfile(key.section, key.name, value);
+}
+
+void CRQZStopwatchDlg::LoadSettings() {
+    if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile();
+
+    const int hundredth = ReadSetting(kSettingKeys[kHundredth]);
+    if (InRange(hundredth, 0, 1)) {
+        m_nHundredth = hundredth;
+    } else {
+        m_nHundredth = 0;
+        WriteSetting(kSettingKeys[kHundredth], "0");
+    }
+
+    m_bSound = ReadSetting(kSettingKeys[kSoundOn]) != 0;
+    m_bSoundOn = m_bSound != 0;
+    Refresh();
+    m_bLogging = ReadSetting(kSettingKeys[kLoggingKey]) != 0;
+    m_bLoggingOn = m_bLogging;
+    Refresh();
+    LoadSecondsBar();
+    m_bKeyLock = ReadSetting(kSettingKeys[kKeyLockKey]) != 0;
+    LoadKeyLockTunings();
+    m_bCountdown = ReadSetting(kSettingKeys[kActivateCountdown]) == 1;
+    LoadWaitingTime();
+}
+
+// Only 0 and 1 change the bar's visibility; any other value checks the box.
+void CRQZStopwatchDlg::LoadSecondsBar() {
+    const int value = ReadSetting(kSettingKeys[kProgressBar]);
+    m_bSecondsBar = value != 0;
+    if (value == 0 || value == 1) m_platform.ShowItem(m_layout.secondsBar, value == 1);
+    Refresh();
+}
+
+// Each correction is in the file before its message is shown.
+void CRQZStopwatchDlg::LoadKeyLockTunings() {
+    for (const KeyLockTuning& tuning : kKeyLockTunings) {
+        const SettingKey& key = kSettingKeys[tuning.key];
+        const int value = ReadSetting(key);
+        if (InRange(value, tuning.min, tuning.max)) {
+            this->*tuning.member = value * tuning.unitMs;
+            continue;
+        }
+        this->*tuning.member = std::atoi(key.fallback) * tuning.unitMs;
+        WriteSetting(key, key.fallback);
+        m_platform.ShowMessage(Format("%s\n\"%s\" wurde zur\xFC" "ck auf \"%s\" gesetzt", tuning.rangeMessage,
+                                      key.name, key.fallback),
+                               key.name, kMbIconError);
+    }
+    Refresh();
+}
+
+void CRQZStopwatchDlg::LoadWaitingTime() {
+    const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
+    m_platform.SetSpinPos(kIdCountdownMinSpin, InRange(minutes, 10, 15) ? minutes : 13);
+    Refresh();
+    const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
+    m_platform.SetSpinPos(kIdCountdownSecSpin, InRange(seconds, 0, 59) ? seconds : 0);
+    Refresh();
+}
+
+// The check-box handlers keep the option members current, so the first three
+// keys are written before the controls are read back.
+void CRQZStopwatchDlg::SaveSettings() {
+    const auto flag = [](int value) { return std::string(value != 0 ? "1" : "0"); };
+    WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
+    WriteSetting(kSettingKeys[kLoggingKey], flag(m_bLogging));
+    WriteSetting(kSettingKeys[kProgressBar], flag(m_bSecondsBar));
+    UpdateData(true);
+    WriteSetting(kSettingKeys[kKeyLockKey], flag(m_bKeyLock));
+    WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
+    WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
+    WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
+}
+
+}  // namespace lapwatch
