@@ -9,7 +9,7 @@ namespace lapwatch {
 // implausible one.
 std::string CRQZStopwatchDlg::AverageText(double kmh) const {
     if (m_bAveragesInvalid) return "N/A";
-    if (kmh < 500000) return Format("%0.01Lf", static_cast<long double>(kmh));
+    if (kmh < 500000) return Format("%.1f", kmh);
     return ">500000";
 }
 

@@ -5,7 +5,7 @@
 
 namespace lapwatch {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 // "%02d:%02d.%02d", the text of a closed segment's time.
 std::string TimeText(int minutes, int seconds, int hundredths);

@@ -191,7 +191,7 @@ private:
 
     // Session log.
     void OpenSessionLog();
-    void WriteLog(const char* format, ...);
+    void WriteLog(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
     void WriteLogSummary();
     void CloseSessionLog();
 

@@ -51,7 +51,7 @@ void SimulatedPlatform::StartTimer() {
 // range answers with the last position and an error in the high word.
 int32_t SimulatedPlatform::GetSpinPos(int id) {
     const SpinRange range = RangeOf(id);
-    const auto typed = WholeNumber(m_controls[PartnerOf(id)].text);
+    const auto typed = WholeNumber(ControlAt(PartnerOf(id)).text);
     if (!typed || *typed < range.lower || *typed > range.upper) return kSpinError | m_spinPositions[id];
     m_spinPositions[id] = *typed;
     return *typed;
@@ -59,7 +59,7 @@ int32_t SimulatedPlatform::GetSpinPos(int id) {
 
 void SimulatedPlatform::SetSpinPos(int id, int pos) {
     m_spinPositions[id] = pos;
-    m_controls[PartnerOf(id)].text = std::to_string(pos);
+    ControlAt(PartnerOf(id)).text = std::to_string(pos);
 }
 
 int SimulatedPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {

@@ -21,6 +21,7 @@ struct ControlState {
     int check = 0;
     bool enabled = true;
     bool visible = true;
+    int progress = 0;  // progress bars only
 };
 
 struct ShownMessage {
@@ -56,23 +57,23 @@ public:
     const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
     const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
 
-    const ControlState& Control(int id) { return m_controls[id]; }
+    const ControlState& Control(int id) { return ControlAt(id); }
     int Focus() const { return m_focus; }
-    int ProgressPos(int id) { return m_progress[id]; }
+    int ProgressPos(int id) { return ControlAt(id).progress; }
     // What the operator types into a spin's partner field.
-    void TypeIntoField(int editId, const std::string& text) { m_controls[editId].text = text; }
+    void TypeIntoField(int editId, const std::string& text) { ControlAt(editId).text = text; }
     void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
 
-    void SetItemText(int id, const std::string& text) override { m_controls[id].text = text; }
-    std::string GetItemText(int id) override { return m_controls[id].text; }
-    void SetCheck(int id, int state) override { m_controls[id].check = state; }
-    int GetCheck(int id) override { return m_controls[id].check; }
-    void EnableItem(int id, bool enable) override { m_controls[id].enabled = enable; }
-    void ShowItem(int id, bool show) override { m_controls[id].visible = show; }
+    void SetItemText(int id, const std::string& text) override { ControlAt(id).text = text; }
+    std::string GetItemText(int id) override { return ControlAt(id).text; }
+    void SetCheck(int id, int state) override { ControlAt(id).check = state; }
+    int GetCheck(int id) override { return ControlAt(id).check; }
+    void EnableItem(int id, bool enable) override { ControlAt(id).enabled = enable; }
+    void ShowItem(int id, bool show) override { ControlAt(id).visible = show; }
     void FocusItem(int id) override { m_focus = id; }
     int32_t GetSpinPos(int id) override;
     void SetSpinPos(int id, int pos) override;
-    void SetProgressPos(int id, int pos) override { m_progress[id] = pos; }
+    void SetProgressPos(int id, int pos) override { ControlAt(id).progress = pos; }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
 
     uint32_t ReadClock() override { return static_cast<uint32_t>(m_clockBase + m_nowMs); }
@@ -93,6 +94,12 @@ private:
         int upper;
     };
     static SpinRange RangeOf(int spinId);
+    // Identifiers are small numbers, so the controls sit in a table indexed by
+    // them: the tick refreshes every control several times.
+    ControlState& ControlAt(int id) {
+        if (static_cast<size_t>(id) >= m_controls.size()) m_controls.resize(id + 1);
+        return m_controls[id];
+    }
 
     uint32_t m_clockBase;
     int64_t m_nowMs = 0;
@@ -107,9 +114,8 @@ private:
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;
 
-    std::map<int, ControlState> m_controls;
+    std::vector<ControlState> m_controls;
     std::map<int, int> m_spinPositions;
-    std::map<int, int> m_progress;
     int m_focus = 0;
     std::optional<LocalDateTime> m_localTime;
 };

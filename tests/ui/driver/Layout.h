@@ -48,8 +48,11 @@ constexpr int kMessageBoxText = 0xFFFF;
 // Controls that work only while the waiting-zone countdown is switched on.
 constexpr std::array<int, 7> kCountdownInputs{1081, 1082, 1083, 1084, 1085, 1086, 1087};
 
+enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
+
 struct Segment {
     int number;            // 1 to 11, in the order of the trial
+    SegmentKind kind;
     const wchar_t* name;   // for the report
     int field;             // read-out of the segment's time
     const char* logLabel;  // opens the segment's log line (Windows-1252 bytes)
@@ -57,6 +60,9 @@ struct Segment {
     int deviationField;    // confirmation laps only
     int penaltyField;      // confirmation laps only
 };
+
+// The eight laps of the timed average: set times and confirmation laps.
+bool isTimedLap(const Segment& segment);
 
 extern const std::array<Segment, 11> kSegments;
 

@@ -18,12 +18,14 @@ bool Report::check(bool ok, const std::wstring& what, const std::wstring& detail
 
 bool Report::expectEqual(const std::wstring& what, const std::wstring& expected,
                          const std::wstring& actual) {
-    return expectEqualUtf8(what, toUtf8(expected), toUtf8(actual));
+    return record(expected == actual, what,
+                  "expected " + quoted(toUtf8(expected)) + ", got " + quoted(toUtf8(actual)));
 }
 
-bool Report::expectEqualUtf8(const std::wstring& what, const std::string& expected,
-                             const std::string& actual) {
-    return record(expected == actual, what, "expected " + quoted(expected) + ", got " + quoted(actual));
+bool Report::expectEqualCp1252(const std::wstring& what, const std::string& expected,
+                               const std::string& actual) {
+    return record(expected == actual, what,
+                  "expected " + quoted(cp1252ToUtf8(expected)) + ", got " + quoted(cp1252ToUtf8(actual)));
 }
 
 bool Report::expectMatch(const std::wstring& what, const wchar_t* pattern,

@@ -16,9 +16,9 @@ public:
                      const std::wstring& actual);
     bool expectMatch(const std::wstring& what, const wchar_t* pattern, const std::wstring& actual);
 
-    // For texts that are not UTF-16, such as lines of the log file.
-    bool expectEqualUtf8(const std::wstring& what, const std::string& expected,
-                         const std::string& actual);
+    // Byte for byte, for Windows-1252 texts such as the lines of the log file.
+    bool expectEqualCp1252(const std::wstring& what, const std::string& expected,
+                           const std::string& actual);
 
     void note(const std::wstring& message);
     void printSummary() const;

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/Segments.h"
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+// Display controls of the segments, in trial order.
+constexpr int kSegmentControls[11] = {1008, 1010, 1012, 1014, 1016, 1049, 1018, 1020, 1022, 1024, 1027};
+const char kRunning[] = "l\xE4uft...";
+
+using TakeTimeTest = TrialTest;
+
+TEST_F(TakeTimeTest, FirstPressStartsTheSessionAndClosesNothing) {
+    dlg.m_strPenaltyTotal = "9.9";  // left over from an earlier session
+    dlg.m_nPenTotal = 99;
+    dlg.UpdateData(false);
+
+    PressAfter(0);
+
+    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.m_nLastLap, 1);
+    EXPECT_EQ(Text(1008), kRunning);
+    for (int i = 1; i < 11; ++i) EXPECT_EQ(Text(kSegmentControls[i]), "") << kSegmentControls[i];
+    EXPECT_EQ(dlg.m_nPenTotal, 0);
+    EXPECT_EQ(Text(1042), "9.9");  // until the first confirmation lap closes
+    EXPECT_TRUE(platform.TimerRunning());
+    EXPECT_FALSE(platform.Control(1004).enabled);
+    EXPECT_FALSE(platform.Control(1062).enabled);
+    EXPECT_EQ(platform.Focus(), 1001);
+    ASSERT_EQ(platform.Sounds().size(), 1u);
+    EXPECT_EQ(platform.Sounds()[0].file, "stop.wav");
+}
+
+TEST_F(TakeTimeTest, EachPressClosesOneSegmentAndAnnouncesTheNext) {
+    PressAfter(0);
+    for (int closed = 1; closed <= 10; ++closed) {
+        PressAfter(kTrialLapsMs[closed - 1]);
+        EXPECT_EQ(dlg.m_nCurLap, closed + 1);
+        EXPECT_EQ(dlg.m_nLastLap, dlg.m_nCurLap);
+        EXPECT_NE(Text(kSegmentControls[closed - 1]), kRunning);
+        EXPECT_EQ(Text(kSegmentControls[closed]), kRunning);
+    }
+}
+
+struct ConfirmationCase {
+    int64_t lapMs;
+    const char* time;
+    const char* deviation;
+    const char* penalty;
+    const char* penaltyTotal;
+    const char* deviationTotal;
+};
+
+// Set time 1 = 12:48.20: totals add absolute deviations, so fast and slow never cancel.
+TEST_F(TakeTimeTest, ConfirmationLapsAgainstSetTime1) {
+    const ConfirmationCase laps[] = {
+        {769050, "12:49.05", "+0.85", "8.5", "8.5", "0.85"},
+        {767900, "12:47.90", "-0.30", "3.0", "11.5", "1.15"},
+        {768200, "12:48.20", "=0.00", "0.0", "11.5", "1.15"},
+    };
+    const int deviationControls[] = {1030, 1029, 1031};
+    const int penaltyControls[] = {1035, 1036, 1037};
+    PressLaps({0, 845370, 768200});
+    ASSERT_EQ(dlg.m_nSetTime1, 76820);
+
+    for (int i = 0; i < 3; ++i) {
+        PressAfter(laps[i].lapMs);
+        EXPECT_EQ(Text(kSegmentControls[2 + i]), laps[i].time);
+        EXPECT_EQ(Text(deviationControls[i]), laps[i].deviation);
+        EXPECT_EQ(Text(penaltyControls[i]), laps[i].penalty);
+        EXPECT_EQ(Text(1042), laps[i].penaltyTotal);
+        EXPECT_EQ(Text(1041), laps[i].deviationTotal);
+    }
+    EXPECT_EQ(dlg.m_nPenTotal, 115);
+    EXPECT_EQ(dlg.m_nDevTotal, 115);
+}
+
+// d = set time - lap time, in hundredths; the set time is 16:40.00.
+TEST_F(TakeTimeTest, DeviationAndPenaltyTexts) {
+    const struct {
+        int d;
+        const char* deviation;
+        const char* penalty;
+    } cases[] = {
+        {-1, "+0.01", "0.1"}, {9, "-0.09", "0.9"}, {100, "-1.00", "10.0"}, {-12345, "+123.45", "1234.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        PressLaps({0, 700000, 1000000, static_cast<int64_t>(1000000 - c.d * 10)});
+        EXPECT_EQ(dlg.m_nDeviation, c.d);
+        EXPECT_EQ(dlg.m_nLapDeviation[0], c.d);
+        EXPECT_EQ(Text(1030), c.deviation);
+        EXPECT_EQ(Text(1035), c.penalty);
+        dlg.OnBnClickedClear();
+    }
+}
+
+TEST_F(TakeTimeTest, LapTimeIsTruncatedIntoHundredths) {
+    PressLaps({0, 754321});  // the last tick before the press measured 754,320 ms
+    EXPECT_EQ(Text(1008), "12:34.32");
+    PressAfter(999);
+    EXPECT_EQ(dlg.m_nLapHundredths, 99);
+    EXPECT_EQ(dlg.m_nSetTime1, 99);
+    EXPECT_EQ(Text(1010), "00:00.99");
+}
+
+TEST_F(TakeTimeTest, TwoPressesWithoutATickCloseBothSegmentsWithTheSameTime) {
+    PressLaps({0, 845370});
+    dlg.OnBnClickedStart();  // no tick ran since the last press
+    EXPECT_EQ(Text(1008), "14:05.37");
+    EXPECT_EQ(Text(1010), "14:05.37");
+    EXPECT_EQ(dlg.m_nSetTime1, 84537);
+}
+
+TEST_F(TakeTimeTest, TheMillisecondsBetweenTheLastTickAndThePressBelongToNoSegment) {
+    PressAfter(0);
+    AdvanceBy(600000);
+    AdvanceBy(7);
+    dlg.OnBnClickedStart();
+    EXPECT_EQ(Text(1008), "10:00.00");
+    const int64_t secondStart = dlg.m_tLapStart;
+    EXPECT_EQ(secondStart, 600007);
+    EXPECT_EQ(dlg.m_tSegmentStart[2], secondStart);
+}
+
+TEST_F(TakeTimeTest, APressEndsAPauseAndClosesWithTheFullTime) {
+    PressAfter(0);
+    AdvanceBy(100000);
+    dlg.OnBnClickedPause();
+    AdvanceBy(5000);
+    EXPECT_EQ(Text(1076), "01:40.00");
+    dlg.OnBnClickedStart();
+    EXPECT_EQ(Text(1008), "01:45.00");
+    EXPECT_EQ(dlg.m_bPaused, 0);
+    EXPECT_TRUE(dlg.m_bPauseReady);
+    EXPECT_EQ(Text(1054), "");
+}
+
+TEST_F(TakeTimeTest, SoundFollowsTheSoundSwitch) {
+    platform.SetCheck(1071, 0);
+    dlg.OnBnClickedSound();
+    PressAfter(0);
+    EXPECT_TRUE(platform.Sounds().empty());
+}
+
+}  // namespace
+}  // namespace lapwatch::test

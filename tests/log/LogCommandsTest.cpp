@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+const char kLog[] = "RQZ_Logfile.txt";
+const char kLogContent[] = "RQZ-Stoppuhr\r\nLauf 1\r\n";
+const char kOpenMissing[] =
+    "Logdatei nicht gefunden. Stellen Sie sicher, dass wenigstens ein Lauf gestoppt wurde.";
+const char kDeleteMissing[] = "Logdatei nicht gefunden. Nichts zu tun.";
+const char kDeleteQuestion[] = "Logdatei wirklich l\xF6schen?";
+const char kDeleted[] = "Logdatei gel\xF6scht";
+
+using LogCommandsTest = TrialTest;
+
+class LogFilePresentTest : public TrialTest {
+protected:
+    void SetUp() override {
+        WriteFile(kLog, kLogContent);
+        ASSERT_TRUE(platform.Messages().empty());
+    }
+};
+
+void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style) {
+    EXPECT_EQ(shown.text, text);
+    EXPECT_EQ(shown.caption, caption);
+    EXPECT_EQ(shown.style, style);
+}
+
+// Each way of having no log file in the working directory: the open command
+// reports it and opens nothing, the delete command reports it and asks nothing,
+// and whatever lies elsewhere is left alone.
+TEST_F(LogCommandsTest, LogFileNotInTheWorkingDirectoryCountsAsMissing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* elsewhere;  // a file that must survive, or nullptr
+    } cases[] = {
+        {"no file at all", [] {}, nullptr},
+        {"in a folder beside", [] { fs::create_directory("program"); WriteFile("program/RQZ_Logfile.txt", "x"); },
+         "program/RQZ_Logfile.txt"},
+        {"in the parent folder", [] { WriteFile("../RQZ_Logfile.txt", "x"); }, "../RQZ_Logfile.txt"},
+        {"a longer name", [] { WriteFile("RQZ_Logfile.txt.bak", "x"); }, "RQZ_Logfile.txt.bak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkingDirectory own;  // the parent is the fixture's directory
+        c.arrange();
+        SimulatedPlatform& p = platform;
+        const size_t before = p.Messages().size();
+
+        dlg.OnBnClickedLogOpen();
+        ASSERT_EQ(p.Messages().size(), before + 1);
+        ExpectMessage(p.Messages().back(), kOpenMissing, "Fehler", kMbIconInformation);
+        EXPECT_TRUE(p.ShellOpened().empty());
+
+        dlg.OnBnClickedLogDelete();
+        ASSERT_EQ(p.Messages().size(), before + 2);
+        ExpectMessage(p.Messages().back(), kDeleteMissing, "Fehler", kMbIconInformation);
+
+        EXPECT_FALSE(FileExists(kLog));
+        if (c.elsewhere) EXPECT_EQ(ReadFile(c.elsewhere), "x");
+        std::error_code ignored;
+        fs::remove("../RQZ_Logfile.txt", ignored);
+    }
+}
+
+TEST_F(LogFilePresentTest, OpenShowsTheFileWithoutAMessage) {
+    dlg.OnBnClickedLogOpen();
+    ASSERT_EQ(platform.ShellOpened().size(), 1u);
+    EXPECT_EQ(platform.ShellOpened()[0], kLog);
+    EXPECT_TRUE(platform.Messages().empty());
+    EXPECT_EQ(ReadFile(kLog), kLogContent);
+}
+
+// Only Yes deletes; every other answer keeps the file and says nothing more.
+TEST_F(LogFilePresentTest, AnyAnswerButYesKeepsTheFile) {
+    for (int answer : {kIdNo, kIdOk, 2 /* cancel */}) {
+        SCOPED_TRACE(answer);
+        const size_t before = platform.Messages().size();
+        platform.QueueAnswer(answer);
+        dlg.OnBnClickedLogDelete();
+        ASSERT_EQ(platform.Messages().size(), before + 1);
+        ExpectMessage(platform.Messages().back(), kDeleteQuestion, "L\xF6schen best\xE4tigen",
+                      kMbYesNo | kMbIconQuestion);
+        EXPECT_EQ(platform.Messages().back().style, 0x24u);
+        EXPECT_EQ(ReadFile(kLog), kLogContent);
+    }
+}
+
+TEST_F(LogFilePresentTest, YesDeletesTheFileAndConfirmsIt) {
+    bool presentWhileAsked = false;
+    bool presentWhileConfirmed = true;
+    platform.WhileMessageOpen([&] {
+        presentWhileAsked = FileExists(kLog);
+        platform.WhileMessageOpen([&] { presentWhileConfirmed = FileExists(kLog); });
+    });
+    platform.QueueAnswer(kIdYes);
+    dlg.OnBnClickedLogDelete();
+
+    EXPECT_FALSE(FileExists(kLog));
+    ASSERT_EQ(platform.Messages().size(), 2u);
+    ExpectMessage(platform.Messages()[0], kDeleteQuestion, "L\xF6schen best\xE4tigen", 0x24);
+    ExpectMessage(platform.Messages()[1], kDeleted, "Information", kMbIconInformation);
+    EXPECT_TRUE(presentWhileAsked);
+    EXPECT_FALSE(presentWhileConfirmed);
+
+    // Afterwards both commands find nothing.
+    dlg.OnBnClickedLogOpen();
+    ASSERT_EQ(platform.Messages().size(), 3u);
+    ExpectMessage(platform.Messages()[2], kOpenMissing, "Fehler", kMbIconInformation);
+    EXPECT_TRUE(platform.ShellOpened().empty());
+    dlg.OnBnClickedLogDelete();
+    ASSERT_EQ(platform.Messages().size(), 4u);
+    ExpectMessage(platform.Messages()[3], kDeleteMissing, "Fehler", kMbIconInformation);
+}
+
+// A folder of the log's name cannot be deleted while it holds a file.
+TEST_F(LogCommandsTest, FailedDeletionKeepsTheFileAndSaysSo) {
+    std::filesystem::create_directory(kLog);
+    WriteFile(std::string(kLog) + "/inside.txt", "x");
+    platform.QueueAnswer(kIdYes);
+    dlg.OnBnClickedLogDelete();
+
+    EXPECT_TRUE(std::filesystem::is_directory(kLog));
+    EXPECT_EQ(ReadFile(std::string(kLog) + "/inside.txt"), "x");
+    const auto& messages = platform.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, kDeleteQuestion);
+    EXPECT_NE(messages[1].text, kDeleted);
+    EXPECT_NE(messages[1].text.find("nicht gel\xF6scht"), std::string::npos) << messages[1].text;
+    EXPECT_NE(messages[1].caption, "Information");
+    EXPECT_EQ(messages[1].style & kMbYesNo, 0u);  // nothing more is asked
+}
+
+// The commands never touch the session: a logged trial goes on writing to the
+// file that "Log öffnen" shows.
+TEST_F(LogFilePresentTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
+    dlg.m_bLogging = 1;
+    dlg.UpdateData(false);
+    dlg.OnBnClickedLogging();
+    PressAfter(0);
+    PressAfter(kTrialLapsMs[0]);
+    const int lap = dlg.m_nCurLap;
+    const std::string logBefore = ReadFile(kLog);
+
+    dlg.OnBnClickedLogOpen();
+
+    EXPECT_EQ(platform.ShellOpened().size(), 1u);
+    EXPECT_EQ(dlg.m_nCurLap, lap);
+    EXPECT_TRUE(platform.TimerRunning());
+    EXPECT_EQ(ReadFile(kLog), logBefore);
+    EXPECT_EQ(logBefore.substr(0, sizeof kLogContent - 1), kLogContent);  // appended to, not replaced
+    EXPECT_TRUE(platform.Messages().empty());
+}
+
+}  // namespace
+}  // namespace lapwatch::test

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "replay/SimulatedStopwatch.h"
+#include "tests/support/TrialFixture.h"
+#include "tests/support/WorkingDirectory.h"
+
+namespace lapwatch::test {
+namespace {
+
+const char kIni[] = "stopwatch.ini";
+
+// What a start without a settings file writes: CR LF between the lines, none after the last.
+const char kDefaultText[] =
+    "[init]\r\nsound_on=1\r\nlogging=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\n"
+    "countdownsec=0\r\nhundredth=0\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
+    "keylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+
+// The default text with the value of one key replaced.
+std::string With(const std::string& text, const std::string& key, const std::string& value) {
+    const std::string start = "\n" + key + "=";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) ADD_FAILURE() << "no key " << key;
+    const size_t valueStart = at + start.size();
+    const size_t valueEnd = text.find('\r', valueStart);
+    return text.substr(0, valueStart) + value + (valueEnd == std::string::npos ? "" : text.substr(valueEnd));
+}
+std::string With(const std::string& key, const std::string& value) { return With(kDefaultText, key, value); }
+
+// The value in a key's first line of the text.
+std::string ValueIn(const std::string& text, const std::string& key) {
+    const std::string start = "\n" + key + "=";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return "(missing)";
+    const size_t valueStart = at + start.size();
+    return text.substr(valueStart, text.find_first_of("\r\n", valueStart) - valueStart);
+}
+
+std::string KeyLockMessage(const char* range, const char* key, const char* fallback) {
+    return std::string("Ung\xFCltiger INI-Eintrag: Wert muss zwischen ") + range + " liegen.\n\"" + key +
+           "\" wurde zur\xFC" "ck auf \"" + fallback + "\" gesetzt";
+}
+
+// A stopwatch in a working directory of its own, with the settings file a
+// test chooses (none when nullptr); StartUp is left to the test, so that it
+// can prepare the platform first.
+struct Station {
+    explicit Station(const char* settings, const ControlLayout& layout = kLargePrintLayout)
+        : stopwatch(layout) {
+        if (settings) WriteFile(kIni, settings);
+    }
+    explicit Station(const std::string& settings) : Station(settings.c_str()) {}
+
+    ScopedWorkingDirectory directory;
+    SimulatedStopwatch stopwatch;
+    SimulatedPlatform& platform = stopwatch.platform;
+    CRQZStopwatchDlg& dlg = stopwatch.dlg;
+};
+
+// What the window shows of the options after start-up.
+struct Options {
+    int sound, soundOn, logging, loggingOn, keyLock, countdown, secondsBar, secondsBarVisible, hundredth;
+    std::string minutes, seconds;
+    int keyLockTimeMs, keyLockBufferMs, keyLockPitMs;
+
+    static Options Of(SimulatedStopwatch& s) {
+        SimulatedPlatform& p = s.platform;
+        const CRQZStopwatchDlg& d = s.dlg;
+        return {p.Control(1071).check,
+                d.m_bSoundOn ? 1 : 0,
+                p.Control(1062).check,
+                d.m_bLoggingOn != 0,
+                p.Control(1098).check,
+                p.Control(1079).check,
+                p.Control(d.Layout().secondsBarCheck).check,
+                p.Control(d.Layout().secondsBar).visible,
+                d.m_nHundredth,
+                p.Control(1082).text,
+                p.Control(1084).text,
+                d.m_tKeyLockTimeMs,
+                d.m_tKeyLockBufferMs,
+                d.m_tKeyLockPitMs};
+    }
+    bool operator==(const Options& o) const {
+        return sound == o.sound && soundOn == o.soundOn && logging == o.logging && loggingOn == o.loggingOn &&
+               keyLock == o.keyLock && countdown == o.countdown && secondsBar == o.secondsBar &&
+               secondsBarVisible == o.secondsBarVisible && hundredth == o.hundredth && minutes == o.minutes &&
+               seconds == o.seconds && keyLockTimeMs == o.keyLockTimeMs && keyLockBufferMs == o.keyLockBufferMs &&
+               keyLockPitMs == o.keyLockPitMs;
+    }
+};
+
+void PrintTo(const Options& o, std::ostream* out) {
+    *out << "sound " << o.sound << "/" << o.soundOn << " logging " << o.logging << "/" << o.loggingOn
+         << " keylock " << o.keyLock << " countdown " << o.countdown << " bar " << o.secondsBar << "/"
+         << o.secondsBarVisible << " hundredth " << o.hundredth << " wait " << o.minutes << ":" << o.seconds
+         << " tunings " << o.keyLockTimeMs << "/" << o.keyLockBufferMs << "/" << o.keyLockPitMs;
+}
+
+// The window of a start with the default text: everything on but the
+// countdown, waiting time 13:00, tenths.
+const Options kDefaultOptions{1, 1, 1, 1, 1, 0, 1, 1, 0, "13", "0", 660000, 30000, 1200000};
+
+class NoSettingsFileTest : public TrialTest {
+protected:
+    NoSettingsFileTest() : TrialTest("") {}
+};
+
+TEST_F(NoSettingsFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
+    const std::string written = ReadFile(kIni);
+    EXPECT_EQ(written, kDefaultText);
+    EXPECT_EQ(written.size(), 199u);
+    EXPECT_EQ(Options::Of(stopwatch), kDefaultOptions);
+    EXPECT_TRUE(dlg.m_bSoundOn);
+    EXPECT_EQ(dlg.m_nHundredth, 0);
+    EXPECT_TRUE(platform.Control(dlg.Layout().secondsBar).visible);
+    EXPECT_TRUE(platform.Messages().empty());
+}
+
+// The created file, read back, gives the window that the missing file gave.
+TEST(SettingsTest, DefaultTextStartsLikeNoFile) {
+    Station station(kDefaultText);
+    station.stopwatch.StartUp();
+    EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
+    EXPECT_EQ(ReadFile(kIni), kDefaultText);
+    EXPECT_TRUE(station.platform.Messages().empty());
+}
+
+// Only the corrections write at load: a file with keys missing stays as it is.
+TEST(SettingsTest, ExistingFileWithMissingKeysIsNotCompletedAtLoad) {
+    const char partial[] = "; hand-made\n[init]\nsound_on=0\n";
+    Station station(partial);
+    station.stopwatch.StartUp();
+    EXPECT_EQ(ReadFile(kIni), partial);
+    Options expected = kDefaultOptions;
+    expected.sound = expected.soundOn = 0;
+    EXPECT_EQ(Options::Of(station.stopwatch), expected);
+    EXPECT_TRUE(station.platform.Messages().empty());
+}
+
+TEST(SettingsTest, ThreeBadKeyLockTuningsAreCorrectedOneAfterAnother) {
+    const std::string bad =
+        With(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"), "keylock_pitlaps", "19");
+    Station station(bad);
+    std::vector<std::string> fileAtMessage;
+    std::function<void()> look = [&] {
+        fileAtMessage.push_back(ReadFile(kIni));
+        station.platform.WhileMessageOpen(look);
+    };
+    station.platform.WhileMessageOpen(look);
+    station.stopwatch.StartUp();
+
+    const auto& messages = station.platform.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    const struct {
+        const char* caption;
+        std::string text;
+        std::string file;  // the file while the message is open
+    } expected[] = {
+        {"keylock_time", KeyLockMessage("inklusive 1 und 15", "keylock_time", "11"),
+         With(With("keylock_buffer_sec", "121"), "keylock_pitlaps", "19")},
+        {"keylock_buffer_sec", KeyLockMessage("10 und 120", "keylock_buffer_sec", "30"),
+         With("keylock_pitlaps", "19")},
+        {"keylock_pitlaps", KeyLockMessage("inklusive 20 und 44", "keylock_pitlaps", "20"), kDefaultText},
+    };
+    ASSERT_EQ(fileAtMessage.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].caption);
+        EXPECT_EQ(messages[i].caption, expected[i].caption);
+        EXPECT_EQ(messages[i].text, expected[i].text);
+        EXPECT_EQ(messages[i].style, static_cast<unsigned>(kMbIconError));
+        EXPECT_EQ(fileAtMessage[i], expected[i].file);
+    }
+    EXPECT_EQ(ReadFile(kIni), kDefaultText);
+    EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 660000);
+    EXPECT_EQ(station.dlg.m_tKeyLockBufferMs, 30000);
+    EXPECT_EQ(station.dlg.m_tKeyLockPitMs, 1200000);
+}
+
+// The next tuning is read only after the message before it is dismissed.
+TEST(SettingsTest, NextTuningIsReadAfterTheMessageIsDismissed) {
+    Station station(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"));
+    station.platform.WhileMessageOpen([] { WriteFile(kIni, With("keylock_buffer_sec", "45")); });
+    station.stopwatch.StartUp();
+    ASSERT_EQ(station.platform.Messages().size(), 1u);
+    EXPECT_EQ(station.platform.Messages()[0].caption, "keylock_time");
+    EXPECT_EQ(station.dlg.m_tKeyLockBufferMs, 45000);
+}
+
+struct TuningCase {
+    const char* key;
+    const char* value;
+    int CRQZStopwatchDlg::*member;
+    int expectedMs;
+    bool accepted;
+};
+
+TEST(SettingsTest, KeyLockTuningsAtTheEdgesOfTheirRanges) {
+    using D = CRQZStopwatchDlg;
+    const TuningCase cases[] = {
+        {"keylock_time", "1", &D::m_tKeyLockTimeMs, 60000, true},
+        {"keylock_time", "15", &D::m_tKeyLockTimeMs, 900000, true},
+        {"keylock_time", "0", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "16", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "10", &D::m_tKeyLockBufferMs, 10000, true},
+        {"keylock_buffer_sec", "120", &D::m_tKeyLockBufferMs, 120000, true},
+        {"keylock_buffer_sec", "9", &D::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_buffer_sec", "121", &D::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_pitlaps", "20", &D::m_tKeyLockPitMs, 1200000, true},
+        {"keylock_pitlaps", "44", &D::m_tKeyLockPitMs, 2640000, true},
+        {"keylock_pitlaps", "19", &D::m_tKeyLockPitMs, 1200000, false},
+        {"keylock_pitlaps", "45", &D::m_tKeyLockPitMs, 1200000, false},
+        // Values as atoi reads them.
+        {"keylock_time", "", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "abc", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "12abc", &D::m_tKeyLockTimeMs, 720000, true},
+        {"keylock_time", "+7", &D::m_tKeyLockTimeMs, 420000, true},
+        {"keylock_time", "-3", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "2 0", &D::m_tKeyLockBufferMs, 30000, false},
+    };
+    for (const TuningCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string file = With(c.key, c.value);
+        Station station(file);
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.dlg.*c.member, c.expectedMs);
+        const auto& messages = station.platform.Messages();
+        if (c.accepted) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(ReadFile(kIni), file);
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].caption, c.key);
+            EXPECT_EQ(messages[0].style, static_cast<unsigned>(kMbIconError));
+            EXPECT_EQ(ReadFile(kIni), kDefaultText);  // corrected to the default value
+        }
+    }
+}
+
+TEST(SettingsTest, HundredthOutsideZeroAndOneMeansTenthsAndIsRewritten) {
+    const struct {
+        const char* value;
+        int hundredth;
+        const char* fileValue;
+    } cases[] = {{"2", 0, "0"}, {"-1", 0, "0"}, {"abc", 0, "0"}, {"1", 1, "1"}, {"0", 0, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Station station(With("hundredth", c.value));
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.dlg.m_nHundredth, c.hundredth);
+        EXPECT_EQ(ReadFile(kIni), With("hundredth", c.fileValue));
+        EXPECT_TRUE(station.platform.Messages().empty());
+    }
+}
+
+TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
+    const struct {
+        const char* key;
+        const char* value;
+        int field;
+        const char* shown;
+    } cases[] = {
+        {"countdownmin", "16", 1082, "13"}, {"countdownmin", "9", 1082, "13"},
+        {"countdownmin", "abc", 1082, "13"}, {"countdownmin", "10", 1082, "10"},
+        {"countdownmin", "15", 1082, "15"}, {"countdownsec", "60", 1084, "0"},
+        {"countdownsec", "-1", 1084, "0"},  {"countdownsec", "59", 1084, "59"},
+        {"countdownsec", "1", 1084, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string file = With(c.key, c.value);
+        Station station(file);
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.platform.Control(c.field).text, c.shown);
+        EXPECT_EQ(station.platform.GetSpinPos(c.field - 1), std::atoi(c.shown));
+        EXPECT_EQ(ReadFile(kIni), file);  // not corrected at load
+        EXPECT_TRUE(station.platform.Messages().empty());
+    }
+}
+
+TEST(SettingsTest, MinutesOutOfRangeAreWrittenBackOnlyOnClose) {
+    Station station(With("countdownmin", "16"));
+    station.stopwatch.StartUp();
+    EXPECT_EQ(station.platform.Control(1082).text, "13");
+    EXPECT_EQ(ReadFile(kIni), With("countdownmin", "16"));
+    station.dlg.SaveSettings();
+    EXPECT_EQ(ReadFile(kIni), kDefaultText);
+}
+
+// A number typed outside the spin's range makes the position query report an
+// error, which reaches the file as a number above 65535; the next start falls
+// back to the default for it.
+TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
+    const struct {
+        int field;
+        const char* key;
+        const char* typed;
+        const char* nextStart;
+    } cases[] = {{1082, "countdownmin", "20", "13"}, {1082, "countdownmin", "", "13"},
+                 {1084, "countdownsec", "75", "0"},  {1084, "countdownsec", "x", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " typed " + c.typed);
+        Station station(kDefaultText);
+        station.stopwatch.StartUp();
+        station.platform.TypeIntoField(c.field, c.typed);
+        station.dlg.SaveSettings();
+        const std::string written = ValueIn(ReadFile(kIni), c.key);
+        EXPECT_GT(std::atol(written.c_str()), 65535) << written;
+
+        SimulatedStopwatch next;
+        next.StartUp();
+        EXPECT_EQ(next.platform.Control(c.field).text, c.nextStart);
+        EXPECT_TRUE(next.platform.Messages().empty());
+    }
+}
+
+struct SwitchCase {
+    const char* key;
+    const char* value;
+    int control;
+    int checked;
+};
+
+TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
+    const SwitchCase cases[] = {
+        {"sound_on", "0", 1071, 0},          {"sound_on", "2", 1071, 1},
+        {"sound_on", "-1", 1071, 1},         {"sound_on", "abc", 1071, 0},
+        {"sound_on", "", 1071, 0},           {"logging", "0", 1062, 0},
+        {"logging", "7", 1062, 1},           {"logging", "x1", 1062, 0},
+        {"keylock", "0", 1098, 0},           {"keylock", "3", 1098, 1},
+        {"activatecountdown", "1", 1079, 1}, {"activatecountdown", "2", 1079, 0},
+        {"activatecountdown", "-1", 1079, 0}, {"activatecountdown", "1x", 1079, 1},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Station station(With(c.key, c.value));
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.platform.Control(c.control).check, c.checked);
+        // The working copies follow their boxes.
+        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Control(1071).check != 0);
+        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Control(1062).check != 0);
+        EXPECT_TRUE(station.platform.Messages().empty());
+    }
+}
+
+// Only 0 and 1 change the bar's visibility; any other value checks the box and
+// leaves the bar as it was created (here hidden beforehand, to tell the two apart).
+TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
+    const struct {
+        const char* value;
+        bool visibleBefore;
+        int checked;
+        bool visibleAfter;
+    } cases[] = {
+        {"1", true, 1, true}, {"1", false, 1, true}, {"0", true, 0, false}, {"0", false, 0, false},
+        {"5", true, 1, true}, {"5", false, 1, false}, {"-1", false, 1, false},
+    };
+    for (const ControlLayout& layout : {kLargePrintLayout, kStandardLayout}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("progressbar=") + c.value + " bar " + std::to_string(layout.secondsBar) +
+                         (c.visibleBefore ? " visible" : " hidden"));
+            Station station(With("progressbar", c.value).c_str(), layout);
+            station.platform.ShowItem(layout.secondsBar, c.visibleBefore);
+            station.stopwatch.StartUp();
+            EXPECT_EQ(station.platform.Control(layout.secondsBarCheck).check, c.checked);
+            EXPECT_EQ(station.dlg.m_bSecondsBar != 0, c.checked != 0);
+            EXPECT_EQ(station.platform.Control(layout.secondsBar).visible, c.visibleAfter);
+            // The check box itself is never hidden.
+            EXPECT_TRUE(station.platform.Control(layout.secondsBarCheck).visible);
+        }
+    }
+}
+
+// A file in other case and with blanks is read like the default text.
+TEST(SettingsTest, NamesInOtherCaseAndBlanksAreRead) {
+    Station station(
+        "[INIT]\r\n Sound_On = 0 \r\nLOGGING=0\r\n\r\n[UserControl]\r\n KEYLOCK_TIME = 5 \r\n");
+    station.stopwatch.StartUp();
+    EXPECT_EQ(station.platform.Control(1071).check, 0);
+    EXPECT_EQ(station.platform.Control(1062).check, 0);
+    EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 300000);
+    EXPECT_TRUE(station.platform.Messages().empty());
+}
+
+// With nothing changed in the window, saving writes what was read: the file
+// stays byte for byte, unknown lines, comments and line ends included.
+TEST(SettingsTest, SavingUnchangedOptionsLeavesTheFileAsItWas) {
+    const char* files[] = {
+        kDefaultText,
+        "[init]\r\nsound_on=0\r\nlogging=0\r\nkeylock=0\r\nactivatecountdown=1\r\ncountdownmin=10\r\n"
+        "countdownsec=59\r\nhundredth=1\r\nprogressbar=0\r\n\r\n[usercontrol]\r\nkeylock_time=15\r\n"
+        "keylock_buffer_sec=10\r\nkeylock_pitlaps=44\r\n",
+        "; written by hand\n[init]\nsound_on=1\n; logging is off for tests\nlogging=0\nmy_key=hello\n"
+        "keylock=1\nactivatecountdown=0\ncountdownmin=14\ncountdownsec=30\nhundredth=0\nprogressbar=1\n\n"
+        "[other]\nsound_on=0\n\n[usercontrol]\nkeylock_time=11\nkeylock_buffer_sec=30\nkeylock_pitlaps=20\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Station station(file);
+        station.stopwatch.StartUp();
+        station.dlg.SaveSettings();
+        EXPECT_EQ(ReadFile(kIni), file);
+        EXPECT_TRUE(station.platform.Messages().empty());
+    }
+}
+
+TEST(SettingsTest, SaveWritesTheSevenKeysFromTheWindow) {
+    const std::string file = "; keep me\r\n" + std::string(kDefaultText) + "\r\n[extra]\r\nx=1\r\n";
+    Station station(file);
+    station.stopwatch.StartUp();
+    SimulatedPlatform& platform = station.platform;
+    CRQZStopwatchDlg& dlg = station.dlg;
+    platform.SetCheck(1071, 0);
+    dlg.OnBnClickedSound();
+    platform.SetCheck(1062, 0);
+    dlg.OnBnClickedLogging();
+    platform.SetCheck(dlg.Layout().secondsBarCheck, 0);
+    dlg.OnBnClickedSecondsBar();
+    platform.SetCheck(1098, 0);
+    dlg.OnBnClickedKeyLock();
+    platform.SetCheck(1079, 1);
+    dlg.OnBnClickedCountdown();
+    platform.TypeIntoField(1082, "11");
+    platform.TypeIntoField(1084, "45");
+
+    dlg.SaveSettings();
+
+    const char* const written[][2] = {{"sound_on", "0"},          {"logging", "0"},       {"progressbar", "0"},
+                                      {"keylock", "0"},           {"activatecountdown", "1"},
+                                      {"countdownmin", "11"},     {"countdownsec", "45"}};
+    std::string expected = file;
+    for (const auto& keyValue : written) expected = With(expected, keyValue[0], keyValue[1]);
+    EXPECT_EQ(ReadFile(kIni), expected);
+    EXPECT_TRUE(platform.Messages().empty());
+}
+
+// The seven keys go into [init], in their order, and nothing else is added.
+TEST(SettingsTest, SaveAddsMissingKeysToTheInitSection) {
+    const char file[] = "; my settings\r\n[usercontrol]\r\nkeylock_time=12";
+    Station station(file);
+    station.stopwatch.StartUp();
+    station.dlg.SaveSettings();
+    EXPECT_EQ(ReadFile(kIni),
+              "; my settings\r\n[usercontrol]\r\nkeylock_time=12\r\n[init]\r\nsound_on=1\r\nlogging=1\r\n"
+              "progressbar=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\ncountdownsec=0\r\n");
+}
+
+TEST(SettingsTest, UnwritableWorkingDirectoryLeavesTheDefaultsSilently) {
+    Station station(nullptr);
+    station.directory.MakeUnwritable();
+    station.stopwatch.StartUp();
+    EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
+    EXPECT_TRUE(station.platform.Messages().empty());
+    EXPECT_FALSE(FileExists(kIni));
+
+    station.platform.SetCheck(1071, 0);
+    station.dlg.OnBnClickedSound();
+    station.dlg.SaveSettings();
+    EXPECT_TRUE(station.platform.Messages().empty());
+    EXPECT_FALSE(FileExists(kIni));
+}
+
+}  // namespace
+}  // namespace lapwatch::test

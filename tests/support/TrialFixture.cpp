@@ -1,0 +1,31 @@
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+
+const char kQuietSettings[] =
+    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=0\r\nactivatecountdown=0\r\ncountdownmin=13\r\n"
+    "countdownsec=0\r\nhundredth=1\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
+    "keylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+
+const int64_t kTrialLapsMs[11] = {845370, 768200, 769050, 767900, 768200, 1633440,
+                                  775100, 775610, 774980, 775100, 902030};
+
+TrialTest::TrialTest(const std::string& settings, uint32_t clockBase)
+    : stopwatch(kLargePrintLayout, clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
+    if (!settings.empty()) WriteFile("stopwatch.ini", settings);
+    stopwatch.StartUp();
+}
+
+void TrialTest::PressAt(int64_t ms) {
+    platform.AdvanceTo(ms);
+    dlg.OnBnClickedStart();
+    m_lastPressMs = platform.Now();  // a time already past is pressed at once
+}
+
+void TrialTest::PressAfter(int64_t lapMs) { PressAt(m_lastPressMs + lapMs); }
+
+void TrialTest::PressLaps(std::initializer_list<int64_t> lapMs) {
+    for (int64_t lap : lapMs) PressAfter(lap);
+}
+
+}  // namespace lapwatch::test

@@ -1,0 +1,45 @@
+#pragma once
+// A stopwatch on the simulated clock in its own working directory, started
+// with the settings a test chooses; presses are given as lap times.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "replay/SimulatedStopwatch.h"
+#include "tests/support/WorkingDirectory.h"
+
+namespace lapwatch::test {
+
+// Key lock and logging off, so that any lap length is accepted and no file is written.
+extern const char kQuietSettings[];
+
+class TrialTest : public ::testing::Test {
+protected:
+    explicit TrialTest(const std::string& settings = kQuietSettings, uint32_t clockBase = 0);
+
+    // Presses take-time the given milliseconds after the previous press, or
+    // after time 0 before the first; the clock ticks up to the press.
+    void PressAfter(int64_t lapMs);
+    void PressLaps(std::initializer_list<int64_t> lapMs);
+    void PressAt(int64_t ms);
+    void AdvanceBy(int64_t ms) { platform.AdvanceBy(ms); }
+    const std::string& Text(int controlId) { return platform.Control(controlId).text; }
+
+    ScopedWorkingDirectory directory;
+    SimulatedStopwatch stopwatch;
+    CRQZStopwatchDlg& dlg;
+    SimulatedPlatform& platform;
+
+private:
+    int64_t m_lastPressMs = 0;
+};
+
+// The laps of a complete trial used throughout: intro 14:05.37, set time 1
+// 12:48.20, 12:49.05, 12:47.90, 12:48.20, fuel 27:13.44, set time 2 12:55.10,
+// 12:55.61, 12:54.98, 12:55.10, out lap 15:02.03.
+extern const int64_t kTrialLapsMs[11];
+
+}  // namespace lapwatch::test

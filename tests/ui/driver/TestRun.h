@@ -1,0 +1,70 @@
+#pragma once
+// One start of the program under test with one scenario, and the steps that
+// check it. Each step reports its checks; a step that cannot go on returns false.
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "Layout.h"
+#include "Program.h"
+#include "Report.h"
+#include "Scenario.h"
+
+namespace uitest {
+
+struct TestRun {
+    TestRun(Report& report, const BuildTraits& build, const Scenario& scenario, std::wstring folder)
+        : report(report), build(build), scenario(scenario), folder(std::move(folder)) {}
+
+    Report& report;
+    const BuildTraits& build;
+    const Scenario& scenario;
+    std::wstring folder;  // the program's working folder
+    Program program;
+    HWND window = nullptr;
+};
+
+// What a completed trial left behind for the log check.
+struct TrialRecord {
+    // Local date and time of the first press as the log header prints them
+    // ("05.07.2011 , 09:42"), read just before and just after the press.
+    std::string headerTimeBefore;
+    std::string headerTimeAfter;
+    std::map<int, std::wstring> shown;  // read-outs by control, after the completion
+};
+
+// Settings file (SettingsFile.cpp).
+bool prepareWorkFolder(TestRun& run, const std::wstring& soundsFolder);
+void checkSettingsWrittenBack(TestRun& run);
+
+// The window from start to close (Startup.cpp, Closing.cpp).
+bool findMainWindow(TestRun& run);
+void checkStartup(TestRun& run);
+bool closeProgram(TestRun& run);
+
+// A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
+bool runTrial(TestRun& run, TrialRecord& record);
+void checkResults(TestRun& run, const TrialRecord& record);
+
+// The session log on disk (LogFile.cpp).
+void checkLogFile(TestRun& run, const TrialRecord& record);
+
+// Texts that the German window shows.
+namespace text {
+constexpr wchar_t kRunning[] = L"l\u00E4uft...";
+constexpr wchar_t kClockAtRest[] = L"00:00.00";
+constexpr wchar_t kCompletionCaption[] = L"Erfolg!";
+constexpr wchar_t kCompletionMessage[] = L"Alle Zeiten genommen. RQZ beendet!";
+constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
+constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
+}  // namespace text
+
+// Message boxes of the program (MessageBoxes.cpp): waiting for one and checking
+// its text (nullptr if it did not come), answering one and waiting until it is gone.
+HWND waitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* message);
+bool answerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName);
+
+}  // namespace uitest

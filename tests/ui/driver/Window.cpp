@@ -1,0 +1,110 @@
+#include "Window.h"
+
+#include "Wait.h"
+
+namespace uitest {
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    const CaptionTest* captionFits;
+    HWND found;
+};
+
+bool isDialog(HWND window) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    return std::wstring(className) == L"#32770";
+}
+
+BOOL CALLBACK visitTopLevel(HWND window, LPARAM searchAddress) {
+    Search& search = *reinterpret_cast<Search*>(searchAddress);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && isDialog(window) && (*search.captionFits)(caption(window))) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A message sent to the other process, which must not hang the driver.
+bool sendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                               timeout::kMessageAnswered, &result) != 0;
+}
+
+}  // namespace
+
+HWND findDialog(DWORD processId, const CaptionTest& captionFits) {
+    Search search{processId, &captionFits, nullptr};
+    EnumWindows(visitTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND findDialogCaptioned(DWORD processId, const std::wstring& wanted) {
+    return findDialog(processId, [&](const std::wstring& text) { return text == wanted; });
+}
+
+std::wstring caption(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring controlText(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    if (!control) return L"<no control " + std::to_wstring(controlId) + L">";
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    if (!sendTimed(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), length)) {
+        return L"<no answer>";
+    }
+    return text;
+}
+
+bool controlEnabled(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    return control && IsWindowEnabled(control);
+}
+
+bool controlVisible(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    return control && IsWindowVisible(control);
+}
+
+bool controlChecked(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    DWORD_PTR state = BST_UNCHECKED;
+    return control && sendTimed(control, BM_GETCHECK, 0, 0, state) && state == BST_CHECKED;
+}
+
+int focusedControl(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return 0;
+    if (!info.hwndFocus || GetParent(info.hwndFocus) != dialog) return 0;
+    return GetDlgCtrlID(info.hwndFocus);
+}
+
+void clickButton(HWND dialog, int controlId) {
+    PostMessageW(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
+}
+
+void pressKeyOnFocus(HWND dialog, WORD virtualKey) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    HWND target = info.hwndFocus ? info.hwndFocus : dialog;
+    const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, virtualKey, scanCode | 1);
+    PostMessageW(target, WM_KEYUP, virtualKey, scanCode | 1 | (LPARAM{3} << 30));
+}
+
+void answerDialog(HWND dialog, int command) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
+}
+
+}  // namespace uitest
