@@ -26,6 +26,7 @@ protected:
     void PressLaps(std::initializer_list<int64_t> lapMs);
     void PressAt(int64_t ms);
     void AdvanceBy(int64_t ms) { platform.AdvanceBy(ms); }
+    void AdvanceTo(int64_t ms) { platform.AdvanceTo(ms); }
     const std::string& Text(int controlId) { return platform.Control(controlId).text; }
 
     ScopedWorkingDirectory directory;

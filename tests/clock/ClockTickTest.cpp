@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+using ClockTickTest = TrialTest;
+
+TEST_F(ClockTickTest, SplitsTheLapIntoMinutesSecondsAndHundredths) {
+    for (int hundredth : {0, 1}) {
+        SCOPED_TRACE(hundredth);
+        dlg.m_nHundredth = hundredth;
+        PressAfter(0);
+        AdvanceBy(754560);
+        AdvanceBy(7);
+        dlg.OnTimer(1);  // a late tick at 754,567 ms
+        EXPECT_EQ(dlg.m_tLapMs, 754567);
+        EXPECT_EQ(dlg.m_nMin, 12);
+        EXPECT_EQ(dlg.m_nSec, 34);
+        EXPECT_EQ(dlg.m_nHund, 56);
+        EXPECT_EQ(dlg.m_nLapHundredths, 75456);
+        EXPECT_EQ(Text(1076), hundredth ? "12:34.56" : "12:34.50");
+        dlg.OnBnClickedClear();
+    }
+}
+
+TEST_F(ClockTickTest, NoTickRunsBeforeTheFirstPress) {
+    AdvanceBy(60000);
+    EXPECT_EQ(Text(1076), "00:00.00");
+    EXPECT_EQ(Text(1061), "");
+}
+
+TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
+    PressLaps({0, 1000});  // set time 1 runs
+    AdvanceBy(3599990);
+    EXPECT_EQ(Text(1076), "59:59.99");
+    EXPECT_TRUE(platform.Messages().empty());
+
+    platform.WhileMessageOpen([this] { AdvanceBy(40); });  // ticks go on behind the notice
+    AdvanceBy(10);
+    ASSERT_EQ(platform.Messages().size(), 1u);
+    EXPECT_EQ(platform.Messages()[0].text, "Stunde beendet, Uhr wurde neu gestartet.");
+    EXPECT_EQ(platform.Messages()[0].caption, "Hinweis");
+    EXPECT_EQ(platform.Messages()[0].style, kMbOk);
+    EXPECT_EQ(Text(1076), "00:00.04");  // built from what the ticks behind the notice measured
+    EXPECT_EQ(dlg.m_nCurLap, 2);
+    AdvanceBy(10);
+    EXPECT_EQ(Text(1076), "00:00.05");
+    EXPECT_EQ(Text(1010), "l\xE4uft...");
+}
+
+TEST_F(ClockTickTest, ShowsTheTotalTimeOfTheSession) {
+    PressLaps({0, 845370, 768200});
+    AdvanceTo(5025670);
+    EXPECT_EQ(dlg.m_nSessionHundredths, 502567);
+    EXPECT_EQ(Text(1061), "01h:23m:45s (83)");
+}
+
+TEST_F(ClockTickTest, APausedClockStandsStillWhileEverythingElseGoesOn) {
+    PressAfter(0);
+    AdvanceBy(1000);
+    dlg.OnBnClickedPause();
+    const std::string total = Text(1061);
+    AdvanceBy(2000);
+    EXPECT_EQ(Text(1076), "00:01.00");
+    EXPECT_NE(Text(1061), total);
+    EXPECT_EQ(dlg.m_tLapMs, 3000);
+}
+
+TEST_F(ClockTickTest, CorrectionIsAvailableFromSetTime1On) {
+    PressAfter(0);
+    AdvanceBy(10);
+    EXPECT_FALSE(platform.Control(1099).enabled);
+    PressAfter(1000);
+    AdvanceBy(10);
+    EXPECT_TRUE(platform.Control(1099).enabled);
+}
+
+// The platform clock wraps after 2^32 ms; segments and sessions across it are timed right.
+class ClockWrapTest : public TrialTest {
+protected:
+    ClockWrapTest() : TrialTest(kQuietSettings, UINT32_MAX - 4999) {}
+};
+
+TEST_F(ClockWrapTest, ASegmentAndASessionSpanningTheWrapAreTimedCorrectly) {
+    PressLaps({0, 845370, 768200, 769050});
+    EXPECT_EQ(Text(1008), "14:05.37");
+    EXPECT_EQ(Text(1010), "12:48.20");
+    EXPECT_EQ(Text(1012), "12:49.05");
+    EXPECT_EQ(Text(1030), "+0.85");
+    EXPECT_EQ(Text(1061), "00h:39m:42s (39)");
+}
+
+}  // namespace
+}  // namespace lapwatch::test

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+const char kRunning[] = "l\xE4uft...";
+constexpr int kLaterSegments[] = {1016, 1049, 1018, 1020, 1022, 1024, 1027};
+
+enum class Ends { Stop, Reset, Clear };
+
+struct EndCase {
+    Ends command;
+    const char* question;
+    const char* caption;
+    const char* clock;
+    const char* field2A;
+    bool keepsEarlierFields;
+};
+
+const EndCase kEndCases[] = {
+    {Ends::Stop, "Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen", "05:12.34", "05:12.34", true},
+    {Ends::Reset, "Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen",
+     "00:00.00", "05:12.34", true},
+    {Ends::Clear, "Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
+     "L\xF6schen best\xE4tigen", "00:00.00", "", false},
+};
+
+class StopCommandsTest : public TrialTest {
+protected:
+    // Confirmation lap 2A runs at 05:12.34, with the display paused and a log open.
+    void RunInto2A() {
+        PressLaps({0, 845370, 768200, 769050});
+        AdvanceBy(312340);
+        dlg.OnBnClickedPause();
+        AdvanceBy(5000);  // the clock keeps 05:12.34 while the lap runs on
+        dlg.m_nMin = 5, dlg.m_nSec = 12, dlg.m_nHund = 34;  // the measurement the next tick would replace
+    }
+    void End(Ends command) {
+        switch (command) {
+        case Ends::Stop: dlg.OnBnClickedStop(); break;
+        case Ends::Reset: dlg.OnBnClickedReset(); break;
+        case Ends::Clear: dlg.OnBnClickedClear(); break;
+        }
+    }
+};
+
+TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
+    for (const EndCase& c : kEndCases) {
+        SCOPED_TRACE(c.question);
+        RunInto2A();
+        const size_t before = platform.Messages().size();
+        End(c.command);
+
+        ASSERT_EQ(platform.Messages().size(), before + 1);
+        EXPECT_EQ(platform.Messages().back().text, c.question);
+        EXPECT_EQ(platform.Messages().back().caption, c.caption);
+        EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion);
+        EXPECT_FALSE(platform.TimerRunning());
+        EXPECT_EQ(dlg.m_nCurLap, 0);
+        EXPECT_EQ(dlg.m_nLastLap, 0);
+        EXPECT_EQ(Text(1076), c.clock);
+        EXPECT_EQ(Text(1014), c.field2A);
+        EXPECT_EQ(Text(1012), c.keepsEarlierFields ? "12:49.05" : "");
+        EXPECT_EQ(Text(1030), c.keepsEarlierFields ? "+0.85" : "");
+        EXPECT_EQ(Text(1096), c.keepsEarlierFields ? "88.6" : "");
+        EXPECT_EQ(Text(1061).empty(), !c.keepsEarlierFields);
+        for (int id : kLaterSegments) EXPECT_EQ(Text(id), "") << id;
+        EXPECT_EQ(Text(1075), "");
+        EXPECT_EQ(Text(1054), "");
+        EXPECT_EQ(platform.ProgressPos(dlg.Layout().secondsBar), 0);
+        EXPECT_TRUE(platform.Control(1062).enabled);
+        EXPECT_TRUE(platform.Control(1004).enabled);
+        EXPECT_FALSE(platform.Control(1099).enabled);
+        EXPECT_EQ(dlg.m_nPenTotal, 0);
+        EXPECT_EQ(dlg.m_nDevTotal, 0);
+        EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);
+        EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
+        EXPECT_FALSE(dlg.m_bAveragesInvalid);
+        EXPECT_TRUE(dlg.m_bPauseReady);
+        EXPECT_EQ(dlg.m_bPaused, 1);  // harmless without ticks; the next take-time clears it
+
+        // The next take-time starts a new session and leaves the old fields until overwritten.
+        PressAfter(1000);
+        EXPECT_EQ(dlg.m_nCurLap, 1);
+        EXPECT_EQ(Text(1008), kRunning);
+        EXPECT_EQ(Text(1014), c.field2A);
+        dlg.OnBnClickedClear();
+    }
+}
+
+TEST_F(StopCommandsTest, AnsweringNoLeavesEverythingAndTheClockRunsOn) {
+    for (const EndCase& c : kEndCases) {
+        SCOPED_TRACE(c.question);
+        PressLaps({0, 845370, 768200, 769050});
+        AdvanceBy(10000);
+        platform.QueueAnswer(kIdNo);
+        End(c.command);
+        EXPECT_EQ(dlg.m_nCurLap, 4);
+        EXPECT_TRUE(platform.TimerRunning());
+        EXPECT_EQ(Text(1014), kRunning);
+        EXPECT_EQ(Text(1042), "8.5");
+        AdvanceBy(10);
+        EXPECT_EQ(Text(1076), "00:10.01");
+        dlg.OnBnClickedClear();
+    }
+}
+
+TEST_F(StopCommandsTest, ATickBehindTheQuestionCountsUntilTheAnswer) {
+    PressLaps({0, 100000});
+    platform.WhileMessageOpen([this] { AdvanceBy(2000); });
+    dlg.OnBnClickedStop();
+    EXPECT_EQ(Text(1010), "00:02.00");
+}
+
+TEST_F(StopCommandsTest, StopAlwaysFreezesTheClockWithHundredths) {
+    WriteFile("stopwatch.ini", "[init]\r\nkeylock=0\r\nlogging=0\r\nhundredth=0");
+    stopwatch.StartUp();
+    PressAfter(0);
+    AdvanceBy(312340);
+    EXPECT_EQ(Text(1076), "05:12.30");
+    dlg.OnBnClickedStop();
+    EXPECT_EQ(Text(1076), "05:12.34");
+}
+
+TEST_F(StopCommandsTest, StopDuringTheOutLapWritesItsTime) {
+    PressAfter(0);
+    for (int64_t lap : kTrialLapsMs) {
+        if (dlg.m_nCurLap == 11) break;
+        PressAfter(lap);
+    }
+    AdvanceBy(61230);
+    dlg.OnBnClickedStop();
+    EXPECT_EQ(Text(1027), "01:01.23");
+}
+
+TEST_F(StopCommandsTest, ANewSessionAfterClearAveragesOnlyItsOwnLaps) {
+    PressLaps({0, 845370, 600000, 600000});  // a first session's set time and lap 1A
+    dlg.OnBnClickedClear();
+    PressAfter(0);
+    for (int64_t lap : kTrialLapsMs) PressAfter(lap);
+    EXPECT_EQ(Text(1044), "97.0");
+    EXPECT_EQ(Text(1042), "17.8");
+}
+
+TEST_F(StopCommandsTest, PauseFreezesOnlyTheBigClock) {
+    PressAfter(0);
+    AdvanceBy(465670);  // 07:45.67
+    dlg.OnBnClickedPause();
+    EXPECT_EQ(Text(1054), "ZWISCHENSTOPP:");
+    EXPECT_EQ(Text(1076), "07:45.67");
+    const std::string totalBefore = Text(1061);
+    AdvanceBy(3000);
+    EXPECT_EQ(Text(1076), "07:45.67");
+    EXPECT_NE(Text(1061), totalBefore);
+    EXPECT_EQ(dlg.m_tLapMs, 468670);
+
+    dlg.OnBnClickedPause();
+    EXPECT_EQ(Text(1054), "");
+    AdvanceBy(10);
+    EXPECT_EQ(Text(1076), "07:48.68");
+}
+
+TEST_F(StopCommandsTest, PauseTogglesWithoutASession) {
+    dlg.OnBnClickedPause();
+    EXPECT_EQ(Text(1054), "ZWISCHENSTOPP:");
+    EXPECT_EQ(Text(1076), "00:00.00");
+    dlg.OnBnClickedPause();
+    EXPECT_EQ(Text(1054), "");
+    EXPECT_TRUE(dlg.m_bPauseReady);
+}
+
+}  // namespace
+}  // namespace lapwatch::test
