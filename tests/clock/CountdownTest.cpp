@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+const char kCountdownOn[] =
+    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=0\r\nactivatecountdown=1\r\ncountdownmin=13\r\n"
+    "countdownsec=0\r\nhundredth=1\r\nprogressbar=1";
+
+class CountdownTest : public TrialTest {
+protected:
+    CountdownTest() : TrialTest(kCountdownOn) {}
+
+    // Confirmation lap 1A against set time 1 = 12:00.00 runs.
+    void Run1A() { PressLaps({0, 700000, 720000}); }
+    // A tick that measures exactly this lap time, whatever the timer's rhythm.
+    void TickAt(int64_t lapMs) {
+        platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
+        platform.AdvanceBy(1);
+        dlg.OnTimer(1);
+    }
+    int Bar() { return platform.ProgressPos(dlg.Layout().secondsBar); }
+    size_t SoundCount() const { return stopwatch.platform.Sounds().size(); }
+};
+
+TEST_F(CountdownTest, SecondsToTargetBarAndCuesAroundSetTime1) {
+    const struct {
+        int lapHundredths;
+        int n;
+        const char* readout;
+        int bar;
+        const char* cue;  // nullptr: no sound at this tick
+    } cases[] = {
+        {69000, 31, "-31", 0, nullptr},  {69001, 30, "-30", 1, nullptr},
+        {69450, 26, "-26", 50, nullptr}, {71000, 11, "-11", 100, nullptr},
+        {71001, 10, "-10", 1, "chip076.wav"},
+    };
+    Run1A();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lapHundredths);
+        const size_t soundsBefore = SoundCount();
+        TickAt(int64_t{c.lapHundredths} * 10);
+        EXPECT_EQ(dlg.m_nSecondsToTarget, c.n);
+        EXPECT_EQ(Text(1088), c.readout);
+        EXPECT_EQ(Bar(), c.bar);
+        if (c.cue) {
+            ASSERT_EQ(SoundCount(), soundsBefore + 1);
+            EXPECT_EQ(platform.Sounds().back().file, c.cue);
+        } else {
+            EXPECT_EQ(SoundCount(), soundsBefore);
+        }
+    }
+    EXPECT_EQ(dlg.m_nNextBeep, 9);
+}
+
+TEST_F(CountdownTest, TenBeepsThenTheSetTimeSound) {
+    Run1A();
+    const size_t before = SoundCount();
+    AdvanceBy(722000);
+    std::vector<std::string> cues;
+    std::vector<int64_t> lapTimes;
+    for (size_t i = before; i < SoundCount(); ++i) {
+        cues.push_back(platform.Sounds()[i].file);
+        lapTimes.push_back(platform.Sounds()[i].atMs - dlg.m_tLapStart);
+    }
+    std::vector<std::string> expected(10, "chip076.wav");
+    expected.push_back("chip071.wav");
+    EXPECT_EQ(cues, expected);
+    ASSERT_EQ(lapTimes.size(), 11u);
+    EXPECT_EQ(lapTimes.front(), 710010);  // the first tick past 9.99 s before the set time: N turns 10
+    EXPECT_EQ(lapTimes.back(), 720010);   // the first tick past the set time: N turns 0
+    EXPECT_EQ(dlg.m_nNextBeep, 10);
+    EXPECT_EQ(Text(1088), "0");
+    EXPECT_EQ(Bar(), 0);
+}
+
+TEST_F(CountdownTest, AtAndPastTheSetTime) {
+    Run1A();
+    const struct {
+        int lapHundredths;
+        int n;
+        const char* readout;
+    } cases[] = {{72000, 1, "-1"}, {72001, 0, "0"}, {72150, 0, "0"}, {72200, -1, "0"}};
+    for (const auto& c : cases) {
+        TickAt(int64_t{c.lapHundredths} * 10);
+        EXPECT_EQ(dlg.m_nSecondsToTarget, c.n) << c.lapHundredths;
+        EXPECT_EQ(Text(1088), c.readout) << c.lapHundredths;
+    }
+}
+
+TEST_F(CountdownTest, AMissedCueEndsTheSequenceForTheLap) {
+    Run1A();
+    platform.SetCheck(1071, 0);
+    dlg.OnBnClickedSound();
+    AdvanceBy(715000);  // beeps for N = 10 to 5 missed
+    platform.SetCheck(1071, 1);
+    dlg.OnBnClickedSound();
+    const size_t before = SoundCount();
+    AdvanceBy(10000);
+    EXPECT_EQ(SoundCount(), before);
+    PressAfter(725000);  // the next lap re-arms the cues
+    EXPECT_EQ(dlg.m_nNextBeep, 10);
+}
+
+TEST_F(CountdownTest, NoSecondsToTargetOutsideConfirmationLaps) {
+    PressLaps({0, 700000});
+    AdvanceBy(719000);  // set time 1 runs
+    EXPECT_EQ(Text(1088), "");
+    EXPECT_EQ(Bar(), 0);
+}
+
+TEST_F(CountdownTest, WaitingZoneCountdownInLap2A) {
+    PressLaps({0, 700000, 720000, 720000});
+    const struct {
+        int64_t lapMs;
+        const char* readout;
+    } cases[] = {{500, "13:00"}, {1000, "13:00"}, {1001, "12:59"}, {779001, "00:01"},
+                 {780000, "00:01"}, {780001, "GO!"}, {900000, "GO!"}};
+    for (const auto& c : cases) {
+        TickAt(c.lapMs);
+        EXPECT_EQ(Text(1078), c.readout) << c.lapMs;
+    }
+    PressAfter(1000000);
+    PressAfter(1000);  // fuel laps run
+    EXPECT_EQ(dlg.m_nCurLap, 6);
+    AdvanceBy(10);
+    EXPECT_EQ(Text(1078), "");
+}
+
+TEST_F(CountdownTest, BadWaitingTimeFieldsFallBackAtTheNextTick) {
+    PressLaps({0, 700000});
+    const struct {
+        int field;
+        const char* typed;
+        const char* corrected;
+    } cases[] = {{1082, "17", "13"}, {1082, "", "13"}, {1082, "9", "13"}, {1084, "75", "59"}, {1084, "", "59"}};
+    for (const auto& c : cases) {
+        platform.TypeIntoField(c.field, c.typed);
+        AdvanceBy(10);
+        EXPECT_EQ(Text(c.field), c.corrected) << c.typed;
+    }
+}
+
+TEST_F(CountdownTest, TheWaitingTimeIsCheckedAtEveryPressEvenWithTheCountdownOff) {
+    platform.SetCheck(1079, 0);
+    dlg.OnBnClickedCountdown();
+    platform.TypeIntoField(1082, "16");
+    platform.TypeIntoField(1084, "60");
+    PressAfter(0);
+    EXPECT_EQ(Text(1082), "13");
+    EXPECT_EQ(Text(1084), "59");
+}
+
+TEST_F(CountdownTest, CheckBoxesSwitchTheirControls) {
+    const int inputs[] = {1081, 1082, 1083, 1084, 1085, 1086, 1087};
+    for (int on : {0, 1}) {
+        platform.SetCheck(1079, on);
+        dlg.OnBnClickedCountdown();
+        for (int id : inputs) EXPECT_EQ(platform.Control(id).enabled, on == 1) << id;
+        EXPECT_EQ(platform.Control(1078).visible, on == 1);
+        EXPECT_EQ(platform.Control(1097).visible, on == 1);
+
+        platform.SetCheck(dlg.Layout().secondsBarCheck, on);
+        dlg.OnBnClickedSecondsBar();
+        EXPECT_EQ(platform.Control(dlg.Layout().secondsBar).visible, on == 1);
+    }
+}
+
+}  // namespace
+}  // namespace lapwatch::test

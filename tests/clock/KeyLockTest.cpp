@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+// The default tunings: 11 minutes, a 30 s buffer, 20 minutes for the fuel laps.
+const char kKeyLockOn[] =
+    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=1\r\nhundredth=1\r\n\r\n[usercontrol]\r\n"
+    "keylock_time=11\r\nkeylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+
+class KeyLockTest : public TrialTest {
+protected:
+    KeyLockTest() : TrialTest(kKeyLockOn) {}
+
+    // Ticks at exactly this lap time, then presses take-time.
+    void TickAt(int64_t lapMs) {
+        platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
+        platform.AdvanceBy(1);
+        dlg.OnTimer(1);
+    }
+    void SwitchLock(int on) {
+        platform.SetCheck(1098, on);
+        dlg.OnBnClickedKeyLock();
+    }
+    bool PressAtLapTime(int64_t lapMs) {
+        TickAt(lapMs);
+        const int before = dlg.m_nCurLap;
+        dlg.OnBnClickedStart();
+        return dlg.m_nCurLap != before;
+    }
+};
+
+TEST_F(KeyLockTest, IntroLapIsLockedForElevenMinutes) {
+    PressAfter(0);
+    TickAt(600000);
+    EXPECT_EQ(dlg.m_tKeyLockUntilMs, 660000);
+    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-01:01)");
+    TickAt(600001);
+    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-01:00)");
+    TickAt(660000);
+    EXPECT_EQ(Text(1075), "");  // the read-out clears while the press is still refused
+}
+
+TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
+    PressAfter(0);
+    const int64_t start = dlg.m_tLapStart;
+    const size_t sounds = platform.Sounds().size();
+    const int timerStarts = platform.TimerStarts();
+
+    EXPECT_FALSE(PressAtLapTime(660000));
+    EXPECT_EQ(dlg.m_tLapStart, start);
+    EXPECT_EQ(platform.Sounds().size(), sounds);
+    EXPECT_EQ(platform.TimerStarts(), timerStarts);
+    EXPECT_EQ(Text(1008), "l\xE4uft...");
+
+    EXPECT_TRUE(PressAtLapTime(660001));
+    EXPECT_EQ(Text(1008), "11:00.00");
+}
+
+TEST_F(KeyLockTest, ThresholdBySegment) {
+    PressAfter(0);
+    const struct {
+        int running;
+        int thresholdMs;
+    } cases[] = {{1, 660000}, {2, 660000}, {3, 690000}, {4, 690000}, {5, 690000}, {6, 1200000},
+                 {7, 660000}, {8, 740000}, {9, 740000}, {10, 740000}, {11, 660000}};
+    // Set time 1 = 12:00.00, set time 2 = 12:50.00.
+    const int64_t lapsMs[] = {700000, 720000, 720000, 720000, 720000, 1300000, 770000, 770000, 770000, 770000};
+    for (const auto& c : cases) {
+        AdvanceBy(10);
+        EXPECT_EQ(dlg.m_tKeyLockUntilMs, c.thresholdMs) << c.running;
+        if (c.running < 11) PressAfter(lapsMs[c.running - 1]);
+    }
+}
+
+TEST_F(KeyLockTest, ReadOutInLap1AStartsAtTheSetTimeLessTheBuffer) {
+    PressLaps({0, 700000, 720000});
+    TickAt(1);
+    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-11:30)");
+}
+
+TEST_F(KeyLockTest, FuelLapsLockAgainAfterTheHourRollover) {
+    PressLaps({0, 700000, 720000, 720000, 720000, 720000});
+    ASSERT_EQ(dlg.m_nCurLap, 6);
+    AdvanceBy(3600000);  // the segment clock starts again from zero
+    EXPECT_EQ(platform.Messages().size(), 1u);
+    AdvanceBy(10);
+    EXPECT_EQ(dlg.m_tKeyLockUntilMs, 1200000);
+    EXPECT_FALSE(PressAtLapTime(1200000));
+    EXPECT_TRUE(PressAtLapTime(1200010));
+}
+
+TEST_F(KeyLockTest, ASetTimeShorterThanTheBufferNeverLocks) {
+    SwitchLock(0);
+    PressLaps({0, 700000, 20000});  // set time 1 = 20 s, buffer 30 s
+    SwitchLock(1);
+    AdvanceBy(10);
+    EXPECT_EQ(dlg.m_tKeyLockUntilMs, -10000);
+    EXPECT_EQ(Text(1075), "");
+    EXPECT_TRUE(PressAtLapTime(20));
+}
+
+TEST_F(KeyLockTest, SwitchedOffNothingIsRefused) {
+    SwitchLock(0);
+    PressAfter(0);
+    AdvanceBy(10);
+    EXPECT_EQ(dlg.m_tKeyLockUntilMs, 0);
+    EXPECT_EQ(Text(1075), "");
+    EXPECT_TRUE(PressAtLapTime(20));
+}
+
+// Auto-repeat of a held Space key arrives as key-downs every few tens of milliseconds.
+TEST_F(KeyLockTest, AHeldKeyIsRefusedUntilTheLockEnds) {
+    dlg.OnKeyDown(' ');
+    for (int repeat = 0; repeat < 50; ++repeat) {
+        AdvanceBy(30);
+        EXPECT_TRUE(dlg.OnKeyDown(' '));
+    }
+    EXPECT_EQ(dlg.m_nCurLap, 1);
+
+    SwitchLock(0);
+    AdvanceBy(10);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        AdvanceBy(30);
+        dlg.OnKeyDown(' ');
+    }
+    EXPECT_EQ(dlg.m_nCurLap, 4);
+}
+
+}  // namespace
+}  // namespace lapwatch::test
