@@ -1,8 +1,6 @@
 #include "settings/IniFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <cctype>
 #include <vector>
@@ -33,10 +31,17 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// A path that cannot be read (missing, or a folder of that name) gives no lines.
 std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::nullopt;
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string content;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
     std::vector<Line> lines;
     size_t start = 0;
     while (start < content.size()) {

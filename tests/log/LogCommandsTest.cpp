@@ -19,7 +19,7 @@ const char kDeleted[] = "Logdatei gel\xF6scht";
 
 using LogCommandsTest = TrialTest;
 
-class LogFilePresentTest : public TrialTest {
+class LogCommandsWithFileTest : public TrialTest {
 protected:
     void SetUp() override {
         WriteFile(kLog, kLogContent);
@@ -46,12 +46,18 @@ TEST_F(LogCommandsTest, LogFileNotInTheWorkingDirectoryCountsAsMissing) {
         {"no file at all", [] {}, nullptr},
         {"in a folder beside", [] { fs::create_directory("program"); WriteFile("program/RQZ_Logfile.txt", "x"); },
          "program/RQZ_Logfile.txt"},
-        {"in the parent folder", [] { WriteFile("../RQZ_Logfile.txt", "x"); }, "../RQZ_Logfile.txt"},
+        {"in the folder above",
+         [] {
+             WriteFile("RQZ_Logfile.txt", "x");
+             fs::create_directory("work");
+             fs::current_path("work");
+         },
+         "../RQZ_Logfile.txt"},
         {"a longer name", [] { WriteFile("RQZ_Logfile.txt.bak", "x"); }, "RQZ_Logfile.txt.bak"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedWorkingDirectory own;  // the parent is the fixture's directory
+        ScopedWorkingDirectory own;
         c.arrange();
         SimulatedPlatform& p = platform;
         const size_t before = p.Messages().size();
@@ -66,13 +72,13 @@ TEST_F(LogCommandsTest, LogFileNotInTheWorkingDirectoryCountsAsMissing) {
         ExpectMessage(p.Messages().back(), kDeleteMissing, "Fehler", kMbIconInformation);
 
         EXPECT_FALSE(FileExists(kLog));
-        if (c.elsewhere) EXPECT_EQ(ReadFile(c.elsewhere), "x");
-        std::error_code ignored;
-        fs::remove("../RQZ_Logfile.txt", ignored);
+        if (c.elsewhere) {
+            EXPECT_EQ(ReadFile(c.elsewhere), "x");
+        }
     }
 }
 
-TEST_F(LogFilePresentTest, OpenShowsTheFileWithoutAMessage) {
+TEST_F(LogCommandsWithFileTest, OpenShowsTheFileWithoutAMessage) {
     dlg.OnBnClickedLogOpen();
     ASSERT_EQ(platform.ShellOpened().size(), 1u);
     EXPECT_EQ(platform.ShellOpened()[0], kLog);
@@ -81,8 +87,8 @@ TEST_F(LogFilePresentTest, OpenShowsTheFileWithoutAMessage) {
 }
 
 // Only Yes deletes; every other answer keeps the file and says nothing more.
-TEST_F(LogFilePresentTest, AnyAnswerButYesKeepsTheFile) {
-    for (int answer : {kIdNo, kIdOk, 2 /* cancel */}) {
+TEST_F(LogCommandsWithFileTest, AnyAnswerButYesKeepsTheFile) {
+    for (int answer : {int{kIdNo}, int{kIdOk}, 2 /* cancel */}) {
         SCOPED_TRACE(answer);
         const size_t before = platform.Messages().size();
         platform.QueueAnswer(answer);
@@ -95,7 +101,7 @@ TEST_F(LogFilePresentTest, AnyAnswerButYesKeepsTheFile) {
     }
 }
 
-TEST_F(LogFilePresentTest, YesDeletesTheFileAndConfirmsIt) {
+TEST_F(LogCommandsWithFileTest, YesDeletesTheFileAndConfirmsIt) {
     bool presentWhileAsked = false;
     bool presentWhileConfirmed = true;
     platform.WhileMessageOpen([&] {
@@ -142,9 +148,8 @@ TEST_F(LogCommandsTest, FailedDeletionKeepsTheFileAndSaysSo) {
 
 // The commands never touch the session: a logged trial goes on writing to the
 // file that "Log öffnen" shows.
-TEST_F(LogFilePresentTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
-    dlg.m_bLogging = 1;
-    dlg.UpdateData(false);
+TEST_F(LogCommandsWithFileTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
+    platform.SetCheck(1062, 1);
     dlg.OnBnClickedLogging();
     PressAfter(0);
     PressAfter(kTrialLapsMs[0]);

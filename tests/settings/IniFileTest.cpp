@@ -180,7 +180,9 @@ TEST_F(IniFileTest, WriteThatCannotBeDoneReportsFalseAndChangesNothing) {
         SCOPED_TRACE(c.path);
         EXPECT_FALSE(WriteIniValue(c.path, "init", "a", "2"));
         EXPECT_EQ(ReadIniValue(c.path, "init", "a", kFallback), kFallback);
-        if (c.keptFile) EXPECT_EQ(ReadFile(c.keptFile), c.keptContent);
+        if (c.keptFile) {
+            EXPECT_EQ(ReadFile(c.keptFile), c.keptContent);
+        }
     }
     EXPECT_TRUE(std::filesystem::is_directory("folder.ini"));
     EXPECT_FALSE(std::filesystem::exists("missing"));

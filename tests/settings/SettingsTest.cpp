@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,12 +106,12 @@ void PrintTo(const Options& o, std::ostream* out) {
 // countdown, waiting time 13:00, tenths.
 const Options kDefaultOptions{1, 1, 1, 1, 1, 0, 1, 1, 0, "13", "0", 660000, 30000, 1200000};
 
-class NoSettingsFileTest : public TrialTest {
+class SettingsWithoutFileTest : public TrialTest {
 protected:
-    NoSettingsFileTest() : TrialTest("") {}
+    SettingsWithoutFileTest() : TrialTest("") {}
 };
 
-TEST_F(NoSettingsFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
+TEST_F(SettingsWithoutFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
     const std::string written = ReadFile(kIni);
     EXPECT_EQ(written, kDefaultText);
     EXPECT_EQ(written.size(), 199u);
@@ -246,7 +247,8 @@ TEST(SettingsTest, HundredthOutsideZeroAndOneMeansTenthsAndIsRewritten) {
         const char* value;
         int hundredth;
         const char* fileValue;
-    } cases[] = {{"2", 0, "0"}, {"-1", 0, "0"}, {"abc", 0, "0"}, {"1", 1, "1"}, {"0", 0, "0"}};
+    } cases[] = {{"2", 0, "0"}, {"-1", 0, "0"},  // "abc" reads as 0, which is accepted
+                 {"abc", 0, "abc"}, {"1", 1, "1"}, {"0", 0, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Station station(With("hundredth", c.value));
@@ -462,6 +464,22 @@ TEST(SettingsTest, UnwritableWorkingDirectoryLeavesTheDefaultsSilently) {
     station.dlg.SaveSettings();
     EXPECT_TRUE(station.platform.Messages().empty());
     EXPECT_FALSE(FileExists(kIni));
+}
+
+// A folder that has taken the file's name counts as the file: nothing is
+// created, every read falls back to the default, and nothing is reported.
+TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaultsSilently) {
+    Station station(nullptr);
+    std::filesystem::create_directory(kIni);
+    WriteFile(std::string(kIni) + "/inside.txt", "keep");
+    station.stopwatch.StartUp();
+    EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
+    EXPECT_TRUE(station.platform.Messages().empty());
+
+    station.dlg.SaveSettings();
+    EXPECT_TRUE(station.platform.Messages().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(kIni));
+    EXPECT_EQ(ReadFile(std::string(kIni) + "/inside.txt"), "keep");
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+const char kLoggingOn[] = "[init]\r\nlogging=1\r\nkeylock=0\r\nhundredth=1";
+
+// The session of 5 July 2011, 09:42, as the file holds it.
+const char kWorkedExample[] =
+    "\r\n"
+    "---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n"
+    "Einf\xFChrungsrunde: 14:05.37\r\n"
+    "Setzzeit 1:       12:48.20\r\n"
+    "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
+    "Best\xE4tigung 2A:   12:47.90 (Strafpunkte: 3.0 Pkt.) (Zeitabweichung: -0.30 Sek.)\r\n"
+    "Best\xE4tigung 3A:   12:48.20 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
+    "Tankrunde 1+2:    27:13.44\r\n"
+    "Setzzeit 2:       12:55.10\r\n"
+    "Best\xE4tigung 1B:   12:55.61 (Strafpunkte: 5.1 Pkt.) (Zeitabweichung: +0.51 Sek.)\r\n"
+    "Best\xE4tigung 2B:   12:54.98 (Strafpunkte: 1.2 Pkt.) (Zeitabweichung: -0.12 Sek.)\r\n"
+    "Best\xE4tigung 3B:   12:55.10 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
+    "Auslaufrunde:     15:02.03\r\n"
+    "\r\n"
+    "Strafpunkte Gesamt:    17.8 Pkt.\r\n"
+    "Zeitabweichung Gesamt: 1.78 Sek.\r\n"
+    "Gesamtzeit:            02h:39m:14s\r\n"
+    "Durchschnitt:          97.0 km/h\r\n"
+    "Roaming-Durchschnitt:  85.7 km/h\r\n"
+    "---------------------------------- Session Ende -----------------------------------\r\n";
+
+const char kHeaderOf5July[] =
+    "\r\n---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n";
+
+class SessionLogTest : public TrialTest {
+protected:
+    explicit SessionLogTest(const char* settings = kLoggingOn) : TrialTest(settings) {
+        platform.SetLocalTime({5, 7, 2011, 9, 42});
+    }
+    void PressTrial(int segments = 11) {
+        PressAfter(0);
+        for (int i = 0; i < segments; ++i) PressAfter(kTrialLapsMs[i]);
+    }
+    std::string Log() { return ReadFile("RQZ_Logfile.txt"); }
+};
+
+TEST_F(SessionLogTest, ACompleteTrialAppendsItsTwentyLines) {
+    PressTrial();
+    EXPECT_EQ(Log(), kWorkedExample);
+    EXPECT_EQ(dlg.m_bLogOpen, 0);
+}
+
+TEST_F(SessionLogTest, SessionsAreAppendedOneAfterAnother) {
+    WriteFile("RQZ_Logfile.txt", "earlier sessions\r\n");
+    PressTrial();
+    EXPECT_EQ(Log(), std::string("earlier sessions\r\n") + kWorkedExample);
+}
+
+TEST_F(SessionLogTest, ASessionStoppedInSegment5KeepsItsLinesAndTheNextFollows) {
+    PressTrial(4);
+    AdvanceBy(5000);
+    dlg.OnBnClickedStop();
+    platform.SetLocalTime({6, 7, 2011, 10, 5});
+    PressLaps({1000, 845370});
+
+    EXPECT_EQ(Log(), std::string(kHeaderOf5July) +
+                         "Einf\xFChrungsrunde: 14:05.37\r\n"
+                         "Setzzeit 1:       12:48.20\r\n"
+                         "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
+                         "Best\xE4tigung 2A:   12:47.90 (Strafpunkte: 3.0 Pkt.) (Zeitabweichung: -0.30 Sek.)\r\n"
+                         "\r\n"
+                         "---------------------  Start Session: 06.07.2011 , 10:05 Uhr  ---------------------\r\n"
+                         "Einf\xFChrungsrunde: 14:05.37\r\n");
+}
+
+TEST_F(SessionLogTest, ACorrectedLapGetsASecondLineAndTheAveragesReadNotAvailable) {
+    PressTrial(3);  // 1A closed
+    dlg.OnBnClickedCorrection();
+    PressAfter(100);  // 1A closes again, 12:49.15
+    for (int i = 3; i < 11; ++i) PressAfter(kTrialLapsMs[i]);
+
+    const std::string log = Log();
+    EXPECT_NE(log.find("Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
+                       "Best\xE4tigung 1A:   12:49.15 (Strafpunkte: 9.5 Pkt.) (Zeitabweichung: +0.95 Sek.)\r\n"
+                       "Best\xE4tigung 2A:"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Strafpunkte Gesamt:    18.8 Pkt.\r\n"
+                       "Zeitabweichung Gesamt: 1.88 Sek.\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Durchschnitt:          N/A\r\nRoaming-Durchschnitt:  N/A\r\n"), std::string::npos) << log;
+}
+
+// A crash or a flat battery must not lose what was written.
+TEST_F(SessionLogTest, EveryCompletedLineIsOnDiskAtOnce) {
+    PressTrial(3);
+    const std::string whileOpen = Log();
+    EXPECT_EQ(whileOpen, std::string(kHeaderOf5July) +
+                             "Einf\xFChrungsrunde: 14:05.37\r\n"
+                             "Setzzeit 1:       12:48.20\r\n"
+                             "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n");
+    EXPECT_EQ(dlg.m_bLogOpen, 1);
+}
+
+TEST_F(SessionLogTest, ClosingTheProgramClosesTheLogWithoutSummary) {
+    PressTrial(2);
+    EXPECT_TRUE(dlg.ConfirmExit());
+    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_EQ(Log(), std::string(kHeaderOf5July) +
+                         "Einf\xFChrungsrunde: 14:05.37\r\n"
+                         "Setzzeit 1:       12:48.20\r\n");
+}
+
+TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsReportedOnceAndTimingGoesOn) {
+    std::filesystem::create_directory("RQZ_Logfile.txt");
+    PressTrial();
+    ASSERT_EQ(platform.Messages().size(), 2u);  // the notice, then the completion
+    EXPECT_EQ(platform.Messages()[0].caption, "Fehler");
+    EXPECT_NE(platform.Messages()[0].text.find("RQZ_Logfile.txt"), std::string::npos);
+    EXPECT_EQ(Text(1044), "97.0");
+    EXPECT_EQ(dlg.m_bLogOpen, 0);
+}
+
+class SessionLogOffTest : public SessionLogTest {
+protected:
+    SessionLogOffTest() : SessionLogTest("[init]\r\nlogging=0\r\nkeylock=0") {}
+};
+
+TEST_F(SessionLogOffTest, LeavesNoTrace) {
+    PressTrial();
+    EXPECT_FALSE(FileExists("RQZ_Logfile.txt"));
+    WriteFile("RQZ_Logfile.txt", "kept\r\n");
+    PressTrial();
+    EXPECT_EQ(Log(), "kept\r\n");
+}
+
+TEST_F(SessionLogOffTest, TheCheckBoxSwitchesLoggingForTheNextSession) {
+    platform.SetCheck(1062, 1);
+    dlg.OnBnClickedLogging();
+    PressTrial();
+    EXPECT_EQ(Log(), kWorkedExample);
+}
+
+}  // namespace
+}  // namespace lapwatch::test
