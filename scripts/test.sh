@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up everything on a fresh Debian machine, builds both trees and runs
+# every test: the core's unit tests natively, the replay tool under Wine
+# against the native one, and the real programs under Wine in a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+bash scripts/build.sh
+
+echo "== benchmark (informative, never a pass/fail criterion)"
+build/host/bench/lapwatch_bench --benchmark_min_time=0.05
+
+echo "== the session log's bytes from both builds"
+bash scripts/test-log-bytes.sh build/host build/win
+
+echo "== Windows programs under Wine"
+bash scripts/test-windows.sh build/win
+
+echo "== unit tests"
+ctest --test-dir build/host --output-on-failure -j2
