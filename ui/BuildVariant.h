@@ -1,0 +1,24 @@
+#pragma once
+// What the standard and the large-print build do differently in code: the
+// identifiers of the seconds bar and its check box, and the heights of the
+// three display fonts. Each program links exactly one definition.
+
+#include "engine/ControlIds.h"
+
+namespace lapwatch {
+
+// Character-cell heights in pixels.
+struct DisplayFontHeights {
+    int clock;    // clock and countdown
+    int setTime;  // set times 1 and 2
+    int target;   // seconds to the set time
+};
+
+struct BuildVariant {
+    ControlLayout layout;
+    DisplayFontHeights fontHeights;
+};
+
+extern const BuildVariant kThisBuild;
+
+}  // namespace lapwatch

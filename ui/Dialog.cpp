@@ -1,0 +1,161 @@
+#include "ui/Dialog.h"
+
+namespace lapwatch {
+namespace {
+
+// Keeps the owner disabled while a modal dialog runs, even if the loop is left
+// by an exception, and gives it back before the dialog window goes, so that
+// the owner takes the activation.
+class OwnerDisabled {
+public:
+    explicit OwnerDisabled(HWND owner) : m_owner(owner && IsWindowEnabled(owner) ? owner : nullptr) {
+        if (m_owner) EnableWindow(m_owner, FALSE);
+    }
+    ~OwnerDisabled() {
+        if (m_owner) EnableWindow(m_owner, TRUE);
+    }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+private:
+    HWND m_owner;
+};
+
+}  // namespace
+
+Dialog::Dialog(HINSTANCE instance, int templateId) : m_instance(instance), m_templateId(templateId) {}
+
+Dialog::~Dialog() {
+    if (m_hwnd) DestroyWindow(m_hwnd);
+}
+
+INT_PTR Dialog::RunModal(HWND owner) {
+    m_modalEnded = false;
+    m_modalResult = -1;
+    if (!CreateDialogParamW(m_instance, MAKEINTRESOURCEW(m_templateId), owner, DialogProc,
+                            reinterpret_cast<LPARAM>(this)))
+        return -1;
+    {
+        OwnerDisabled ownerDisabled(owner);
+        if (!m_modalEnded) {
+            ShowWindow(m_hwnd, SW_SHOW);
+            RunMessageLoop();
+        }
+    }
+    if (m_hwnd) DestroyWindow(m_hwnd);
+    return m_modalResult;
+}
+
+void Dialog::RunMessageLoop() {
+    MSG message;
+    while (!m_modalEnded && m_hwnd) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // WM_QUIT belongs to whoever runs the outermost loop.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (PreTranslateMessage(message) || IsDialogMessageW(m_hwnd, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Dialog::EndModal(INT_PTR result) {
+    m_modalResult = result;
+    m_modalEnded = true;
+    // Wakes our loop when the request came from a nested one (a message box).
+    PostMessageW(m_hwnd, WM_NULL, 0, 0);
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        reinterpret_cast<Dialog*>(lParam)->m_hwnd = hwnd;
+    }
+    // Messages that come before WM_INITDIALOG (WM_SETFONT) find no object yet.
+    auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (!dialog) return FALSE;
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+        dialog->m_hwnd = nullptr;
+        return FALSE;
+    }
+    // Exceptions must not unwind through the system's code; the message then
+    // gets the default handling.
+    try {
+        return dialog->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit();
+    case WM_COMMAND:
+        return OnCommand(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_CLOSE:
+        return OnClose();
+    case WM_SYSCOMMAND:
+        return OnSysCommand(wParam);
+    case WM_PAINT:
+        return OnPaint();
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return reinterpret_cast<INT_PTR>(
+            OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+    default:
+        return FALSE;
+    }
+}
+
+bool Dialog::OnCommand(int /*code*/, int id, HWND /*control*/) {
+    if (id != IDOK && id != IDCANCEL) return false;
+    EndModal(id);
+    return true;
+}
+
+HBRUSH Dialog::DefaultCtlColor(UINT message, HDC dc, HWND control) const {
+    return reinterpret_cast<HBRUSH>(
+        DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+}
+
+LRESULT Dialog::SendItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return SendDlgItemMessageW(m_hwnd, id, message, wParam, lParam);
+}
+
+std::wstring Dialog::ItemText(int id) const {
+    const HWND item = Item(id);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Dialog::SetItemText(int id, const std::wstring& text) const { SetWindowTextW(Item(id), text.c_str()); }
+
+int Dialog::ItemCheckState(int id) const { return static_cast<int>(SendItemMessage(id, BM_GETCHECK, 0, 0)); }
+
+void Dialog::SetItemCheckState(int id, int state) const {
+    SendItemMessage(id, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+}
+
+bool Dialog::IsItemEnabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+
+void Dialog::EnableItem(int id, bool enable) const { EnableWindow(Item(id), enable); }
+
+// The control's own visibility, whether or not the dialog is shown yet.
+bool Dialog::IsItemShown(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Dialog::ShowItem(int id, bool show) const { ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE); }
+
+void Dialog::FocusItem(int id) const { SetFocus(Item(id)); }
+
+}  // namespace lapwatch

@@ -1,0 +1,79 @@
+#pragma once
+// A thin layer over the system's dialog manager. One dialog procedure finds the
+// object through the window and hands every message to OnMessage, which feeds
+// the small typed handlers below. Controls are addressed by identifier.
+
+#include <windows.h>
+
+#include <string>
+
+namespace lapwatch {
+
+class Dialog {
+public:
+    Dialog(HINSTANCE instance, int templateId);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    // Creates the window from the template, disables the owner and runs a
+    // message loop of our own until EndModal, so that PreTranslateMessage sees
+    // each message before the controls and the dialog manager do. Returns the
+    // result given to EndModal, or -1 when the window could not be created.
+    INT_PTR RunModal(HWND owner);
+
+    HWND Handle() const { return m_hwnd; }
+    HINSTANCE Instance() const { return m_instance; }
+
+    // Typed helpers by control identifier.
+    HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
+    LRESULT SendItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const;
+    std::wstring ItemText(int id) const;
+    void SetItemText(int id, const std::wstring& text) const;
+    int ItemCheckState(int id) const;
+    void SetItemCheckState(int id, int state) const;
+    bool IsItemEnabled(int id) const;
+    void EnableItem(int id, bool enable) const;
+    bool IsItemShown(int id) const;
+    void ShowItem(int id, bool show) const;
+    void FocusItem(int id) const;
+
+protected:
+    void EndModal(INT_PTR result);
+
+    // Handles one message; the return value is the dialog procedure's: TRUE
+    // when handled, or the result itself for the messages that return one
+    // directly (WM_CTLCOLOR*, WM_QUERYDRAGICON, WM_INITDIALOG).
+    virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // True lets the dialog manager put the focus on the first tab stop.
+    virtual bool OnInit() { return true; }
+    // A command from a control, a menu or an accelerator; true when handled.
+    // OK and Cancel (Enter, Esc) end the dialog unless a subclass says otherwise.
+    virtual bool OnCommand(int code, int id, HWND control);
+    virtual void OnTimer(UINT_PTR /*timerId*/) {}
+    // False leaves the close request to the dialog manager, which turns it into Cancel.
+    virtual bool OnClose() { return false; }
+    virtual bool OnSysCommand(WPARAM /*command*/) { return false; }
+    virtual bool OnPaint() { return false; }
+    // WM_CTLCOLORSTATIC or WM_CTLCOLOREDIT; a null brush leaves the colours to the default.
+    virtual HBRUSH OnCtlColor(UINT /*message*/, HDC /*dc*/, HWND /*control*/) { return nullptr; }
+    virtual HICON OnQueryDragIcon() { return nullptr; }
+    // Sees each message of the modal loop before it is dispatched; true consumes it.
+    virtual bool PreTranslateMessage(MSG& /*message*/) { return false; }
+
+    // The colours and brush the system would give a control.
+    HBRUSH DefaultCtlColor(UINT message, HDC dc, HWND control) const;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void RunMessageLoop();
+
+    HINSTANCE m_instance;
+    int m_templateId;
+    HWND m_hwnd = nullptr;
+    bool m_modalEnded = false;
+    INT_PTR m_modalResult = 0;
+};
+
+}  // namespace lapwatch

@@ -1,0 +1,21 @@
+#pragma once
+// Owning handles for the few system objects that the window side creates.
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace lapwatch {
+
+struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+struct CursorDeleter {
+    void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
+};
+using CursorHandle = std::unique_ptr<std::remove_pointer_t<HCURSOR>, CursorDeleter>;
+
+}  // namespace lapwatch

@@ -1,0 +1,7 @@
+#include "ui/BuildVariant.h"
+
+namespace lapwatch {
+
+const BuildVariant kThisBuild{kLargePrintLayout, {50, 25, 30}};
+
+}  // namespace lapwatch

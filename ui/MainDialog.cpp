@@ -1,0 +1,282 @@
+#include "ui/MainDialog.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <uxtheme.h>
+
+#include <cwchar>
+#include <string>
+
+#include "ui/AboutDlg.h"
+#include "ui/res/resource.h"
+
+namespace lapwatch {
+namespace {
+
+constexpr int kIdSetTime1 = 1010;
+constexpr int kIdSetTime2 = 1018;
+constexpr int kIdTotalTime = 1061;
+constexpr int kIdClock = 1076;
+constexpr int kIdSecondsToTarget = 1088;
+
+// The About entry of the system menu; the system uses the low four bits of a
+// system command itself.
+constexpr UINT kSysCommandAbout = 16;
+constexpr UINT kSysCommandMask = 0xFFF0;
+
+// The millisecond clock's resolution while the window lives.
+constexpr UINT kClockResolutionMs = 1;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 120, 0);
+
+struct TextColor {
+    int id;
+    COLORREF color;
+};
+
+constexpr TextColor kTextColors[] = {
+    // set times 1 and 2 with their labels
+    {1069, kRed}, {kIdSetTime1, kRed}, {1070, kRed}, {kIdSetTime2, kRed},
+    {kIdClock, kBlue},
+    // the six confirmation laps with their labels
+    {1090, kGreen}, {1012, kGreen}, {1091, kGreen}, {1014, kGreen}, {1092, kGreen}, {1016, kGreen},
+    {1093, kGreen}, {1020, kGreen}, {1094, kGreen}, {1022, kGreen}, {1095, kGreen}, {1024, kGreen},
+};
+
+// The trial's limit on the total driving time.
+constexpr int kDrivingTimeLimitMinutes = 200;
+constexpr int kHundredthsPerMinute = 6000;
+
+constexpr int kSecondsBarMax = 99;
+constexpr int kCountdownMinutesMin = 10;
+constexpr int kCountdownMinutesMax = 15;
+constexpr int kCountdownSecondsMin = 0;
+constexpr int kCountdownSecondsMax = 59;
+
+constexpr LONG kThinWeight = 100;
+
+FontHandle CreateDisplayFont(int height, LONG weight) {
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    std::wcscpy(font.lfFaceName, L"Arial");
+    return FontHandle(CreateFontIndirectW(&font));
+}
+
+// The system's own calculator, by its full path: a calc.exe in the working
+// directory or on the search path is never started.
+void StartSystemCalculator() {
+    wchar_t systemDir[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(systemDir, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    const std::wstring path = std::wstring(systemDir, length) + L"\\calc.exe";
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOW;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+}  // namespace
+
+// In the order of the window's message map; the seconds bar's check box has
+// the build's own identifier.
+MainDialog::CommandMap MainDialog::MakeCommandMap(const ControlLayout& layout) {
+    using D = CRQZStopwatchDlg;
+    auto core = [](int id, void (D::*command)()) { return CommandRoute{id, command, nullptr}; };
+    auto window = [](int id, void (MainDialog::*command)()) { return CommandRoute{id, nullptr, command}; };
+    return {{
+        core(kIdStart, &D::OnBnClickedStart),
+        core(kIdStop, &D::OnBnClickedStop),
+        core(kIdReset, &D::OnBnClickedReset),
+        window(kIdCalculator, &MainDialog::OnBnClickedCalculator),
+        core(kIdClear, &D::OnBnClickedClear),
+        core(kIdPause, &D::OnBnClickedPause),
+        window(kIdAbout, &MainDialog::OnBnClickedAbout),
+        core(kIdLogOpen, &D::OnBnClickedLogOpen),
+        core(kIdLogDelete, &D::OnBnClickedLogDelete),
+        core(kIdLogging, &D::OnBnClickedLogging),
+        window(kIdRules, &MainDialog::OnBnClickedRules),
+        core(kIdSound, &D::OnBnClickedSound),
+        core(kIdCountdown, &D::OnBnClickedCountdown),
+        core(kIdKeyLock, &D::OnBnClickedKeyLock),
+        core(kIdCorrection, &D::OnBnClickedCorrection),
+        core(layout.secondsBarCheck, &D::OnBnClickedSecondsBar),
+    }};
+}
+
+MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
+    : Dialog(instance, IDD_MAIN),
+      m_build(build),
+      m_commands(MakeCommandMap(build.layout)),
+      m_platform(*this),
+      m_core(m_platform, build.layout),
+      m_hIcon(LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM))) {}
+
+// Runs before the window is shown; returning true puts the focus on the first
+// tab stop, the take-time button 1001.
+bool MainDialog::OnInit() {
+    m_core.UpdateData(false);  // every read-out empty, every check box clear
+    AddAboutToSystemMenu();
+    SetWindowIcons();
+    m_core.LoadSettings();
+    timeBeginPeriod(kClockResolutionMs);
+    m_core.InitTrialState();
+    SetStartButtonIcon();
+    m_core.EnableCorrectionForSegment();
+    SetUpSecondsBar();
+    m_core.ApplyCountdownControls();
+    SetSpinRanges();
+    SetDisplayFonts();
+    m_core.UpdateData(false);
+    return true;
+}
+
+void MainDialog::AddAboutToSystemMenu() {
+    const HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
+    if (!systemMenu) return;
+    const wchar_t* text = nullptr;
+    // A length of zero is the string missing or empty; it is not terminated in place.
+    const int length = LoadStringW(Instance(), IDS_ABOUT_MENU_ITEM, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0) return;
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, kSysCommandAbout, std::wstring(text, length).c_str());
+}
+
+void MainDialog::SetWindowIcons() {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+}
+
+void MainDialog::SetStartButtonIcon() {
+    const HICON startIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(IDI_START));
+    SendItemMessage(kIdStart, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(startIcon));
+}
+
+// A visual style would paint the bar in its own colour. A class list that
+// names no style class leaves the bar drawn the classic way, in the colour
+// given here, wherever styles are on (an empty list is ignored by some).
+void MainDialog::SetUpSecondsBar() {
+    const int bar = m_build.layout.secondsBar;
+    SetWindowTheme(Item(bar), L" ", L" ");
+    SendItemMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, kSecondsBarMax));
+    SendItemMessage(bar, PBM_SETBARCOLOR, 0, kRed);
+    SendItemMessage(bar, PBM_SETPOS, 0, 0);
+}
+
+// The positions that the settings gave lie inside the ranges and stay.
+void MainDialog::SetSpinRanges() {
+    SendItemMessage(kIdCountdownMinSpin, UDM_SETRANGE, 0, MAKELPARAM(kCountdownMinutesMax, kCountdownMinutesMin));
+    SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kCountdownSecondsMax, kCountdownSecondsMin));
+}
+
+void MainDialog::SetDisplayFonts() {
+    const DisplayFontHeights& heights = m_build.fontHeights;
+    m_fontClock = CreateDisplayFont(heights.clock, kThinWeight);
+    m_fontSetTime = CreateDisplayFont(heights.setTime, FW_DONTCARE);
+    m_fontTarget = CreateDisplayFont(heights.target, FW_DONTCARE);
+    const struct {
+        int id;
+        HFONT font;
+    } fontOf[] = {
+        {kIdClock, m_fontClock.get()},
+        {kIdCountdownReadout, m_fontClock.get()},
+        {kIdSecondsToTarget, m_fontTarget.get()},
+        {kIdSetTime1, m_fontSetTime.get()},
+        {kIdSetTime2, m_fontSetTime.get()},
+    };
+    for (const auto& item : fontOf) SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+}
+
+bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
+    // OK and Cancel (Enter without a default button, Esc) would end the dialog
+    // unasked; this window has no such buttons, so they are ignored here.
+    if (code != BN_CLICKED) return false;
+    for (const CommandRoute& route : m_commands) {
+        if (route.id != id) continue;
+        if (route.coreCommand)
+            (m_core.*route.coreCommand)();
+        else
+            (this->*route.windowCommand)();
+        return true;
+    }
+    return false;
+}
+
+void MainDialog::OnTimer(UINT_PTR timerId) { m_core.OnTimer(static_cast<unsigned>(timerId)); }
+
+// The options are saved on every request; only a Yes ends the program.
+bool MainDialog::OnClose() {
+    m_core.SaveSettings();
+    if (m_core.ConfirmExit()) {
+        timeEndPeriod(kClockResolutionMs);
+        m_core.UpdateData(true);
+        EndModal(IDOK);
+    }
+    return true;
+}
+
+bool MainDialog::OnSysCommand(WPARAM command) {
+    if ((command & kSysCommandMask) != kSysCommandAbout) return false;
+    OnBnClickedAbout();
+    return true;
+}
+
+// Minimised, the window shows its icon centred.
+bool MainDialog::OnPaint() {
+    if (!IsIconic(Handle())) return false;
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Handle(), &paint);
+    SendMessageW(Handle(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, m_hIcon);
+    EndPaint(Handle(), &paint);
+    return true;
+}
+
+// Only the text colour changes; the background stays the system's.
+HBRUSH MainDialog::OnCtlColor(UINT message, HDC dc, HWND control) {
+    const std::optional<COLORREF> color = TextColorOf(GetDlgCtrlID(control));
+    if (!color) return nullptr;
+    const HBRUSH brush = DefaultCtlColor(message, dc, control);
+    SetTextColor(dc, *color);
+    return brush;
+}
+
+// Decided at every paint, so the total time turns red with the first text that
+// shows the limit reached.
+std::optional<COLORREF> MainDialog::TextColorOf(int id) const {
+    if (id == kIdTotalTime)
+        return m_core.m_nSessionHundredths / kHundredthsPerMinute < kDrivingTimeLimitMinutes ? kBlack : kRed;
+    for (const TextColor& entry : kTextColors)
+        if (entry.id == id) return entry.color;
+    return std::nullopt;
+}
+
+// Key-downs reach the stopwatch before any control, so Space takes time
+// whichever control has the focus, and Esc never closes the window.
+bool MainDialog::PreTranslateMessage(MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd)) return false;
+    return m_core.OnKeyDown(static_cast<unsigned>(message.wParam));
+}
+
+void MainDialog::OnBnClickedCalculator() { StartSystemCalculator(); }
+
+void MainDialog::OnBnClickedRules() { Dialog(Instance(), IDD_RULES).RunModal(Handle()); }
+
+void MainDialog::OnBnClickedAbout() { CAboutDlg(Instance()).RunModal(Handle()); }
+
+}  // namespace lapwatch

@@ -1,0 +1,63 @@
+#pragma once
+// The window side of the stopwatch: turns clicks, key-downs, timer ticks and
+// the close request into the core's commands, and implements what only a
+// window has (system menu, icon, fonts, text colours, the secondary dialogs).
+
+#include <array>
+#include <optional>
+
+#include "engine/RQZStopwatchDlg.h"
+#include "ui/BuildVariant.h"
+#include "ui/Dialog.h"
+#include "ui/Handles.h"
+#include "ui/WindowPlatform.h"
+
+namespace lapwatch {
+
+class MainDialog final : public Dialog {
+public:
+    MainDialog(HINSTANCE instance, const BuildVariant& build);
+
+private:
+    // A click on a control runs either a command of the stopwatch or one of the window's own.
+    struct CommandRoute {
+        int id;
+        void (CRQZStopwatchDlg::*coreCommand)();
+        void (MainDialog::*windowCommand)();
+    };
+    using CommandMap = std::array<CommandRoute, 16>;
+    static CommandMap MakeCommandMap(const ControlLayout& layout);
+
+    bool OnInit() override;
+    bool OnCommand(int code, int id, HWND control) override;
+    void OnTimer(UINT_PTR timerId) override;
+    bool OnClose() override;
+    bool OnSysCommand(WPARAM command) override;
+    bool OnPaint() override;
+    HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
+    HICON OnQueryDragIcon() override { return m_hIcon; }
+    bool PreTranslateMessage(MSG& message) override;
+
+    void AddAboutToSystemMenu();
+    void SetWindowIcons();
+    void SetStartButtonIcon();
+    void SetUpSecondsBar();
+    void SetSpinRanges();
+    void SetDisplayFonts();
+    std::optional<COLORREF> TextColorOf(int id) const;
+
+    void OnBnClickedCalculator();
+    void OnBnClickedRules();
+    void OnBnClickedAbout();
+
+    const BuildVariant& m_build;
+    const CommandMap m_commands;
+    WindowPlatform m_platform;
+    CRQZStopwatchDlg m_core;
+    HICON m_hIcon;
+    FontHandle m_fontClock;
+    FontHandle m_fontSetTime;
+    FontHandle m_fontTarget;
+};
+
+}  // namespace lapwatch

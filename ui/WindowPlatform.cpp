@@ -1,0 +1,111 @@
+#include "ui/WindowPlatform.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <ctime>
+
+#include "engine/Cp1252.h"
+
+namespace lapwatch {
+namespace {
+
+constexpr UINT_PTR kClockTimerId = 1;
+constexpr UINT kClockTimerPeriodMs = 10;
+constexpr wchar_t kProfilePath[] = L".\\stopwatch.ini";
+constexpr DWORD kProfileValueChars = 500;
+
+std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
+
+}  // namespace
+
+void WindowPlatform::SetItemText(int id, const std::string& text) {
+    const std::wstring wide = Cp1252ToWide(text);
+    if (m_dialog.ItemText(id) != wide) m_dialog.SetItemText(id, wide);
+}
+
+std::string WindowPlatform::GetItemText(int id) { return WideToCp1252(m_dialog.ItemText(id)); }
+
+// The state is read from the control each time: a click changes a check box
+// behind the stopwatch's back.
+void WindowPlatform::SetCheck(int id, int state) {
+    if (m_dialog.ItemCheckState(id) != state) m_dialog.SetItemCheckState(id, state);
+}
+
+int WindowPlatform::GetCheck(int id) { return m_dialog.ItemCheckState(id); }
+
+void WindowPlatform::EnableItem(int id, bool enable) {
+    if (m_dialog.IsItemEnabled(id) != enable) m_dialog.EnableItem(id, enable);
+}
+
+void WindowPlatform::ShowItem(int id, bool show) {
+    if (m_dialog.IsItemShown(id) != show) m_dialog.ShowItem(id, show);
+}
+
+void WindowPlatform::FocusItem(int id) { m_dialog.FocusItem(id); }
+
+int32_t WindowPlatform::GetSpinPos(int id) {
+    return static_cast<int32_t>(m_dialog.SendItemMessage(id, UDM_GETPOS, 0, 0));
+}
+
+void WindowPlatform::SetSpinPos(int id, int pos) {
+    m_dialog.SendItemMessage(id, UDM_SETPOS, 0, MAKELPARAM(pos, 0));
+}
+
+void WindowPlatform::SetProgressPos(int id, int pos) {
+    m_dialog.SendItemMessage(id, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+}
+
+// Owned by the main window, whose timer keeps firing in the box's own loop.
+int WindowPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
+    return MessageBoxW(m_dialog.Handle(), Cp1252ToWide(text).c_str(), Cp1252ToWide(caption).c_str(), style);
+}
+
+uint32_t WindowPlatform::ReadClock() { return timeGetTime(); }
+
+void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kClockTimerPeriodMs, nullptr); }
+
+void WindowPlatform::StopTimer() { KillTimer(m_dialog.Handle(), kClockTimerId); }
+
+bool WindowPlatform::LocalNow(LocalDateTime& now) {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    if (seconds == static_cast<std::time_t>(-1) || localtime_s(&local, &seconds) != 0) return false;
+    now.day = local.tm_mday;
+    now.month = local.tm_mon + 1;
+    now.year = local.tm_year + 1900;
+    now.hour = local.tm_hour;
+    now.minute = local.tm_min;
+    return true;
+}
+
+void WindowPlatform::PlaySoundAsync(const char* fileName) { sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC); }
+
+std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
+    wchar_t value[kProfileValueChars];
+    GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(), value,
+                             kProfileValueChars, kProfilePath);
+    return WideToCp1252(value);
+}
+
+void WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
+    WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Cp1252ToWide(value).c_str(),
+                               kProfilePath);
+}
+
+bool WindowPlatform::FileExists(const char* name) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(Wide(name).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+void WindowPlatform::ShellOpen(const char* name) {
+    ShellExecuteW(nullptr, nullptr, Wide(name).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+bool WindowPlatform::RemoveFile(const char* name) { return DeleteFileW(Wide(name).c_str()) != FALSE; }
+
+}  // namespace lapwatch

@@ -1,0 +1,48 @@
+#pragma once
+// The stopwatch's seam implemented with the main dialog's real controls and
+// the system's clock, timer, sound, profile and shell calls. Texts are
+// converted between Windows-1252 and UTF-16 here and nowhere else.
+
+#include "engine/Platform.h"
+#include "ui/Dialog.h"
+
+namespace lapwatch {
+
+class WindowPlatform final : public Platform {
+public:
+    explicit WindowPlatform(const Dialog& dialog) : m_dialog(dialog) {}
+
+    // The core refreshes every control several times per 10 ms tick; each
+    // setter compares with what the control shows now and writes only a
+    // difference, so the result equals a full copy without the repainting.
+    void SetItemText(int id, const std::string& text) override;
+    std::string GetItemText(int id) override;
+    void SetCheck(int id, int state) override;
+    int GetCheck(int id) override;
+    void EnableItem(int id, bool enable) override;
+    void ShowItem(int id, bool show) override;
+    void FocusItem(int id) override;
+    int32_t GetSpinPos(int id) override;
+    void SetSpinPos(int id, int pos) override;
+    void SetProgressPos(int id, int pos) override;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+
+    uint32_t ReadClock() override;
+    void StartTimer() override;
+    void StopTimer() override;
+    bool LocalNow(LocalDateTime& now) override;
+
+    void PlaySoundAsync(const char* fileName) override;
+
+    std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
+    void WriteProfile(const char* section, const char* key, const std::string& value) override;
+
+    bool FileExists(const char* name) override;
+    void ShellOpen(const char* name) override;
+    bool RemoveFile(const char* name) override;
+
+private:
+    const Dialog& m_dialog;
+};
+
+}  // namespace lapwatch
