@@ -14,7 +14,7 @@ struct LinkSetup {
 constexpr LinkSetup kLinks[] = {
     {1068, nullptr, L"Hier klicken um die Webseite von Tavrin aufzurufen"},
     {1089, nullptr, L"Hier klicken um zur offiziellen RQZ-Webseite zu gelangen"},
-    {1100, L"https://www.tavrin.example/rqz-stopwatch/download",
+    {1100, L"https://www.tavrin.test/rqz-stopwatch/download",
      L"Hier klicken um die neueste Programmversion herunterzuladen"},
 };
 static_assert(std::size(kLinks) == CAboutDlg::kLinkCount);
