@@ -28,6 +28,9 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "No display: started a virtual one on $DISPLAY (screenshot: DISPLAY=$DISPLAY import -window root shot.png)"
 fi
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
+# Wine does not find the fonts of Debian's fonts-wine by itself; without them
+# "MS Sans Serif" falls back to a wider face that cuts labels off.
+cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 cd "$workdir"
 echo "Starting $program in $workdir"
 exec wine "$program"

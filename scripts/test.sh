@@ -11,6 +11,9 @@ bash scripts/build.sh
 echo "== benchmark (informative, never a pass/fail criterion)"
 build/host/bench/lapwatch_bench --benchmark_min_time=0.05
 
+# One virtual display and Wine prefix for every test under Wine.
+source scripts/wine-env.sh
+
 echo "== the session log's bytes from both builds"
 bash scripts/test-log-bytes.sh build/host build/win
 

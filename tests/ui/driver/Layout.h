@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 struct BuildTraits {
     const wchar_t* name;  // as given on the command line
@@ -15,12 +15,12 @@ struct BuildTraits {
 };
 
 // nullptr when the name is neither "standard" nor "large".
-const BuildTraits* findBuild(const std::wstring& name);
-std::wstring mainCaption(const BuildTraits& build);
+const BuildTraits* FindBuild(const std::wstring& name);
+std::wstring MainCaption(const BuildTraits& build);
 
 constexpr wchar_t kDialogClass[] = L"#32770";
 constexpr wchar_t kCaptionStart[] = L"RQZ-Stopwatch v1.4";
-constexpr wchar_t kCaptionWebAddress[] = L"www.tavrin.example";
+constexpr wchar_t kCaptionWebAddress[] = L"www.tavrin.test";
 
 namespace id {
 constexpr int kStart = 1001;
@@ -51,7 +51,7 @@ constexpr std::array<int, 7> kCountdownInputs{1081, 1082, 1083, 1084, 1085, 1086
 enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
 
 struct Segment {
-    int number;            // 1 to 11, in the order of the trial
+    int number;  // 1 to 11, in the order of the trial
     SegmentKind kind;
     const wchar_t* name;   // for the report
     int field;             // read-out of the segment's time
@@ -62,10 +62,10 @@ struct Segment {
 };
 
 // The eight laps of the timed average: set times and confirmation laps.
-bool isTimedLap(const Segment& segment);
+bool IsTimedLap(const Segment& segment);
 
 extern const std::array<Segment, 11> kSegments;
 
-const Segment& segment(int number);
+const Segment& SegmentAt(int number);
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -6,7 +6,7 @@
 #include "TestRun.h"
 #include "Text.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace {
 
@@ -18,23 +18,24 @@ constexpr char kHeaderFrame[] = "---------------------";
 constexpr char kEndLine[] =
     "---------------------------------- Session Ende -----------------------------------";
 
-std::string readBytes(const fs::path& file) {
+std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // True when every line ends with CR LF, the last one included.
-bool linesEndInCrLf(const std::string& bytes) {
+bool LinesEndInCrLf(const std::string& bytes) {
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) return false;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const bool lfWithoutCr = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
-        const bool crWithoutLf = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+        const bool crWithoutLf =
+            bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
         if (lfWithoutCr || crWithoutLf) return false;
     }
     return true;
 }
 
-Lines splitCrLfLines(const std::string& bytes) {
+Lines SplitCrLfLines(const std::string& bytes) {
     Lines lines;
     size_t start = 0;
     for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -44,66 +45,67 @@ Lines splitCrLfLines(const std::string& bytes) {
     return lines;
 }
 
-std::string header(const std::string& dateAndTime) {
+std::string Header(const std::string& dateAndTime) {
     return std::string(kHeaderFrame) + "  Start Session: " + dateAndTime + " Uhr  " + kHeaderFrame;
 }
 
-std::string shown(const TrialRecord& record, int controlId) {
-    return toCp1252(record.shown.at(controlId));
+std::string Shown(const TrialRecord& record, int controlId) {
+    return ToCp1252(record.shown.at(controlId));
 }
 
-std::string segmentLine(const TrialRecord& record, const Segment& segment) {
-    std::string line = segment.logLabel + shown(record, segment.field);
+std::string SegmentLine(const TrialRecord& record, const Segment& segment) {
+    std::string line = segment.logLabel + Shown(record, segment.field);
     if (segment.kind == SegmentKind::Confirmation) {
-        line += " (Strafpunkte: " + shown(record, segment.penaltyField) + " Pkt.)" +
-                " (Zeitabweichung: " + shown(record, segment.deviationField) + " Sek.)";
+        line += " (Strafpunkte: " + Shown(record, segment.penaltyField) + " Pkt.)" +
+                " (Zeitabweichung: " + Shown(record, segment.deviationField) + " Sek.)";
     }
     return line;
 }
 
 // "00h:00m:01s" of the total-time read-out "00h:00m:01s (0)": both come from
 // the last clock tick before the completing press.
-std::string sessionTime(const TrialRecord& record) {
-    const std::string total = shown(record, id::kTotalTime);
+std::string SessionTime(const TrialRecord& record) {
+    const std::string total = Shown(record, id::kTotalTime);
     return total.substr(0, total.find(" ("));
 }
 
 // The twenty lines a completed session appends to a new log, as the window's
 // read-outs predict them; the header is the one of the two candidate times that
 // the file holds, if any.
-Lines expectedLines(const TrialRecord& record, const std::string& headerInFile) {
-    const std::string laterHeader = header(record.headerTimeAfter);
-    Lines lines{"", headerInFile == laterHeader ? laterHeader : header(record.headerTimeBefore)};
+Lines ExpectedLines(const TrialRecord& record, const std::string& headerInFile) {
+    const std::string laterHeader = Header(record.headerTimeAfter);
+    Lines lines{"", headerInFile == laterHeader ? laterHeader : Header(record.headerTimeBefore)};
     for (const Segment& segment : kSegments) {
-        lines.push_back(segmentLine(record, segment));
+        lines.push_back(SegmentLine(record, segment));
     }
-    lines.insert(lines.end(), {
-                                  "",
-                                  "Strafpunkte Gesamt:    " + shown(record, id::kPenaltyTotal) + " Pkt.",
-                                  "Zeitabweichung Gesamt: " + shown(record, id::kDeviationTotal) + " Sek.",
-                                  "Gesamtzeit:            " + sessionTime(record),
-                                  "Durchschnitt:          " + shown(record, id::kAvgSpeedTimed) + " km/h",
-                                  "Roaming-Durchschnitt:  " + shown(record, id::kAvgSpeedRoaming) + " km/h",
-                                  kEndLine,
-                              });
+    lines.insert(lines.end(),
+                 {
+                     "",
+                     "Strafpunkte Gesamt:    " + Shown(record, id::kPenaltyTotal) + " Pkt.",
+                     "Zeitabweichung Gesamt: " + Shown(record, id::kDeviationTotal) + " Sek.",
+                     "Gesamtzeit:            " + SessionTime(record),
+                     "Durchschnitt:          " + Shown(record, id::kAvgSpeedTimed) + " km/h",
+                     "Roaming-Durchschnitt:  " + Shown(record, id::kAvgSpeedRoaming) + " km/h",
+                     kEndLine,
+                 });
     return lines;
 }
 
 }  // namespace
 
-void checkLogFile(TestRun& run, const TrialRecord& record) {
+void CheckLogFile(TestRun& run, const TrialRecord& record) {
     const fs::path file = fs::path(run.folder) / L"RQZ_Logfile.txt";
-    if (!run.report.check(fs::exists(file), L"RQZ_Logfile.txt exists")) return;
-    const std::string bytes = readBytes(file);
-    run.report.check(linesEndInCrLf(bytes), L"RQZ_Logfile.txt: every line ends with CR LF");
-    const Lines lines = splitCrLfLines(bytes);
-    const Lines expected = expectedLines(record, lines.size() > 1 ? lines[1] : "");
-    run.report.expectEqual(L"RQZ_Logfile.txt: number of lines", std::to_wstring(expected.size()),
+    if (!run.report.Check(fs::exists(file), L"RQZ_Logfile.txt exists")) return;
+    const std::string bytes = ReadBytes(file);
+    run.report.Check(LinesEndInCrLf(bytes), L"RQZ_Logfile.txt: every line ends with CR LF");
+    const Lines lines = SplitCrLfLines(bytes);
+    const Lines expected = ExpectedLines(record, lines.size() > 1 ? lines[1] : "");
+    run.report.ExpectEqual(L"RQZ_Logfile.txt: number of lines", std::to_wstring(expected.size()),
                            std::to_wstring(lines.size()));
     for (size_t i = 0; i < expected.size() && i < lines.size(); ++i) {
-        run.report.expectEqualCp1252(L"RQZ_Logfile.txt: line " + std::to_wstring(i + 1), expected[i],
-                                     lines[i]);
+        run.report.ExpectEqualCp1252(L"RQZ_Logfile.txt: line " + std::to_wstring(i + 1),
+                                     expected[i], lines[i]);
     }
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -1,32 +1,32 @@
 #include "Program.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 Program::~Program() {
-    if (!info_.hProcess) return;
-    if (running()) {
-        TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
+    if (!m_info.hProcess) return;
+    if (Running()) {
+        TerminateProcess(m_info.hProcess, 1);
+        WaitForSingleObject(m_info.hProcess, 5000);
     }
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
+    CloseHandle(m_info.hThread);
+    CloseHandle(m_info.hProcess);
 }
 
-std::wstring Program::start(const std::wstring& exe, const std::wstring& workFolder) {
+std::wstring Program::Start(const std::wstring& exe, const std::wstring& workFolder) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       workFolder.c_str(), &startup, &info_)) {
+                       workFolder.c_str(), &startup, &m_info)) {
         return L"";
     }
     return L"CreateProcessW failed with error " + std::to_wstring(GetLastError());
 }
 
-bool Program::waitForExit(DWORD timeoutMs) const {
-    return WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+bool Program::WaitForExit(DWORD timeoutMs) const {
+    return WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
-bool Program::running() const { return info_.hProcess && !waitForExit(0); }
+bool Program::Running() const { return m_info.hProcess && !WaitForExit(0); }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 class Program {
 public:
@@ -16,13 +16,13 @@ public:
     ~Program();
 
     // Empty on success, else the reason.
-    std::wstring start(const std::wstring& exe, const std::wstring& workFolder);
-    bool waitForExit(DWORD timeoutMs) const;
-    bool running() const;
-    DWORD processId() const { return info_.dwProcessId; }
+    std::wstring Start(const std::wstring& exe, const std::wstring& workFolder);
+    bool WaitForExit(DWORD timeoutMs) const;
+    bool Running() const;
+    DWORD ProcessId() const { return m_info.dwProcessId; }
 
 private:
-    PROCESS_INFORMATION info_{};
+    PROCESS_INFORMATION m_info{};
 };
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -4,54 +4,70 @@
 
 #include "Text.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace {
 
-std::string quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+// Control characters, such as a stray line end, are shown as escapes.
+std::string Quoted(const std::string& utf8) {
+    std::string result = "\"";
+    for (const char c : utf8) {
+        if (c == '\r') {
+            result += "\\r";
+        } else if (c == '\n') {
+            result += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+            result += escape;
+        } else {
+            result += c;
+        }
+    }
+    return result + "\"";
+}
 
 }  // namespace
 
-bool Report::check(bool ok, const std::wstring& what, const std::wstring& detail) {
-    return record(ok, what, toUtf8(detail));
+bool Report::Check(bool ok, const std::wstring& what, const std::wstring& detail) {
+    return Record(ok, what, ToUtf8(detail));
 }
 
-bool Report::expectEqual(const std::wstring& what, const std::wstring& expected,
+bool Report::ExpectEqual(const std::wstring& what, const std::wstring& expected,
                          const std::wstring& actual) {
-    return record(expected == actual, what,
-                  "expected " + quoted(toUtf8(expected)) + ", got " + quoted(toUtf8(actual)));
+    return Record(expected == actual, what,
+                  "expected " + Quoted(ToUtf8(expected)) + ", got " + Quoted(ToUtf8(actual)));
 }
 
-bool Report::expectEqualCp1252(const std::wstring& what, const std::string& expected,
+bool Report::ExpectEqualCp1252(const std::wstring& what, const std::string& expected,
                                const std::string& actual) {
-    return record(expected == actual, what,
-                  "expected " + quoted(cp1252ToUtf8(expected)) + ", got " + quoted(cp1252ToUtf8(actual)));
+    return Record(
+        expected == actual, what,
+        "expected " + Quoted(Cp1252ToUtf8(expected)) + ", got " + Quoted(Cp1252ToUtf8(actual)));
 }
 
-bool Report::expectMatch(const std::wstring& what, const wchar_t* pattern,
+bool Report::ExpectMatch(const std::wstring& what, const wchar_t* pattern,
                          const std::wstring& actual) {
-    return record(matches(actual, pattern), what,
-                  "expected the shape " + toUtf8(pattern) + ", got " + quoted(toUtf8(actual)));
+    return Record(Matches(actual, pattern), what,
+                  "expected the shape " + ToUtf8(pattern) + ", got " + Quoted(ToUtf8(actual)));
 }
 
-void Report::note(const std::wstring& message) { print("    ", message, ""); }
-
-void Report::printSummary() const {
-    std::printf("%d passed, %d failed\n", passed_, failed_);
+void Report::PrintSummary() const {
+    std::printf("%d passed, %d failed\n", m_passed, m_failed);
     std::fflush(stdout);
 }
 
-bool Report::record(bool ok, const std::wstring& what, const std::string& detailOnFailure) {
-    ++(ok ? passed_ : failed_);
-    print(ok ? "ok  " : "FAIL", what, ok ? "" : detailOnFailure);
+bool Report::Record(bool ok, const std::wstring& what, const std::string& detailOnFailure) {
+    ++(ok ? m_passed : m_failed);
+    Print(ok ? "ok  " : "FAIL", what, ok ? "" : detailOnFailure);
     return ok;
 }
 
-void Report::print(const char* status, const std::wstring& what, const std::string& detail) {
-    std::string line = std::string(status) + " " + toUtf8(context_) + ": " + toUtf8(what);
+void Report::Print(const char* status, const std::wstring& what, const std::string& detail) {
+    std::string line = std::string(status) + " " + ToUtf8(m_context) + ": " + ToUtf8(what);
     if (!detail.empty()) line += ": " + detail;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -3,34 +3,33 @@
 
 #include <string>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 class Report {
 public:
     // Names the part of the run that the following checks belong to.
-    void setContext(const std::wstring& context) { context_ = context; }
+    void SetContext(const std::wstring& context) { m_context = context; }
 
     // Returns ok, so that a caller can skip checks that depend on this one.
-    bool check(bool ok, const std::wstring& what, const std::wstring& detail = L"");
-    bool expectEqual(const std::wstring& what, const std::wstring& expected,
+    bool Check(bool ok, const std::wstring& what, const std::wstring& detail = L"");
+    bool ExpectEqual(const std::wstring& what, const std::wstring& expected,
                      const std::wstring& actual);
-    bool expectMatch(const std::wstring& what, const wchar_t* pattern, const std::wstring& actual);
+    bool ExpectMatch(const std::wstring& what, const wchar_t* pattern, const std::wstring& actual);
 
     // Byte for byte, for Windows-1252 texts such as the lines of the log file.
-    bool expectEqualCp1252(const std::wstring& what, const std::string& expected,
+    bool ExpectEqualCp1252(const std::wstring& what, const std::string& expected,
                            const std::string& actual);
 
-    void note(const std::wstring& message);
-    void printSummary() const;
-    int failed() const { return failed_; }
+    void PrintSummary() const;
+    int Failed() const { return m_failed; }
 
 private:
-    bool record(bool ok, const std::wstring& what, const std::string& detailOnFailure);
-    void print(const char* status, const std::wstring& what, const std::string& detail);
+    bool Record(bool ok, const std::wstring& what, const std::string& detailOnFailure);
+    void Print(const char* status, const std::wstring& what, const std::string& detail);
 
-    std::wstring context_;
-    int passed_ = 0;
-    int failed_ = 0;
+    std::wstring m_context;
+    int m_passed = 0;
+    int m_failed = 0;
 };
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

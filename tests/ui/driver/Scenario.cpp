@@ -1,13 +1,13 @@
 #include "Scenario.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 const std::array<Scenario, 2> kScenarios{{
-    {L"countdown-on", true, true},
-    {L"countdown-off", false, false},
+    {L"aids-shown", true, true},
+    {L"aids-hidden", false, false},
 }};
 
-std::string settingsBefore(const Scenario& scenario) {
+std::string SettingsBefore(const Scenario& scenario) {
     return std::string("[init]\r\n") +
            "sound_on=5\r\n"  // any number but 0 means on; written back as 1
            "logging=1\r\n"
@@ -26,7 +26,7 @@ std::string settingsBefore(const Scenario& scenario) {
            "keylock_pitlaps=20\r\n";
 }
 
-std::vector<Setting> settingsAfterClose(const Scenario& scenario) {
+std::vector<Setting> SettingsAfterClose(const Scenario& scenario) {
     return {
         {L"init", L"sound_on", L"1"},
         {L"init", L"logging", L"1"},
@@ -43,4 +43,4 @@ std::vector<Setting> settingsAfterClose(const Scenario& scenario) {
     };
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 struct Scenario {
     const wchar_t* name;  // also the name of its working folder
@@ -20,7 +20,7 @@ extern const std::array<Scenario, 2> kScenarios;
 // whole trial can be clicked through at once and leaves a log. Several values
 // are ones the stopwatch must correct or normalise, so that the file written
 // back on close differs from this one.
-std::string settingsBefore(const Scenario& scenario);
+std::string SettingsBefore(const Scenario& scenario);
 
 struct Setting {
     const wchar_t* section;
@@ -29,10 +29,10 @@ struct Setting {
 };
 
 // Every key of the file after the stopwatch has been closed.
-std::vector<Setting> settingsAfterClose(const Scenario& scenario);
+std::vector<Setting> SettingsAfterClose(const Scenario& scenario);
 
 // The waiting time that the two spin fields show for settingsBefore.
 constexpr wchar_t kShownCountdownMinutes[] = L"13";
 constexpr wchar_t kShownCountdownSeconds[] = L"0";
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

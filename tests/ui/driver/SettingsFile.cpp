@@ -4,22 +4,22 @@
 #include "TestRun.h"
 #include "Text.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path settingsPath(const TestRun& run) { return fs::path(run.folder) / L"stopwatch.ini"; }
+fs::path SettingsPath(const TestRun& run) { return fs::path(run.folder) / L"stopwatch.ini"; }
 
-bool writeBytes(const fs::path& file, const std::string& bytes) {
+bool WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out.flush());
 }
 
 // The sound files are optional: a missing one only means the stopwatch is silent.
-void copySounds(const fs::path& from, const fs::path& to, std::error_code& error) {
+void CopySounds(const fs::path& from, const fs::path& to, std::error_code& error) {
     for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
         if (entry.path().extension() == L".wav") {
             fs::copy_file(entry.path(), to / entry.path().filename(), error);
@@ -27,7 +27,7 @@ void copySounds(const fs::path& from, const fs::path& to, std::error_code& error
     }
 }
 
-std::wstring profileString(const fs::path& file, const wchar_t* section, const wchar_t* key) {
+std::wstring ProfileString(const fs::path& file, const wchar_t* section, const wchar_t* key) {
     wchar_t value[256] = {};
     GetPrivateProfileStringW(section, key, L"<missing>", value, 256, file.c_str());
     return value;
@@ -35,23 +35,23 @@ std::wstring profileString(const fs::path& file, const wchar_t* section, const w
 
 }  // namespace
 
-bool prepareWorkFolder(TestRun& run, const std::wstring& soundsFolder) {
+bool PrepareWorkFolder(TestRun& run, const std::wstring& soundsFolder) {
     std::error_code error;
     fs::remove_all(run.folder, error);
     fs::create_directories(run.folder, error);
-    if (!error) copySounds(soundsFolder, run.folder, error);
-    const bool written = !error && writeBytes(settingsPath(run), settingsBefore(run.scenario));
-    return run.report.check(written, L"working folder with stopwatch.ini prepared",
-                            L"in " + run.folder + L": " + widen(error.message()));
+    if (!error) CopySounds(soundsFolder, run.folder, error);
+    const bool written = !error && WriteBytes(SettingsPath(run), SettingsBefore(run.scenario));
+    return run.report.Check(written, L"working folder with stopwatch.ini prepared",
+                            L"in " + run.folder + L": " + Widen(error.message()));
 }
 
-void checkSettingsWrittenBack(TestRun& run) {
-    const fs::path file = settingsPath(run);
-    for (const Setting& setting : settingsAfterClose(run.scenario)) {
-        run.report.expectEqual(L"stopwatch.ini after closing: [" + std::wstring(setting.section) +
-                                   L"] " + setting.key,
-                               setting.value, profileString(file, setting.section, setting.key));
+void CheckSettingsWrittenBack(TestRun& run) {
+    const fs::path file = SettingsPath(run);
+    for (const Setting& setting : SettingsAfterClose(run.scenario)) {
+        run.report.ExpectEqual(
+            L"stopwatch.ini after closing: [" + std::wstring(setting.section) + L"] " + setting.key,
+            setting.value, ProfileString(file, setting.section, setting.key));
     }
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

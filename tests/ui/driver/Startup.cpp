@@ -5,7 +5,7 @@
 #include "Wait.h"
 #include "Window.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace {
 
@@ -14,12 +14,12 @@ struct Control {
     std::wstring name;
 };
 
-std::wstring describe(const Control& control) {
+std::wstring Describe(const Control& control) {
     return std::to_wstring(control.id) + L" (" + control.name + L")";
 }
 
 // Every read-out that is empty until the first press.
-std::vector<Control> readoutsEmptyAtStart() {
+std::vector<Control> ReadoutsEmptyAtStart() {
     std::vector<Control> readouts;
     for (const Segment& segment : kSegments) {
         readouts.push_back({segment.field, segment.name});
@@ -40,32 +40,33 @@ std::vector<Control> readoutsEmptyAtStart() {
     return readouts;
 }
 
-void expectState(Report& report, const std::wstring& what, bool expected, bool actual,
+void ExpectState(Report& report, const std::wstring& what, bool expected, bool actual,
                  const wchar_t* yes, const wchar_t* no) {
-    report.check(expected == actual, what + L" " + (expected ? yes : no),
+    report.Check(expected == actual, what + L" " + (expected ? yes : no),
                  std::wstring(L"it is ") + (actual ? yes : no));
 }
 
-void checkReadouts(TestRun& run) {
-    run.report.expectEqual(L"clock 1076 shows", text::kClockAtRest, controlText(run.window, id::kClock));
-    for (const Control& readout : readoutsEmptyAtStart()) {
-        run.report.expectEqual(L"read-out " + describe(readout) + L" is empty", L"",
-                               controlText(run.window, readout.id));
+void CheckReadouts(TestRun& run) {
+    run.report.ExpectEqual(L"clock 1076 shows", text::kClockAtRest,
+                           ControlText(run.window, id::kClock));
+    for (const Control& readout : ReadoutsEmptyAtStart()) {
+        run.report.ExpectEqual(L"read-out " + Describe(readout) + L" is empty", L"",
+                               ControlText(run.window, readout.id));
     }
 }
 
-void checkFocusAndButtons(TestRun& run) {
+void CheckFocusAndButtons(TestRun& run) {
     int focused = 0;
-    waitUntil([&] { return (focused = focusedControl(run.window)) == id::kStart; },
+    WaitUntil([&] { return (focused = FocusedControl(run.window)) == id::kStart; },
               timeout::kVisibleEffect);
-    run.report.expectEqual(L"keyboard focus is on control", std::to_wstring(id::kStart),
-                           std::to_wstring(focused));
-    expectState(run.report, L"button 1099 (Korrektur) is", false,
-                controlEnabled(run.window, id::kCorrection), L"enabled", L"disabled");
+    run.report.Check(focused == id::kStart, L"keyboard focus is on button 1001",
+                     L"it is on control " + std::to_wstring(focused));
+    ExpectState(run.report, L"button 1099 (Korrektur) is", false,
+                ControlEnabled(run.window, id::kCorrection), L"enabled", L"disabled");
 }
 
 // The check boxes show the options of stopwatch.ini, the spin fields its waiting time.
-void checkOptions(TestRun& run) {
+void CheckOptions(TestRun& run) {
     const std::vector<std::pair<Control, bool>> boxes{
         {{id::kLogging, L"Daten loggen"}, true},
         {{id::kSound, L"Stoppuhr-Ton"}, true},
@@ -74,54 +75,57 @@ void checkOptions(TestRun& run) {
         {{run.build.secondsBarCheck, L"Sekundenleiste"}, run.scenario.secondsBar},
     };
     for (const auto& [box, checked] : boxes) {
-        expectState(run.report, L"check box " + describe(box) + L" is", checked,
-                    controlChecked(run.window, box.id), L"checked", L"clear");
+        ExpectState(run.report, L"check box " + Describe(box) + L" is", checked,
+                    ControlChecked(run.window, box.id), L"checked", L"clear");
     }
-    run.report.expectEqual(L"waiting-time minutes 1082 show", kShownCountdownMinutes,
-                           controlText(run.window, id::kCountdownMinEdit));
-    run.report.expectEqual(L"waiting-time seconds 1084 show", kShownCountdownSeconds,
-                           controlText(run.window, id::kCountdownSecEdit));
+    run.report.ExpectEqual(L"waiting-time minutes 1082 show", kShownCountdownMinutes,
+                           ControlText(run.window, id::kCountdownMinEdit));
+    run.report.ExpectEqual(L"waiting-time seconds 1084 show", kShownCountdownSeconds,
+                           ControlText(run.window, id::kCountdownSecEdit));
 }
 
-void checkCountdownAndSecondsBar(TestRun& run) {
+void CheckCountdownAndSecondsBar(TestRun& run) {
     const bool countdown = run.scenario.countdown;
-    expectState(run.report, L"countdown read-out 1078 is", countdown,
-                controlVisible(run.window, id::kCountdownReadout), L"shown", L"hidden");
-    expectState(run.report, L"countdown group box 1097 is", countdown,
-                controlVisible(run.window, id::kCountdownGroup), L"shown", L"hidden");
+    ExpectState(run.report, L"countdown read-out 1078 is", countdown,
+                ControlVisible(run.window, id::kCountdownReadout), L"shown", L"hidden");
+    ExpectState(run.report, L"countdown group box 1097 is", countdown,
+                ControlVisible(run.window, id::kCountdownGroup), L"shown", L"hidden");
     for (int input : kCountdownInputs) {
-        expectState(run.report, L"countdown control " + std::to_wstring(input) + L" is", countdown,
-                    controlEnabled(run.window, input), L"enabled", L"disabled");
+        ExpectState(run.report, L"countdown control " + std::to_wstring(input) + L" is", countdown,
+                    ControlEnabled(run.window, input), L"enabled", L"disabled");
     }
-    expectState(run.report, L"seconds bar " + std::to_wstring(run.build.secondsBar) + L" is",
-                run.scenario.secondsBar, controlVisible(run.window, run.build.secondsBar),
-                L"shown", L"hidden");
+    ExpectState(run.report, L"seconds bar " + std::to_wstring(run.build.secondsBar) + L" is",
+                run.scenario.secondsBar, ControlVisible(run.window, run.build.secondsBar), L"shown",
+                L"hidden");
 }
 
 }  // namespace
 
-bool findMainWindow(TestRun& run) {
-    const auto ourCaption = [](const std::wstring& text) { return text.rfind(kCaptionStart, 0) == 0; };
-    waitUntil(
+bool FindMainWindow(TestRun& run) {
+    const auto ourCaption = [](const std::wstring& text) {
+        return text.rfind(kCaptionStart, 0) == 0;
+    };
+    WaitUntil(
         [&] {
-            run.window = findDialog(run.program.processId(), ourCaption);
-            return (run.window && IsWindowVisible(run.window)) || !run.program.running();
+            run.window = FindDialog(run.program.ProcessId(), ourCaption);
+            return (run.window && IsWindowVisible(run.window)) || !run.program.Running();
         },
         timeout::kWindowAppears);
-    if (!run.report.check(run.window && IsWindowVisible(run.window),
-                          L"main window appears", L"no visible dialog captioned \"" +
-                                                      std::wstring(kCaptionStart) + L"...\"")) {
+    if (!run.report.Check(
+            run.window && IsWindowVisible(run.window), L"main window appears",
+            L"no visible dialog captioned \"" + std::wstring(kCaptionStart) + L"...\"")) {
         return false;
     }
-    run.report.expectEqual(L"caption of the main window", mainCaption(run.build), caption(run.window));
+    run.report.ExpectEqual(L"caption of the main window", MainCaption(run.build),
+                           Caption(run.window));
     return true;
 }
 
-void checkStartup(TestRun& run) {
-    checkReadouts(run);
-    checkFocusAndButtons(run);
-    checkOptions(run);
-    checkCountdownAndSecondsBar(run);
+void CheckStartup(TestRun& run) {
+    CheckReadouts(run);
+    CheckFocusAndButtons(run);
+    CheckOptions(run);
+    CheckCountdownAndSecondsBar(run);
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

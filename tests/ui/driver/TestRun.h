@@ -13,7 +13,7 @@
 #include "Report.h"
 #include "Scenario.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 struct TestRun {
     TestRun(Report& report, const BuildTraits& build, const Scenario& scenario, std::wstring folder)
@@ -37,20 +37,20 @@ struct TrialRecord {
 };
 
 // Settings file (SettingsFile.cpp).
-bool prepareWorkFolder(TestRun& run, const std::wstring& soundsFolder);
-void checkSettingsWrittenBack(TestRun& run);
+bool PrepareWorkFolder(TestRun& run, const std::wstring& soundsFolder);
+void CheckSettingsWrittenBack(TestRun& run);
 
 // The window from start to close (Startup.cpp, Closing.cpp).
-bool findMainWindow(TestRun& run);
-void checkStartup(TestRun& run);
-bool closeProgram(TestRun& run);
+bool FindMainWindow(TestRun& run);
+void CheckStartup(TestRun& run);
+bool CloseProgram(TestRun& run);
 
 // A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
-bool runTrial(TestRun& run, TrialRecord& record);
-void checkResults(TestRun& run, const TrialRecord& record);
+bool RunTrial(TestRun& run, TrialRecord& record);
+void CheckResults(TestRun& run, const TrialRecord& record);
 
 // The session log on disk (LogFile.cpp).
-void checkLogFile(TestRun& run, const TrialRecord& record);
+void CheckLogFile(TestRun& run, const TrialRecord& record);
 
 // Texts that the German window shows.
 namespace text {
@@ -64,7 +64,7 @@ constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
 
 // Message boxes of the program (MessageBoxes.cpp): waiting for one and checking
 // its text (nullptr if it did not come), answering one and waiting until it is gone.
-HWND waitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* message);
-bool answerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName);
+HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* message);
+bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName);
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -1,8 +1,8 @@
 #include "Wait.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (!condition()) {
         if (GetTickCount64() >= deadline) return condition();
@@ -11,4 +11,4 @@ bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     return true;
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

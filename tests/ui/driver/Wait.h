@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace timeout {
 constexpr DWORD kWindowAppears = 60000;  // the first start in a fresh prefix is slow
@@ -16,6 +16,6 @@ constexpr DWORD kMessageAnswered = 5000;  // a sent message, such as WM_GETTEXT
 }  // namespace timeout
 
 // Polls the condition until it holds or the time is up; returns its last result.
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

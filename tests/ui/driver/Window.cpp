@@ -1,8 +1,9 @@
 #include "Window.h"
 
+#include "Layout.h"
 #include "Wait.h"
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 namespace {
 
@@ -12,17 +13,17 @@ struct Search {
     HWND found;
 };
 
-bool isDialog(HWND window) {
+bool IsDialog(HWND window) {
     wchar_t className[32] = {};
     GetClassNameW(window, className, 32);
-    return std::wstring(className) == L"#32770";
+    return std::wstring(className) == kDialogClass;
 }
 
-BOOL CALLBACK visitTopLevel(HWND window, LPARAM searchAddress) {
+BOOL CALLBACK VisitTopLevel(HWND window, LPARAM searchAddress) {
     Search& search = *reinterpret_cast<Search*>(searchAddress);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && isDialog(window) && (*search.captionFits)(caption(window))) {
+    if (owner == search.processId && IsDialog(window) && (*search.captionFits)(Caption(window))) {
         search.found = window;
         return FALSE;
     }
@@ -30,57 +31,57 @@ BOOL CALLBACK visitTopLevel(HWND window, LPARAM searchAddress) {
 }
 
 // A message sent to the other process, which must not hang the driver.
-bool sendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
+bool SendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
     return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
                                timeout::kMessageAnswered, &result) != 0;
 }
 
 }  // namespace
 
-HWND findDialog(DWORD processId, const CaptionTest& captionFits) {
+HWND FindDialog(DWORD processId, const CaptionTest& captionFits) {
     Search search{processId, &captionFits, nullptr};
-    EnumWindows(visitTopLevel, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-HWND findDialogCaptioned(DWORD processId, const std::wstring& wanted) {
-    return findDialog(processId, [&](const std::wstring& text) { return text == wanted; });
+HWND FindDialogCaptioned(DWORD processId, const std::wstring& wanted) {
+    return FindDialog(processId, [&](const std::wstring& text) { return text == wanted; });
 }
 
-std::wstring caption(HWND window) {
+std::wstring Caption(HWND window) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     return text;
 }
 
-std::wstring controlText(HWND dialog, int controlId) {
+std::wstring ControlText(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
     if (!control) return L"<no control " + std::to_wstring(controlId) + L">";
     wchar_t text[1024] = {};
     DWORD_PTR length = 0;
-    if (!sendTimed(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), length)) {
+    if (!SendTimed(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), length)) {
         return L"<no answer>";
     }
     return text;
 }
 
-bool controlEnabled(HWND dialog, int controlId) {
+bool ControlEnabled(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
     return control && IsWindowEnabled(control);
 }
 
-bool controlVisible(HWND dialog, int controlId) {
+bool ControlVisible(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
     return control && IsWindowVisible(control);
 }
 
-bool controlChecked(HWND dialog, int controlId) {
+bool ControlChecked(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
     DWORD_PTR state = BST_UNCHECKED;
-    return control && sendTimed(control, BM_GETCHECK, 0, 0, state) && state == BST_CHECKED;
+    return control && SendTimed(control, BM_GETCHECK, 0, 0, state) && state == BST_CHECKED;
 }
 
-int focusedControl(HWND dialog) {
+int FocusedControl(HWND dialog) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info)) return 0;
@@ -88,11 +89,11 @@ int focusedControl(HWND dialog) {
     return GetDlgCtrlID(info.hwndFocus);
 }
 
-void clickButton(HWND dialog, int controlId) {
+void ClickButton(HWND dialog, int controlId) {
     PostMessageW(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
 }
 
-void pressKeyOnFocus(HWND dialog, WORD virtualKey) {
+void PressKeyOnFocus(HWND dialog, WORD virtualKey) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
@@ -102,9 +103,9 @@ void pressKeyOnFocus(HWND dialog, WORD virtualKey) {
     PostMessageW(target, WM_KEYUP, virtualKey, scanCode | 1 | (LPARAM{3} << 30));
 }
 
-void answerDialog(HWND dialog, int command) {
+void AnswerDialog(HWND dialog, int command) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
 }
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -8,32 +8,32 @@
 #include <functional>
 #include <string>
 
-namespace uitest {
+namespace lapwatch::uitest {
 
 using CaptionTest = std::function<bool(const std::wstring&)>;
 
 // A top-level dialog of the process whose caption passes the test; nullptr if none.
-HWND findDialog(DWORD processId, const CaptionTest& captionFits);
-HWND findDialogCaptioned(DWORD processId, const std::wstring& caption);
+HWND FindDialog(DWORD processId, const CaptionTest& captionFits);
+HWND FindDialogCaptioned(DWORD processId, const std::wstring& caption);
 
-std::wstring caption(HWND window);
+std::wstring Caption(HWND window);
 
 // The control's text; a text in angle brackets when there is no such control or
 // the program does not answer.
-std::wstring controlText(HWND dialog, int controlId);
+std::wstring ControlText(HWND dialog, int controlId);
 
-bool controlEnabled(HWND dialog, int controlId);
-bool controlVisible(HWND dialog, int controlId);
-bool controlChecked(HWND dialog, int controlId);
+bool ControlEnabled(HWND dialog, int controlId);
+bool ControlVisible(HWND dialog, int controlId);
+bool ControlChecked(HWND dialog, int controlId);
 
 // Identifier of the control of the dialog that has the keyboard focus; 0 if none.
-int focusedControl(HWND dialog);
+int FocusedControl(HWND dialog);
 
 // Both only post their messages: a command that opens a modal message box
 // must not block the driver.
-void clickButton(HWND dialog, int controlId);
-void pressKeyOnFocus(HWND dialog, WORD virtualKey);
+void ClickButton(HWND dialog, int controlId);
+void PressKeyOnFocus(HWND dialog, WORD virtualKey);
 
-void answerDialog(HWND dialog, int command);
+void AnswerDialog(HWND dialog, int command);
 
-}  // namespace uitest
+}  // namespace lapwatch::uitest

@@ -18,29 +18,29 @@
 
 namespace {
 
-using namespace uitest;
+using namespace lapwatch::uitest;
 
-void runScenario(Report& report, const BuildTraits& build, const Scenario& scenario,
+void RunScenario(Report& report, const BuildTraits& build, const Scenario& scenario,
                  const std::wstring& exe, const std::wstring& folder) {
-    report.setContext(std::wstring(build.name) + L"/" + scenario.name);
+    report.SetContext(std::wstring(build.name) + L"/" + scenario.name);
     TestRun run(report, build, scenario, (std::filesystem::path(folder) / scenario.name).wstring());
-    if (!prepareWorkFolder(run, folder)) return;
-    const std::wstring error = run.program.start(exe, run.folder);
-    if (!report.check(error.empty(), L"program starts", error)) return;
-    if (!findMainWindow(run)) return;
-    checkStartup(run);
+    if (!PrepareWorkFolder(run, folder)) return;
+    const std::wstring error = run.program.Start(exe, run.folder);
+    if (!report.Check(error.empty(), L"program starts", error)) return;
+    if (!FindMainWindow(run)) return;
+    CheckStartup(run);
     TrialRecord record;
-    const bool completed = runTrial(run, record);
-    if (completed) checkResults(run, record);
-    if (!closeProgram(run)) return;
-    if (completed) checkLogFile(run, record);
-    checkSettingsWrittenBack(run);
+    const bool completed = RunTrial(run, record);
+    if (completed) CheckResults(run, record);
+    if (!CloseProgram(run)) return;
+    if (completed) CheckLogFile(run, record);
+    CheckSettingsWrittenBack(run);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const BuildTraits* build = argc == 4 ? findBuild(argv[1]) : nullptr;
+    const BuildTraits* build = argc == 4 ? FindBuild(argv[1]) : nullptr;
     if (!build) {
         std::fprintf(stderr, "usage: lapwatch-uidriver <standard|large> <program.exe> <folder>\n");
         return 2;
@@ -49,8 +49,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring folder = std::filesystem::absolute(argv[3]).wstring();
     Report report;
     for (const Scenario& scenario : kScenarios) {
-        runScenario(report, *build, scenario, exe, folder);
+        RunScenario(report, *build, scenario, exe, folder);
     }
-    report.printSummary();
-    return report.failed() == 0 ? 0 : 1;
+    report.PrintSummary();
+    return report.Failed() == 0 ? 0 : 1;
 }

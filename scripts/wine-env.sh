@@ -1,0 +1,110 @@
+# Sourced helper: gives the sourcing shell a virtual X display and a fresh
+# 64-bit Wine prefix, and tears both down when that shell exits.
+#
+#   source scripts/wine-env.sh
+#   wine program.exe ...
+#
+# Exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES.
+# Sourcing it again, or in a shell started from one that has sourced it, reuses
+# the display and prefix and leaves the cleanup to their owner. A caller that needs an EXIT trap of
+# its own calls wine_env_cleanup from it.
+# Works without a terminal and without standard input (CI=true, as root).
+
+wine_env_log() {
+  echo "wine-env: $*" >&2
+}
+
+wine_env_fail() {
+  wine_env_log "$*"
+  wine_env_cleanup
+  return 1
+}
+
+# True when this shell or one it was started from has already set up a display
+# and a prefix that are still usable.
+wine_env_inherited() {
+  [ -n "${LAPWATCH_WINE_ENV_OWNER:-}" ] &&
+    kill -0 "$LAPWATCH_WINE_ENV_OWNER" 2>/dev/null &&
+    [ -d "${WINEPREFIX:-/nonexistent}/drive_c" ] &&
+    xdpyinfo >/dev/null 2>&1
+}
+
+# Polls (up to $1 seconds) until the X server on $DISPLAY answers.
+wine_env_wait_for_display() {
+  local deadline=$((SECONDS + $1))
+  until xdpyinfo >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || return 1
+    sleep 0.2
+  done
+}
+
+# Starts Xvfb on a display number that it picks itself (-displayfd).
+wine_env_start_xvfb() {
+  local fdfile="$WINE_ENV_DIR/display" deadline=$((SECONDS + 30))
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$fdfile" </dev/null >"$WINE_ENV_DIR/xvfb.log" 2>&1 &
+  WINE_ENV_XVFB_PID=$!
+  until [ -s "$fdfile" ] && grep -q '^[0-9]' "$fdfile"; do
+    kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || { cat "$WINE_ENV_DIR/xvfb.log" >&2; return 1; }
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+  export DISPLAY=":$(head -n1 "$fdfile" | tr -dc 0-9)"
+  wine_env_wait_for_display 30
+}
+
+wine_env_create_prefix() {
+  export WINEPREFIX="$WINE_ENV_DIR/prefix"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # No Mono or Gecko: nothing may ask to download them. No audio drivers: a
+  # virtual display has no sound device, and without a driver a sound call
+  # fails quietly instead of filling the output with the sound library's errors.
+  export WINEDLLOVERRIDES="mscoree=;mshtml=;winealsa.drv=;winepulse.drv=;wineoss.drv="
+  timeout 300 wineboot -i </dev/null >"$WINE_ENV_DIR/wineboot.log" 2>&1 &&
+    timeout 120 wineserver -w </dev/null &&
+    wine_env_install_fonts
+}
+
+# Wine does not find the fonts of Debian's fonts-wine by itself; without them
+# "MS Sans Serif" falls back to a wider face that cuts the dialogs' labels off.
+wine_env_install_fonts() {
+  [ -d /usr/share/wine/fonts ] || return 0
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+wine_env_cleanup() {
+  if [ -n "${WINE_ENV_DIR:-}" ]; then
+    WINEPREFIX="$WINE_ENV_DIR/prefix" wineserver -k </dev/null >/dev/null 2>&1 || true
+    if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
+      kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+      wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WINE_ENV_DIR"
+  fi
+  WINE_ENV_DIR=
+  WINE_ENV_XVFB_PID=
+}
+
+wine_env_setup() {
+  wine_env_inherited && return 0
+  local tool
+  for tool in Xvfb xdpyinfo wine wineboot wineserver; do
+    command -v "$tool" >/dev/null || { wine_env_log "missing $tool (run scripts/install-deps.sh)"; return 1; }
+  done
+  WINE_ENV_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-wine.XXXXXX") || return 1
+  trap 'wine_env_cleanup' EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  wine_env_start_xvfb || { wine_env_fail "Xvfb did not start"; return 1; }
+  wine_env_create_prefix || {
+    cat "$WINE_ENV_DIR/wineboot.log" >&2
+    wine_env_fail "wineboot failed"
+    return 1
+  }
+  export LAPWATCH_WINE_ENV_OWNER=$$
+  wine_env_log "display $DISPLAY, prefix $WINEPREFIX"
+}
+
+wine_env_setup
