@@ -11,6 +11,9 @@ bash scripts/build.sh
 echo "== benchmark (informative, never a pass/fail criterion)"
 build/host/bench/lapwatch_bench --benchmark_min_time=0.05
 
+echo "== the programs need only the system's DLLs"
+bash scripts/test-static-link.sh build/win
+
 # One virtual display and Wine prefix for every test under Wine.
 source scripts/wine-env.sh
 
