@@ -3,6 +3,7 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
 
 namespace lapwatch {
 namespace {
@@ -27,13 +28,10 @@ SpinReading Decode(int32_t answer) {
     return {(answer >> 16) == 0, static_cast<int16_t>(answer & 0xFFFF)};
 }
 
-bool IsWaitingZoneSegment(int segment) {
-    return (segment >= 2 && segment <= 5) || (segment >= 7 && segment <= 10);
-}
-
 }  // namespace
 
-void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsWaitingZoneSegment(m_nCurLap); }
+// The car waits before each timed lap, so the countdown runs in those.
+void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsTimedLap(m_nCurLap); }
 
 bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWaitingZoneLap; }
 
@@ -81,15 +79,12 @@ void CRQZStopwatchDlg::UpdateCountdownText() {
 // N counts the whole seconds left, rounded up: 1 in the last second before the
 // set time, 0 from the first hundredth past it.
 void CRQZStopwatchDlg::UpdateSecondsToTarget() {
-    int setTime;
-    if (m_nCurLap >= 3 && m_nCurLap <= 5)
-        setTime = m_nSetTime1;
-    else if (m_nCurLap >= 8 && m_nCurLap <= 10)
-        setTime = m_nSetTime2;
-    else {
+    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_nCurLap);
+    if (!confirmation) {
         m_strSecondsToTarget.clear();
         return;
     }
+    const int setTime = this->*confirmation->setTime;
     const int lap = m_nLapHundredths;
     const int n = (setTime - (lap - 100)) / 100;
     m_nSecondsToTarget = n;

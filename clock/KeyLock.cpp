@@ -3,18 +3,18 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
 
 namespace lapwatch {
 
 void CRQZStopwatchDlg::UpdateKeyLock() {
+    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_nLastLap);
     if (!m_bKeyLock)
         m_tKeyLockUntilMs = 0;
-    else if (m_nLastLap >= 3 && m_nLastLap <= 5)
-        m_tKeyLockUntilMs = m_tSetTime1Ms - m_tKeyLockBufferMs;
-    else if (m_nLastLap == 6)
+    else if (confirmation)
+        m_tKeyLockUntilMs = this->*confirmation->setTimeMs - m_tKeyLockBufferMs;
+    else if (m_nLastLap == kFuelLapsSegment)
         m_tKeyLockUntilMs = m_tKeyLockPitMs;
-    else if (m_nLastLap >= 8 && m_nLastLap <= 10)
-        m_tKeyLockUntilMs = m_tSetTime2Ms - m_tKeyLockBufferMs;
     else
         m_tKeyLockUntilMs = m_tKeyLockTimeMs;
 

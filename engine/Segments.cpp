@@ -20,17 +20,23 @@ const SegmentInfo kSegments[kSegmentCount] = {
 };
 
 const ConfirmationLapInfo kConfirmationLaps[] = {
-    {3, &D::m_nSetTime1, 0, &D::m_strPenalty1A, &D::m_strDeviation1A},
-    {4, &D::m_nSetTime1, 1, &D::m_strPenalty2A, &D::m_strDeviation2A},
-    {5, &D::m_nSetTime1, 2, &D::m_strPenalty3A, &D::m_strDeviation3A},
-    {8, &D::m_nSetTime2, 3, &D::m_strPenalty1B, &D::m_strDeviation1B},
-    {9, &D::m_nSetTime2, 4, &D::m_strPenalty2B, &D::m_strDeviation2B},
-    {10, &D::m_nSetTime2, 5, &D::m_strPenalty3B, &D::m_strDeviation3B},
+    {3, &D::m_nSetTime1, &D::m_tSetTime1Ms, 0, &D::m_strPenalty1A, &D::m_strDeviation1A},
+    {4, &D::m_nSetTime1, &D::m_tSetTime1Ms, 1, &D::m_strPenalty2A, &D::m_strDeviation2A},
+    {5, &D::m_nSetTime1, &D::m_tSetTime1Ms, 2, &D::m_strPenalty3A, &D::m_strDeviation3A},
+    {8, &D::m_nSetTime2, &D::m_tSetTime2Ms, 3, &D::m_strPenalty1B, &D::m_strDeviation1B},
+    {9, &D::m_nSetTime2, &D::m_tSetTime2Ms, 4, &D::m_strPenalty2B, &D::m_strDeviation2B},
+    {10, &D::m_nSetTime2, &D::m_tSetTime2Ms, 5, &D::m_strPenalty3B, &D::m_strDeviation3B},
 };
 
 }  // namespace
 
 const SegmentInfo& SegmentNo(int number) { return kSegments[number - 1]; }
+
+bool IsTimedLap(int segment) {
+    if (segment < 1 || segment > kSegmentCount) return false;
+    const SegmentKind kind = SegmentNo(segment).kind;
+    return kind == SegmentKind::SetTime || kind == SegmentKind::Confirmation;
+}
 
 const ConfirmationLapInfo* ConfirmationLapOf(int segment) {
     for (const ConfirmationLapInfo& lap : kConfirmationLaps)

@@ -8,6 +8,7 @@
 namespace lapwatch {
 
 constexpr int kSegmentCount = 11;
+constexpr int kFuelLapsSegment = 6;
 
 enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
 
@@ -19,7 +20,8 @@ struct SegmentInfo {
 
 struct ConfirmationLapInfo {
     int segment;
-    int CRQZStopwatchDlg::*setTime;
+    int CRQZStopwatchDlg::*setTime;    // hundredths
+    int CRQZStopwatchDlg::*setTimeMs;  // milliseconds, for the key lock
     int deviationIndex;  // into m_nLapDeviation
     std::string CRQZStopwatchDlg::*penalty;
     std::string CRQZStopwatchDlg::*deviation;
@@ -27,6 +29,8 @@ struct ConfirmationLapInfo {
 
 // number 1 to 11
 const SegmentInfo& SegmentNo(int number);
+// The set-time laps and the confirmation laps; false for 0, no session.
+bool IsTimedLap(int segment);
 // nullptr when the segment is not a confirmation lap
 const ConfirmationLapInfo* ConfirmationLapOf(int segment);
 
