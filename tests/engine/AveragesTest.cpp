@@ -31,9 +31,6 @@ TEST_F(CompletedTrialTest, ShowsBothAveragesAndTotals) {
 }
 
 TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
-    EXPECT_EQ(dlg.m_nCurLap, 0);
-    EXPECT_EQ(dlg.m_nLastLap, 0);
-    EXPECT_FALSE(platform.TimerRunning());
     EXPECT_EQ(Text(1076), "00:00.00");
     EXPECT_EQ(clockWhileMessage, "00:00.00");
     EXPECT_FALSE(timerWhileMessage);
@@ -41,12 +38,7 @@ TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
     EXPECT_EQ(platform.Messages()[0].text, "Alle Zeiten genommen. RQZ beendet!");
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
     EXPECT_EQ(platform.Messages()[0].style, kMbOk);
-    EXPECT_TRUE(platform.Control(1062).enabled);
-    EXPECT_TRUE(platform.Control(1004).enabled);
-    EXPECT_FALSE(platform.Control(1099).enabled);
-    EXPECT_EQ(dlg.m_nPenTotal, 0);
-    EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);
-    EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
+    ExpectSessionEnded();
 }
 
 TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {

@@ -57,9 +57,6 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         EXPECT_EQ(platform.Messages().back().text, c.question);
         EXPECT_EQ(platform.Messages().back().caption, c.caption);
         EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion);
-        EXPECT_FALSE(platform.TimerRunning());
-        EXPECT_EQ(dlg.m_nCurLap, 0);
-        EXPECT_EQ(dlg.m_nLastLap, 0);
         EXPECT_EQ(Text(1076), c.clock);
         EXPECT_EQ(Text(1014), c.field2A);
         EXPECT_EQ(Text(1012), c.keepsEarlierFields ? "12:49.05" : "");
@@ -70,15 +67,7 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         EXPECT_EQ(Text(1075), "");
         EXPECT_EQ(Text(1054), "");
         EXPECT_EQ(platform.ProgressPos(dlg.Layout().secondsBar), 0);
-        EXPECT_TRUE(platform.Control(1062).enabled);
-        EXPECT_TRUE(platform.Control(1004).enabled);
-        EXPECT_FALSE(platform.Control(1099).enabled);
-        EXPECT_EQ(dlg.m_nPenTotal, 0);
-        EXPECT_EQ(dlg.m_nDevTotal, 0);
-        EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);
-        EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
-        EXPECT_FALSE(dlg.m_bAveragesInvalid);
-        EXPECT_TRUE(dlg.m_bPauseReady);
+        ExpectSessionEnded();
         EXPECT_EQ(dlg.m_bPaused, 1);  // harmless without ticks; the next take-time clears it
 
         // The next take-time starts a new session and leaves the old fields until overwritten.

@@ -16,6 +16,21 @@ TrialTest::TrialTest(const std::string& settings, uint32_t clockBase)
     stopwatch.StartUp();
 }
 
+void TrialTest::ExpectSessionEnded() {
+    EXPECT_EQ(dlg.m_nCurLap, 0);
+    EXPECT_EQ(dlg.m_nLastLap, 0);
+    EXPECT_FALSE(platform.TimerRunning());
+    EXPECT_TRUE(platform.Control(1062).enabled);
+    EXPECT_TRUE(platform.Control(1004).enabled);
+    EXPECT_FALSE(platform.Control(1099).enabled);
+    EXPECT_EQ(dlg.m_nPenTotal, 0);
+    EXPECT_EQ(dlg.m_nDevTotal, 0);
+    EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);
+    EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
+    EXPECT_FALSE(dlg.m_bAveragesInvalid);
+    EXPECT_TRUE(dlg.m_bPauseReady);
+}
+
 void TrialTest::PressAt(int64_t ms) {
     platform.AdvanceTo(ms);
     dlg.OnBnClickedStart();

@@ -28,6 +28,9 @@ protected:
     void AdvanceBy(int64_t ms) { platform.AdvanceBy(ms); }
     void AdvanceTo(int64_t ms) { platform.AdvanceTo(ms); }
     const std::string& Text(int controlId) { return platform.Control(controlId).text; }
+    // What every end of a session leaves: idle counters, the timer stopped, the
+    // session's sums zeroed and the controls of an idle stopwatch enabled.
+    void ExpectSessionEnded();
 
     ScopedWorkingDirectory directory;
     SimulatedStopwatch stopwatch;
