@@ -18,6 +18,7 @@ enum MessageBoxStyle : unsigned {
     kMbIconQuestion = 0x20,
     kMbIconWarning = 0x30,
     kMbIconInformation = 0x40,
+    kMbDefaultButton2 = 0x100,
 };
 enum MessageBoxAnswer : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
 
@@ -48,6 +49,9 @@ public:
     virtual void SetProgressPos(int id, int pos) = 0;
     // Modal, owned by the main window; returns one of MessageBoxAnswer.
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
+    // A warning shown in the window without taking the focus, for what goes
+    // wrong while a session runs; the empty text takes it away.
+    virtual void ShowWindowWarning(const std::string& text) = 0;
 
     // Time.
     virtual uint32_t ReadClock() = 0;  // milliseconds, wraps after 2^32
@@ -59,7 +63,8 @@ public:
 
     // The settings profile ".\stopwatch.ini".
     virtual std::string ReadProfile(const char* section, const char* key, const char* fallback) = 0;
-    virtual void WriteProfile(const char* section, const char* key, const std::string& value) = 0;
+    // False when the value could not be written.
+    virtual bool WriteProfile(const char* section, const char* key, const std::string& value) = 0;
 
     // Files in the working directory.
     virtual bool FileExists(const char* name) = 0;

@@ -18,7 +18,7 @@ std::string& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
 int64_t CRQZStopwatchDlg::ReadTick() { return m_clock.Widen(m_platform.ReadClock()); }
 
 bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
-    return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion) == kIdYes;
+    return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
 }
 
 void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {

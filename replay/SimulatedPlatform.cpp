@@ -93,8 +93,8 @@ std::string SimulatedPlatform::ReadProfile(const char* section, const char* key,
     return ReadIniValue(kSettingsFileName, section, key, fallback);
 }
 
-void SimulatedPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
-    WriteIniValue(kSettingsFileName, section, key, value);
+bool SimulatedPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
+    return WriteIniValue(kSettingsFileName, section, key, value);
 }
 
 bool SimulatedPlatform::FileExists(const char* name) {

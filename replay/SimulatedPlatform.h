@@ -56,6 +56,7 @@ public:
     const std::vector<ShownMessage>& Messages() const { return m_messages; }
     const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
     const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
+    const std::string& WindowWarning() const { return m_windowWarning; }
 
     const ControlState& Control(int id) { return ControlAt(id); }
     int Focus() const { return m_focus; }
@@ -75,6 +76,7 @@ public:
     void SetSpinPos(int id, int pos) override;
     void SetProgressPos(int id, int pos) override { ControlAt(id).progress = pos; }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+    void ShowWindowWarning(const std::string& text) override { m_windowWarning = text; }
 
     uint32_t ReadClock() override { return static_cast<uint32_t>(m_clockBase + m_nowMs); }
     void StartTimer() override;
@@ -83,7 +85,7 @@ public:
     void PlaySoundAsync(const char* fileName) override { m_sounds.push_back({m_nowMs, fileName}); }
 
     std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
-    void WriteProfile(const char* section, const char* key, const std::string& value) override;
+    bool WriteProfile(const char* section, const char* key, const std::string& value) override;
     bool FileExists(const char* name) override;
     void ShellOpen(const char* name) override { m_shellOpened.push_back(name); }
     bool RemoveFile(const char* name) override;
@@ -113,6 +115,7 @@ private:
     std::vector<ShownMessage> m_messages;
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;
+    std::string m_windowWarning;
 
     std::vector<ControlState> m_controls;
     std::map<int, int> m_spinPositions;

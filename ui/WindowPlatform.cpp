@@ -18,6 +18,12 @@ constexpr DWORD kProfileValueChars = 500;
 
 std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
 
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 }  // namespace
 
 void WindowPlatform::SetItemText(int id, const std::string& text) {
@@ -62,6 +68,14 @@ int WindowPlatform::ShowMessage(const std::string& text, const std::string& capt
     return MessageBoxW(m_dialog.Handle(), Cp1252ToWide(text).c_str(), Cp1252ToWide(caption).c_str(), style);
 }
 
+// The caption carries the warning: it is always in sight, and writing it
+// neither takes the focus nor eats a key press meant for take-time.
+void WindowPlatform::ShowWindowWarning(const std::string& text) {
+    if (m_caption.empty()) m_caption = WindowText(m_dialog.Handle());
+    const std::wstring caption = text.empty() ? m_caption : m_caption + L" \x2013 " + Cp1252ToWide(text);
+    SetWindowTextW(m_dialog.Handle(), caption.c_str());
+}
+
 uint32_t WindowPlatform::ReadClock() { return timeGetTime(); }
 
 void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kClockTimerPeriodMs, nullptr); }
@@ -89,9 +103,9 @@ std::string WindowPlatform::ReadProfile(const char* section, const char* key, co
     return WideToCp1252(value);
 }
 
-void WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
-    WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Cp1252ToWide(value).c_str(),
-                               kProfilePath);
+bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Cp1252ToWide(value).c_str(),
+                                      kProfilePath) != FALSE;
 }
 
 bool WindowPlatform::FileExists(const char* name) {

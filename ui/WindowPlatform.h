@@ -26,6 +26,7 @@ public:
     void SetSpinPos(int id, int pos) override;
     void SetProgressPos(int id, int pos) override;
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
+    void ShowWindowWarning(const std::string& text) override;
 
     uint32_t ReadClock() override;
     void StartTimer() override;
@@ -35,7 +36,7 @@ public:
     void PlaySoundAsync(const char* fileName) override;
 
     std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
-    void WriteProfile(const char* section, const char* key, const std::string& value) override;
+    bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
     bool FileExists(const char* name) override;
     void ShellOpen(const char* name) override;
@@ -43,6 +44,7 @@ public:
 
 private:
     const Dialog& m_dialog;
+    std::wstring m_caption;  // the window's own caption, before any warning
 };
 
 }  // namespace lapwatch

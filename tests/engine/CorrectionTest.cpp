@@ -84,7 +84,7 @@ TEST_F(CorrectionTest, AnsweringNoChangesNothing) {
     EXPECT_EQ(platform.Messages()[0].text,
               "Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!");
     EXPECT_EQ(platform.Messages()[0].caption, "Rundenkorrektur best\xE4tigen");
-    EXPECT_EQ(platform.Messages()[0].style, kMbYesNo | kMbIconQuestion);
+    EXPECT_EQ(platform.Messages()[0].style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
 }
 
 TEST_F(CorrectionTest, TwoCorrectionsInARowTakeBackTwoPresses) {

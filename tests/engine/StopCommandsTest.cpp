@@ -56,7 +56,7 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         ASSERT_EQ(platform.Messages().size(), before + 1);
         EXPECT_EQ(platform.Messages().back().text, c.question);
         EXPECT_EQ(platform.Messages().back().caption, c.caption);
-        EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion);
+        EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
         EXPECT_EQ(Text(1076), c.clock);
         EXPECT_EQ(Text(1014), c.field2A);
         EXPECT_EQ(Text(1012), c.keepsEarlierFields ? "12:49.05" : "");

@@ -95,7 +95,7 @@ TEST_F(LogCommandsWithFileTest, AnyAnswerButYesKeepsTheFile) {
         dlg.OnBnClickedLogDelete();
         ASSERT_EQ(platform.Messages().size(), before + 1);
         ExpectMessage(platform.Messages().back(), kDeleteQuestion, "L\xF6schen best\xE4tigen",
-                      kMbYesNo | kMbIconQuestion);
+                      kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
         EXPECT_EQ(platform.Messages().back().style, 0x24u);
         EXPECT_EQ(ReadFile(kLog), kLogContent);
     }
