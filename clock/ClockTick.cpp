@@ -7,6 +7,7 @@
 namespace lapwatch {
 
 void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
+    m_bAwaitingTick = false;
     UpdateWaitingZoneFlag();
     if (IsCountdownActive()) UpdateCountdownTarget();
     MeasureLap();

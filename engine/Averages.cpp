@@ -36,9 +36,7 @@ void CRQZStopwatchDlg::CompleteTrial() {
     m_nCurLap = 0;
     m_nLastLap = 0;
     m_platform.StopTimer();
-    m_nHund = 0;
-    m_nMin = 0;
-    m_nSec = 0;
+    ZeroLapValues();
     m_nPenTotal = 0;
     m_nDevTotal = 0;
     m_strClock = TimeText(0, 0, 0);

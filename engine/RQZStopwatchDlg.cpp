@@ -39,6 +39,17 @@ void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {
     }
 }
 
+void CRQZStopwatchDlg::StartUp() {
+    UpdateData(false);  // every read-out empty, every check box clear
+    LoadSettings();
+    InitTrialState();
+    EnableCorrectionForSegment();
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    ApplyCountdownControls();
+    UpdateData(false);
+    WarnIfLogNotWritable();
+}
+
 // The trial members hold their initial values from construction; this puts the
 // clock on display and takes the option check boxes as the settings left them.
 void CRQZStopwatchDlg::InitTrialState() {

@@ -23,11 +23,10 @@ public:
     CRQZStopwatchDlg(const CRQZStopwatchDlg&) = delete;
     CRQZStopwatchDlg& operator=(const CRQZStopwatchDlg&) = delete;
 
-    // Start-up, in the order the window's initialisation calls them.
-    void LoadSettings();
-    void InitTrialState();
+    // The stopwatch's share of the window's initialisation: settings, trial
+    // state and the controls that follow from them. No timer runs yet.
+    void StartUp();
     void EnableCorrectionForSegment();
-    void ApplyCountdownControls();
 
     // Close request: the settings are saved first; the rest follows a Yes.
     void SaveSettings();
@@ -63,6 +62,7 @@ public:
     // ---- Trial ----
     int m_nCurLap = 0;
     int m_nLastLap = 0;
+    bool m_bAwaitingTick = false;  // no tick since the last accepted press
     int64_t m_tLapStart = 0;
     int64_t m_tNow = 0;
     int64_t m_tLapMs = 0;
@@ -159,6 +159,7 @@ private:
 
     // Take-time.
     bool IsRefusedByKeyLock() const;
+    bool IsBounce() const;
     void StoreSegmentStart();
     void CloseSegment(int number);
     void CloseConfirmationLap(int segmentNumber);
@@ -173,6 +174,7 @@ private:
     // Stop, reset and clear.
     void WriteRunningSegmentTime();
     void ZeroSessionAccumulators();
+    void ZeroLapValues();
     void EnableIdleControls();
 
     // Clock tick.
@@ -194,10 +196,17 @@ private:
     void WriteLog(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
     void WriteLogSummary();
     void CloseSessionLog();
+    void AbandonSessionLog();
+    void WarnIfLogNotWritable();
+
+    // Start-up.
+    void LoadSettings();
+    void InitTrialState();
+    void ApplyCountdownControls();
 
     // Settings.
     int ReadSetting(const SettingKey& key);
-    void WriteSetting(const SettingKey& key, const std::string& value);
+    bool WriteSetting(const SettingKey& key, const std::string& value);
     void LoadSecondsBar();
     void LoadKeyLockTunings();
     void LoadWaitingTime();

@@ -44,9 +44,7 @@ void CRQZStopwatchDlg::OnBnClickedReset() {
     m_strPauseLabel.clear();
     WriteRunningSegmentTime();
     ZeroSessionAccumulators();
-    m_nHund = 0;
-    m_nMin = 0;
-    m_nSec = 0;
+    ZeroLapValues();
     m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
     EnableIdleControls();
     m_strKeyLock.clear();
@@ -61,9 +59,7 @@ void CRQZStopwatchDlg::OnBnClickedClear() {
         return;
     m_platform.StopTimer();
     ZeroSessionAccumulators();
-    m_nHund = 0;
-    m_nMin = 0;
-    m_nSec = 0;
+    ZeroLapValues();
     CloseSessionLog();
     m_strPauseLabel.clear();
     m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
@@ -105,6 +101,15 @@ void CRQZStopwatchDlg::ZeroSessionAccumulators() {
     m_nPenTotal = 0;
     m_nDevTotal = 0;
     m_bAveragesInvalid = false;
+}
+
+// Left behind, they would close the next session's first segment.
+void CRQZStopwatchDlg::ZeroLapValues() {
+    m_tLapMs = 0;
+    m_nLapHundredths = 0;
+    m_nHund = 0;
+    m_nMin = 0;
+    m_nSec = 0;
 }
 
 void CRQZStopwatchDlg::EnableIdleControls() {

@@ -9,7 +9,7 @@
 namespace lapwatch {
 
 void CRQZStopwatchDlg::OnBnClickedStart() {
-    if (IsRefusedByKeyLock()) return;
+    if (IsRefusedByKeyLock() || IsBounce()) return;
 
     if (m_bSoundOn) m_platform.PlaySoundAsync("stop.wav");
     m_platform.EnableItem(kIdLogDelete, false);
@@ -34,9 +34,14 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
         CloseSegment(m_nLastLap);
         if (m_nCurLap < kSegmentCount) DisplayOf(m_nCurLap + 1) = kRunningText;
     }
+    m_bAwaitingTick = true;
     Advance();
     Refresh();
 }
+
+// A switch bounce or a double tap comes before the clock has measured the
+// segment it would close; a real segment is never shorter than one tick.
+bool CRQZStopwatchDlg::IsBounce() const { return m_nCurLap != 0 && m_bAwaitingTick; }
 
 // Segments 1 to 10 keep their start so that a correction can resume them.
 void CRQZStopwatchDlg::StoreSegmentStart() {

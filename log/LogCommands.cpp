@@ -22,7 +22,8 @@ void CRQZStopwatchDlg::OnBnClickedLogDelete() {
         return;
     }
     if (!Confirm("Logdatei wirklich l\xF6schen?", "L\xF6schen best\xE4tigen")) return;
-    if (m_platform.RemoveFile(kLogFileName))
+    // A deletion can report success and leave the file (a read-only drive).
+    if (m_platform.RemoveFile(kLogFileName) && !m_platform.FileExists(kLogFileName))
         m_platform.ShowMessage("Logdatei gel\xF6scht", "Information", kMbIconInformation);
     else
         m_platform.ShowMessage(

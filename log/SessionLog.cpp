@@ -5,6 +5,7 @@
 #include "log/SessionLog.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "engine/Format.h"
@@ -16,6 +17,11 @@ const char kLogFileName[] = "RQZ_Logfile.txt";
 
 namespace {
 
+const char kLogProbeName[] = "RQZ_Logfile.txt.probe";
+const char kLogNotOpenedWarning[] = "Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!";
+const char kLogWriteFailedWarning[] =
+    "Logdatei kann nicht geschrieben werden: Sitzung wird nicht mehr aufgezeichnet!";
+
 std::string WithCrLf(const std::string& text) {
     std::string converted;
     converted.reserve(text.size() + 4);
@@ -26,19 +32,42 @@ std::string WithCrLf(const std::string& text) {
     return converted;
 }
 
+// Opening the file for update neither creates nor changes it; a missing file
+// is judged by a stand-in of another name, which is removed at once.
+bool CanWriteLogFile() {
+    if (std::FILE* existing = std::fopen(kLogFileName, "rb")) {
+        std::fclose(existing);
+        std::FILE* update = std::fopen(kLogFileName, "r+b");
+        if (update) std::fclose(update);
+        return update != nullptr;
+    }
+    std::FILE* probe = std::fopen(kLogProbeName, "wb");
+    if (!probe) return false;
+    std::fclose(probe);
+    std::remove(kLogProbeName);
+    return true;
+}
+
 }  // namespace
 
-// Timing goes on whether or not the log can be written; the operator is told
-// once that this session is not being logged.
+// Asked before a session, where a box eats no press of the operator.
+void CRQZStopwatchDlg::WarnIfLogNotWritable() {
+    if (!m_bLoggingOn || CanWriteLogFile()) return;
+    m_platform.ShowMessage(
+        "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
+        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
+        "Fehler", kMbIconWarning);
+}
+
+// Timing goes on whether or not the log can be written. A box now would take
+// the operator's next press, so the window says it instead.
 void CRQZStopwatchDlg::OpenSessionLog() {
     m_pLogFile = std::fopen(kLogFileName, "ab");
     if (!m_pLogFile) {
-        m_platform.ShowMessage(
-            "Die Logdatei \"RQZ_Logfile.txt\" kann nicht ge\xF6" "ffnet werden.\n"
-            "Diese Sitzung wird nicht aufgezeichnet.",
-            "Fehler", kMbIconWarning);
+        m_platform.ShowWindowWarning(kLogNotOpenedWarning);
         return;
     }
+    m_platform.ShowWindowWarning("");
     m_bLogOpen = 1;
     LocalDateTime now;
     if (!m_platform.LocalNow(now)) now = LocalDateTime{};
@@ -57,8 +86,17 @@ void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
     va_end(args);
     if (length < 0) return;
     const std::string piece = WithCrLf(buffer);
-    std::fwrite(piece.data(), 1, piece.size(), m_pLogFile);
-    if (piece.find('\n') != std::string::npos) std::fflush(m_pLogFile);
+    const bool lineEnds = piece.find('\n') != std::string::npos;
+    const bool written = std::fwrite(piece.data(), 1, piece.size(), m_pLogFile) == piece.size() &&
+                         (!lineEnds || std::fflush(m_pLogFile) == 0);
+    if (!written) AbandonSessionLog();
+}
+
+// A full disk or a lost drive: the rest of the session is not logged, which
+// the operator sees in the window, and timing goes on.
+void CRQZStopwatchDlg::AbandonSessionLog() {
+    CloseSessionLog();
+    m_platform.ShowWindowWarning(kLogWriteFailedWarning);
 }
 
 void CRQZStopwatchDlg::WriteLogSummary() {
@@ -86,6 +124,7 @@ void CRQZStopwatchDlg::CloseSessionLog() {
 void CRQZStopwatchDlg::OnBnClickedLogging() {
     UpdateData(true);
     m_bLoggingOn = m_bLogging != 0;
+    WarnIfLogNotWritable();
 }
 
 }  // namespace lapwatch

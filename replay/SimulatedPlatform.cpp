@@ -102,6 +102,8 @@ bool SimulatedPlatform::FileExists(const char* name) {
     return std::filesystem::exists(std::filesystem::symlink_status(name, error));
 }
 
-bool SimulatedPlatform::RemoveFile(const char* name) { return std::remove(name) == 0; }
+bool SimulatedPlatform::RemoveFile(const char* name) {
+    return m_keepFilesOnRemoval ? FileExists(name) : std::remove(name) == 0;
+}
 
 }  // namespace lapwatch

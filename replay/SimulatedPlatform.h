@@ -64,6 +64,8 @@ public:
     // What the operator types into a spin's partner field.
     void TypeIntoField(int editId, const std::string& text) { ControlAt(editId).text = text; }
     void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
+    // A read-only drive under some systems: removal reports success, the file stays.
+    void KeepFilesOnRemoval() { m_keepFilesOnRemoval = true; }
 
     void SetItemText(int id, const std::string& text) override { ControlAt(id).text = text; }
     std::string GetItemText(int id) override { return ControlAt(id).text; }
@@ -120,6 +122,7 @@ private:
     std::vector<ControlState> m_controls;
     std::map<int, int> m_spinPositions;
     int m_focus = 0;
+    bool m_keepFilesOnRemoval = false;
     std::optional<LocalDateTime> m_localTime;
 };
 

@@ -7,14 +7,6 @@ SimulatedStopwatch::SimulatedStopwatch(const ControlLayout& layout, uint32_t clo
     platform.SetTickHandler([this] { dlg.OnTimer(1); });
 }
 
-void SimulatedStopwatch::StartUp() {
-    dlg.UpdateData(false);
-    dlg.LoadSettings();
-    dlg.InitTrialState();
-    dlg.EnableCorrectionForSegment();
-    platform.SetProgressPos(dlg.Layout().secondsBar, 0);
-    dlg.ApplyCountdownControls();
-    dlg.UpdateData(false);
-}
+void SimulatedStopwatch::StartUp() { dlg.StartUp(); }
 
 }  // namespace lapwatch

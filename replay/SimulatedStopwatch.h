@@ -15,7 +15,6 @@ public:
     SimulatedStopwatch(const SimulatedStopwatch&) = delete;
     SimulatedStopwatch& operator=(const SimulatedStopwatch&) = delete;
 
-    // The core's share of the window's initialisation, in its order.
     void StartUp();
 
     SimulatedPlatform platform;

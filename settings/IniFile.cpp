@@ -13,7 +13,7 @@ const char kLineEnd[] = "\r\n";
 
 struct Line {
     std::string text;
-    std::string end;  // "\r\n", "\n" or "" for a last line without one
+    std::string end;  // "\r\n", "\n", "\r" or "" for a last line without one
 };
 
 std::string Trim(const std::string& text) {
@@ -31,6 +31,24 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// CR, LF and CR LF all end a line, as they do for the profile functions.
+std::vector<Line> SplitLines(const std::string& content) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back({content.substr(start), ""});
+            break;
+        }
+        const bool crlf = content.compare(end, 2, "\r\n") == 0;
+        const size_t endLength = crlf ? 2 : 1;
+        lines.push_back({content.substr(start, end - start), content.substr(end, endLength)});
+        start = end + endLength;
+    }
+    return lines;
+}
+
 // A path that cannot be read (missing, or a folder of that name) gives no lines.
 std::optional<std::vector<Line>> ReadLines(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -42,29 +60,18 @@ std::optional<std::vector<Line>> ReadLines(const std::string& path) {
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return std::nullopt;
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start < content.size()) {
-        const size_t newline = content.find('\n', start);
-        if (newline == std::string::npos) {
-            lines.push_back({content.substr(start), ""});
-            break;
-        }
-        const bool crlf = newline > start && content[newline - 1] == '\r';
-        const size_t textEnd = crlf ? newline - 1 : newline;
-        lines.push_back({content.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
-        start = newline + 1;
-    }
-    return lines;
+    return SplitLines(content);
 }
 
 bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = true;
+    // Whole lines, NUL bytes included: a line cut short could move keys into
+    // another section.
     for (const Line& line : lines) {
-        ok = ok && std::fputs(line.text.c_str(), file) >= 0;
-        ok = ok && std::fputs(line.end.c_str(), file) >= 0;
+        const std::string whole = line.text + line.end;
+        ok = ok && std::fwrite(whole.data(), 1, whole.size(), file) == whole.size();
     }
     return std::fclose(file) == 0 && ok;
 }

@@ -4,7 +4,9 @@
 #include "settings/Settings.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/Format.h"
@@ -79,14 +81,22 @@ void CreateDefaultSettingsFile() {
 
 bool InRange(int value, int min, int max) { return value >= min && value <= max; }
 
+// Read as atoi reads, except that a number beyond an int counts as the largest
+// or smallest int instead of wrapping, so it is out of every range.
+int ToIntSaturated(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 int CRQZStopwatchDlg::ReadSetting(const SettingKey& key) {
-    return std::atoi(m_platform.ReadProfile(key.section, key.name, key.fallback).c_str());
+    return ToIntSaturated(m_platform.ReadProfile(key.section, key.name, key.fallback));
 }
 
-void CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& value) {
-    m_platform.WriteProfile(key.section, key.name, value);
+bool CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& value) {
+    return m_platform.WriteProfile(key.section, key.name, value);
 }
 
 void CRQZStopwatchDlg::LoadSettings() {
@@ -149,17 +159,21 @@ void CRQZStopwatchDlg::LoadWaitingTime() {
 }
 
 // The check-box handlers keep the option members current, so the first three
-// keys are written before the controls are read back.
+// keys are written before the controls are read back. Every key is tried even
+// after a failure, and the operator learns that the options are not kept.
 void CRQZStopwatchDlg::SaveSettings() {
     const auto flag = [](int value) { return std::string(value != 0 ? "1" : "0"); };
-    WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
-    WriteSetting(kSettingKeys[kLoggingKey], flag(m_bLogging));
-    WriteSetting(kSettingKeys[kProgressBar], flag(m_bSecondsBar));
+    bool saved = WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
+    saved &= WriteSetting(kSettingKeys[kLoggingKey], flag(m_bLogging));
+    saved &= WriteSetting(kSettingKeys[kProgressBar], flag(m_bSecondsBar));
     UpdateData(true);
-    WriteSetting(kSettingKeys[kKeyLockKey], flag(m_bKeyLock));
-    WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
-    WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
-    WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
+    saved &= WriteSetting(kSettingKeys[kKeyLockKey], flag(m_bKeyLock));
+    saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
+    saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
+    saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
+    if (!saved)
+        m_platform.ShowMessage("Die Einstellungen konnten nicht in \"stopwatch.ini\" gespeichert werden.",
+                               "Fehler", kMbIconWarning);
 }
 
 }  // namespace lapwatch

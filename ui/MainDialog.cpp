@@ -125,19 +125,14 @@ MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
 // Runs before the window is shown; returning true puts the focus on the first
 // tab stop, the take-time button 1001.
 bool MainDialog::OnInit() {
-    m_core.UpdateData(false);  // every read-out empty, every check box clear
     AddAboutToSystemMenu();
     SetWindowIcons();
-    m_core.LoadSettings();
     timeBeginPeriod(kClockResolutionMs);
-    m_core.InitTrialState();
     SetStartButtonIcon();
-    m_core.EnableCorrectionForSegment();
     SetUpSecondsBar();
-    m_core.ApplyCountdownControls();
+    m_core.StartUp();
     SetSpinRanges();
     SetDisplayFonts();
-    m_core.UpdateData(false);
     return true;
 }
 

@@ -39,6 +39,8 @@ TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
     EXPECT_EQ(platform.Messages()[0].style, kMbOk);
     ExpectSessionEnded();
+    EXPECT_EQ(dlg.m_tLapMs, 0);  // the next session must not inherit the out lap
+    EXPECT_EQ(dlg.m_nLapHundredths, 0);
 }
 
 TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {

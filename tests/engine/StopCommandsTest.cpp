@@ -17,14 +17,15 @@ struct EndCase {
     const char* clock;
     const char* field2A;
     bool keepsEarlierFields;
+    bool zeroesLap;  // the lap's measurement, which the next session must not inherit
 };
 
 const EndCase kEndCases[] = {
-    {Ends::Stop, "Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen", "05:12.34", "05:12.34", true},
+    {Ends::Stop, "Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen", "05:12.34", "05:12.34", true, false},
     {Ends::Reset, "Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen",
-     "00:00.00", "05:12.34", true},
+     "00:00.00", "05:12.34", true, true},
     {Ends::Clear, "Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
-     "L\xF6schen best\xE4tigen", "00:00.00", "", false},
+     "L\xF6schen best\xE4tigen", "00:00.00", "", false, true},
 };
 
 class StopCommandsTest : public TrialTest {
@@ -58,6 +59,10 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         EXPECT_EQ(platform.Messages().back().caption, c.caption);
         EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
         EXPECT_EQ(Text(1076), c.clock);
+        if (c.zeroesLap) {
+            EXPECT_EQ(dlg.m_tLapMs, 0);
+            EXPECT_EQ(dlg.m_nLapHundredths, 0);
+        }
         EXPECT_EQ(Text(1014), c.field2A);
         EXPECT_EQ(Text(1012), c.keepsEarlierFields ? "12:49.05" : "");
         EXPECT_EQ(Text(1030), c.keepsEarlierFields ? "+0.85" : "");

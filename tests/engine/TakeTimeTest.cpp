@@ -106,12 +106,44 @@ TEST_F(TakeTimeTest, LapTimeIsTruncatedIntoHundredths) {
     EXPECT_EQ(Text(1010), "00:00.99");
 }
 
-TEST_F(TakeTimeTest, TwoPressesWithoutATickCloseBothSegmentsWithTheSameTime) {
+const char kKeyLockOn[] = "[init]\r\nlogging=0\r\nkeylock=1\r\nhundredth=1";
+
+// A bounce or a double tap comes before the first tick after an accepted
+// press (the timer restarts at the press, so that tick is 10 ms later). It is
+// no press: nothing closes, nothing sounds, with the key lock on or off (the
+// lock judges the last tick's time, which is long). A press at that tick or
+// later is taken as usual.
+TEST(TakeTimeBounceTest, APressBeforeTheNextTickIsIgnored) {
+    const struct {
+        const char* settings;
+        int64_t afterMs;
+        bool taken;
+    } presses[] = {
+        {kQuietSettings, 0, false}, {kQuietSettings, 5, false}, {kQuietSettings, 9, false},
+        {kKeyLockOn, 0, false},     {kKeyLockOn, 5, false},     {kKeyLockOn, 9, false},
+        {kQuietSettings, 10, true}, {kQuietSettings, 60, true},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::string(press.settings) + " / " + std::to_string(press.afterMs));
+        Trial trial(press.settings);
+        trial.PressLaps({0, 845370});
+        const size_t sounds = trial.platform.Sounds().size();
+        trial.PressAfter(press.afterMs);
+        EXPECT_EQ(trial.Text(1008), "14:05.37");
+        EXPECT_EQ(trial.dlg.m_nCurLap, press.taken ? 3 : 2);
+        EXPECT_EQ(trial.Text(1010) == kRunning, !press.taken);
+        EXPECT_EQ(trial.platform.Sounds().size(), sounds + (press.taken ? 1 : 0));
+    }
+}
+
+// The first press of a session needs no tick before it, even right after the
+// press that ended the last session.
+TEST_F(TakeTimeTest, TheFirstPressAfterASessionEndsIsTaken) {
     PressLaps({0, 845370});
-    dlg.OnBnClickedStart();  // no tick ran since the last press
-    EXPECT_EQ(Text(1008), "14:05.37");
-    EXPECT_EQ(Text(1010), "14:05.37");
-    EXPECT_EQ(dlg.m_nSetTime1, 84537);
+    dlg.OnBnClickedStop();
+    PressAfter(0);
+    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(Text(1008), kRunning);
 }
 
 TEST_F(TakeTimeTest, TheMillisecondsBetweenTheLastTickAndThePressBelongToNoSegment) {

@@ -96,7 +96,7 @@ TEST_F(LogCommandsWithFileTest, AnyAnswerButYesKeepsTheFile) {
         ASSERT_EQ(platform.Messages().size(), before + 1);
         ExpectMessage(platform.Messages().back(), kDeleteQuestion, "L\xF6schen best\xE4tigen",
                       kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
-        EXPECT_EQ(platform.Messages().back().style, 0x24u);
+        EXPECT_EQ(platform.Messages().back().style, 0x124u);  // MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2
         EXPECT_EQ(ReadFile(kLog), kLogContent);
     }
 }
@@ -113,7 +113,7 @@ TEST_F(LogCommandsWithFileTest, YesDeletesTheFileAndConfirmsIt) {
 
     EXPECT_FALSE(FileExists(kLog));
     ASSERT_EQ(platform.Messages().size(), 2u);
-    ExpectMessage(platform.Messages()[0], kDeleteQuestion, "L\xF6schen best\xE4tigen", 0x24);
+    ExpectMessage(platform.Messages()[0], kDeleteQuestion, "L\xF6schen best\xE4tigen", 0x124);
     ExpectMessage(platform.Messages()[1], kDeleted, "Information", kMbIconInformation);
     EXPECT_TRUE(presentWhileAsked);
     EXPECT_FALSE(presentWhileConfirmed);
@@ -128,22 +128,41 @@ TEST_F(LogCommandsWithFileTest, YesDeletesTheFileAndConfirmsIt) {
     ExpectMessage(platform.Messages()[3], kDeleteMissing, "Fehler", kMbIconInformation);
 }
 
-// A folder of the log's name cannot be deleted while it holds a file.
-TEST_F(LogCommandsTest, FailedDeletionKeepsTheFileAndSaysSo) {
-    std::filesystem::create_directory(kLog);
-    WriteFile(std::string(kLog) + "/inside.txt", "x");
-    platform.QueueAnswer(kIdYes);
-    dlg.OnBnClickedLogDelete();
+// A folder of the log's name cannot be deleted while it holds a file; a
+// read-only drive may report the deletion done and keep the file. Either way
+// the file is there, and the operator is told so.
+TEST(LogDeleteFailureTest, AFileStillThereIsNeverReportedDeleted) {
+    const struct {
+        const char* name;
+        std::function<void(SimulatedPlatform&)> prepare;
+    } cases[] = {
+        {"a folder of that name",
+         [](SimulatedPlatform&) {
+             std::filesystem::create_directory(kLog);
+             WriteFile(std::string(kLog) + "/inside.txt", "x");
+         }},
+        {"a deletion that reports success and keeps the file",
+         [](SimulatedPlatform& platform) {
+             WriteFile(kLog, kLogContent);
+             platform.KeepFilesOnRemoval();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trial trial;
+        c.prepare(trial.platform);
+        trial.platform.QueueAnswer(kIdYes);
+        trial.dlg.OnBnClickedLogDelete();
 
-    EXPECT_TRUE(std::filesystem::is_directory(kLog));
-    EXPECT_EQ(ReadFile(std::string(kLog) + "/inside.txt"), "x");
-    const auto& messages = platform.Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, kDeleteQuestion);
-    EXPECT_NE(messages[1].text, kDeleted);
-    EXPECT_NE(messages[1].text.find("nicht gel\xF6scht"), std::string::npos) << messages[1].text;
-    EXPECT_NE(messages[1].caption, "Information");
-    EXPECT_EQ(messages[1].style & kMbYesNo, 0u);  // nothing more is asked
+        EXPECT_TRUE(std::filesystem::exists(kLog));
+        const auto& messages = trial.platform.Messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text, kDeleteQuestion);
+        EXPECT_NE(messages[1].text, kDeleted);
+        EXPECT_NE(messages[1].text.find("nicht gel\xF6scht"), std::string::npos) << messages[1].text;
+        EXPECT_NE(messages[1].caption, "Information");
+        EXPECT_EQ(messages[1].style & kMbYesNo, 0u);  // nothing more is asked
+    }
 }
 
 // The commands never touch the session: a logged trial goes on writing to the

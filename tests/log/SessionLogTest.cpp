@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/TrialFixture.h"
 
@@ -115,14 +116,67 @@ TEST_F(SessionLogTest, ClosingTheProgramClosesTheLogWithoutSummary) {
                          "Setzzeit 1:       12:48.20\r\n");
 }
 
-TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsReportedOnceAndTimingGoesOn) {
+// A box at the first press would take the operator's next press; the window
+// says it instead, and the next session that can log takes the warning away.
+TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsShownInTheWindowAndTimingGoesOn) {
     std::filesystem::create_directory("RQZ_Logfile.txt");
     PressTrial();
-    ASSERT_EQ(platform.Messages().size(), 2u);  // the notice, then the completion
-    EXPECT_EQ(platform.Messages()[0].caption, "Fehler");
-    EXPECT_NE(platform.Messages()[0].text.find("RQZ_Logfile.txt"), std::string::npos);
+    ASSERT_EQ(platform.Messages().size(), 1u);  // only the completion
+    EXPECT_NE(platform.WindowWarning().find("Logdatei"), std::string::npos);
     EXPECT_EQ(Text(1044), "97.0");
     EXPECT_EQ(dlg.m_bLogOpen, 0);
+
+    std::filesystem::remove("RQZ_Logfile.txt");
+    PressAfter(0);
+    EXPECT_EQ(platform.WindowWarning(), "");
+    EXPECT_EQ(dlg.m_bLogOpen, 1);
+}
+
+// A full disk: writes fail from some line on. The session is timed to its end,
+// the operator is told once in the window, and nothing more is attempted.
+TEST_F(SessionLogTest, AFullDiskIsShownInTheWindowAndTimingGoesOn) {
+    std::filesystem::create_symlink("/dev/full", "RQZ_Logfile.txt");
+    PressTrial();
+    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_NE(platform.WindowWarning().find("nicht mehr aufgezeichnet"), std::string::npos);
+    ASSERT_EQ(platform.Messages().size(), 1u);
+    EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
+    EXPECT_EQ(Text(1044), "97.0");
+}
+
+// Before a session a box does no harm: at start-up and when logging is switched
+// on, an unwritable log is reported, and the log file is neither created nor changed.
+TEST(SessionLogCheckTest, AnUnwritableLogIsReportedBeforeTheSession) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool reported;
+    } cases[] = {
+        {"no log yet", [] {}, false},
+        {"a log", [] { WriteFile("RQZ_Logfile.txt", "old"); }, false},
+        {"a folder of that name", [] { std::filesystem::create_directory("RQZ_Logfile.txt"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool atStartUp : {true, false}) {
+            ScopedWorkingDirectory directory;
+            WriteFile("stopwatch.ini", atStartUp ? kLoggingOn : "[init]\r\nlogging=0");
+            c.prepare();
+            const auto before = std::filesystem::is_regular_file("RQZ_Logfile.txt") ? ReadFile("RQZ_Logfile.txt") : "";
+            const bool existed = std::filesystem::exists("RQZ_Logfile.txt");
+            SimulatedStopwatch stopwatch;
+            stopwatch.StartUp();
+            if (!atStartUp) {
+                stopwatch.platform.SetCheck(1062, 1);
+                stopwatch.dlg.OnBnClickedLogging();
+            }
+            ASSERT_EQ(stopwatch.platform.Messages().size(), c.reported ? 1u : 0u);
+            if (c.reported) EXPECT_EQ(stopwatch.platform.Messages()[0].caption, "Fehler");
+            EXPECT_EQ(std::filesystem::exists("RQZ_Logfile.txt"), existed);
+            if (std::filesystem::is_regular_file("RQZ_Logfile.txt")) EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), before);
+            EXPECT_FALSE(std::filesystem::exists("RQZ_Logfile.txt.probe"));
+        }
+    }
 }
 
 class SessionLogOffTest : public SessionLogTest {

@@ -46,6 +46,9 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
         {"blanks around the section line", "  [init]  \r\nsound_on=7\r\n", "init", "sound_on", "7"},
         {"blanks inside the value stay", "[init]\r\nname= a b \r\n", "init", "name", "a b"},
         {"LF line ends", "[init]\nsound_on=7\nlogging=0\n", "init", "sound_on", "7"},
+        {"CR line ends", "[init]\rsound_on=7\rlogging=0\r", "init", "logging", "0"},
+        {"CR ends the key's section", "[init]\rsound_on=7\r[x]\rlogging=0", "init", "logging", kFallback},
+        {"CR LF, LF and CR mixed", "[x]\r\na=1\n[init]\rsound_on=7\r\n", "init", "sound_on", "7"},
         {"last line without line end", "[init]\r\nsound_on=7", "init", "sound_on", "7"},
         {"equals sign in the value", "[init]\r\nname=a=b\r\n", "init", "name", "a=b"},
         {"quoted value", "[init]\r\nname=\"a b\"\r\n", "init", "name", "a b"},
@@ -122,6 +125,8 @@ TEST_F(IniFileTest, WriteChangesOnlyTheLineOfItsKey) {
         {"append a section to an LF file", "; x\n[init]\na=1\n", "usercontrol", "b", "2",
          "; x\n[init]\na=1\n[usercontrol]\r\nb=2\r\n"},
         {"empty file", "", "init", "c", "3", "[init]\r\nc=3\r\n"},
+        {"replace keeps CR line ends", "[init]\rsound_on=1\rlogging=1\r", "init", "sound_on", "0",
+         "[init]\rsound_on=0\rlogging=1\r"},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +137,25 @@ TEST_F(IniFileTest, WriteChangesOnlyTheLineOfItsKey) {
         // Writing the value that is already there changes nothing.
         EXPECT_TRUE(WriteIniValue(kIni, c.section, c.key, c.value));
         EXPECT_EQ(ReadFile(kIni), c.after);
+    }
+}
+
+// A NUL byte is an ordinary byte of its line: a rewrite keeps the whole line,
+// so a header is never cut and no key moves into another section.
+TEST_F(IniFileTest, WriteKeepsLinesWithNulBytesWhole) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "; a\0comment\r\n[init]\r\nsound_on=1\r\n"s,
+        "[other\0]\r\nsound_on=5\r\n[init]\r\nsound_on=1\r\n"s,
+        "[init]\r\nname=a\0b\r\nsound_on=1\r\n"s,
+    };
+    for (const std::string& before : cases) {
+        SCOPED_TRACE(before);
+        WriteFile(kIni, before);
+        ASSERT_TRUE(WriteIniValue(kIni, "init", "sound_on", "0"));
+        std::string expected = before;
+        expected.replace(expected.rfind("sound_on=1"), 10, "sound_on=0");
+        EXPECT_EQ(ReadFile(kIni), expected);
     }
 }
 

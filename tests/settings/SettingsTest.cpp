@@ -62,6 +62,11 @@ struct Station {
     CRQZStopwatchDlg& dlg = stopwatch.dlg;
 };
 
+void ExpectSettingsNotSaved(const ShownMessage& shown) {
+    EXPECT_NE(shown.text.find("stopwatch.ini"), std::string::npos);
+    EXPECT_EQ(shown.caption, "Fehler");
+}
+
 // What the window shows of the options after start-up.
 struct Options {
     int sound, soundOn, logging, loggingOn, keyLock, countdown, secondsBar, secondsBarVisible, hundredth;
@@ -222,6 +227,11 @@ TEST(SettingsTest, KeyLockTuningsAtTheEdgesOfTheirRanges) {
         {"keylock_time", "+7", &D::m_tKeyLockTimeMs, 420000, true},
         {"keylock_time", "-3", &D::m_tKeyLockTimeMs, 660000, false},
         {"keylock_buffer_sec", "2 0", &D::m_tKeyLockBufferMs, 30000, false},
+        // Numbers beyond an int count as its largest or smallest value, never wrapped into range.
+        {"keylock_time", "4294967297", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "-4294967295", &D::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "99999999999999999999999", &D::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_pitlaps", "18446744073709551636", &D::m_tKeyLockPitMs, 1200000, false},
     };
     for (const TuningCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -248,7 +258,8 @@ TEST(SettingsTest, HundredthOutsideZeroAndOneMeansTenthsAndIsRewritten) {
         int hundredth;
         const char* fileValue;
     } cases[] = {{"2", 0, "0"}, {"-1", 0, "0"},  // "abc" reads as 0, which is accepted
-                 {"abc", 0, "abc"}, {"1", 1, "1"}, {"0", 0, "0"}};
+                 {"abc", 0, "abc"}, {"1", 1, "1"}, {"0", 0, "0"},
+                 {"4294967297", 0, "0"}, {"4294967296", 0, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Station station(With("hundredth", c.value));
@@ -271,6 +282,7 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
         {"countdownmin", "15", 1082, "15"}, {"countdownsec", "60", 1084, "0"},
         {"countdownsec", "-1", 1084, "0"},  {"countdownsec", "59", 1084, "59"},
         {"countdownsec", "1", 1084, "1"},
+        {"countdownmin", "4294967309", 1082, "13"}, {"countdownsec", "4294967296", 1084, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -451,24 +463,28 @@ TEST(SettingsTest, SaveAddsMissingKeysToTheInitSection) {
               "progressbar=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\ncountdownsec=0\r\n");
 }
 
-TEST(SettingsTest, UnwritableWorkingDirectoryLeavesTheDefaultsSilently) {
+// The defaults apply; the operator learns before the first press that nothing
+// will be logged, and on closing that the options are not kept.
+TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKept) {
     Station station(nullptr);
     station.directory.MakeUnwritable();
     station.stopwatch.StartUp();
     EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
-    EXPECT_TRUE(station.platform.Messages().empty());
+    ASSERT_EQ(station.platform.Messages().size(), 1u);
+    EXPECT_NE(station.platform.Messages()[0].text.find("RQZ_Logfile.txt"), std::string::npos);
     EXPECT_FALSE(FileExists(kIni));
 
     station.platform.SetCheck(1071, 0);
     station.dlg.OnBnClickedSound();
     station.dlg.SaveSettings();
-    EXPECT_TRUE(station.platform.Messages().empty());
+    ASSERT_EQ(station.platform.Messages().size(), 2u);
+    ExpectSettingsNotSaved(station.platform.Messages()[1]);
     EXPECT_FALSE(FileExists(kIni));
 }
 
 // A folder that has taken the file's name counts as the file: nothing is
-// created, every read falls back to the default, and nothing is reported.
-TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaultsSilently) {
+// created and every read falls back to the default; saving reports the failure.
+TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaults) {
     Station station(nullptr);
     std::filesystem::create_directory(kIni);
     WriteFile(std::string(kIni) + "/inside.txt", "keep");
@@ -477,7 +493,8 @@ TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaultsSilently) {
     EXPECT_TRUE(station.platform.Messages().empty());
 
     station.dlg.SaveSettings();
-    EXPECT_TRUE(station.platform.Messages().empty());
+    ASSERT_EQ(station.platform.Messages().size(), 1u);
+    ExpectSettingsNotSaved(station.platform.Messages()[0]);
     EXPECT_TRUE(std::filesystem::is_directory(kIni));
     EXPECT_EQ(ReadFile(std::string(kIni) + "/inside.txt"), "keep");
 }

@@ -10,13 +10,13 @@ const char kQuietSettings[] =
 const int64_t kTrialLapsMs[11] = {845370, 768200, 769050, 767900, 768200, 1633440,
                                   775100, 775610, 774980, 775100, 902030};
 
-TrialTest::TrialTest(const std::string& settings, uint32_t clockBase)
+Trial::Trial(const std::string& settings, uint32_t clockBase)
     : stopwatch(kLargePrintLayout, clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
     if (!settings.empty()) WriteFile("stopwatch.ini", settings);
     stopwatch.StartUp();
 }
 
-void TrialTest::ExpectSessionEnded() {
+void Trial::ExpectSessionEnded() {
     EXPECT_EQ(dlg.m_nCurLap, 0);
     EXPECT_EQ(dlg.m_nLastLap, 0);
     EXPECT_FALSE(platform.TimerRunning());
@@ -31,15 +31,15 @@ void TrialTest::ExpectSessionEnded() {
     EXPECT_TRUE(dlg.m_bPauseReady);
 }
 
-void TrialTest::PressAt(int64_t ms) {
+void Trial::PressAt(int64_t ms) {
     platform.AdvanceTo(ms);
     dlg.OnBnClickedStart();
     m_lastPressMs = platform.Now();  // a time already past is pressed at once
 }
 
-void TrialTest::PressAfter(int64_t lapMs) { PressAt(m_lastPressMs + lapMs); }
+void Trial::PressAfter(int64_t lapMs) { PressAt(m_lastPressMs + lapMs); }
 
-void TrialTest::PressLaps(std::initializer_list<int64_t> lapMs) {
+void Trial::PressLaps(std::initializer_list<int64_t> lapMs) {
     for (int64_t lap : lapMs) PressAfter(lap);
 }
 

@@ -16,9 +16,10 @@ namespace lapwatch::test {
 // Key lock and logging off, so that any lap length is accepted and no file is written.
 extern const char kQuietSettings[];
 
-class TrialTest : public ::testing::Test {
-protected:
-    explicit TrialTest(const std::string& settings = kQuietSettings, uint32_t clockBase = 0);
+// A stopwatch of its own, started: a table test builds one per case.
+class Trial {
+public:
+    explicit Trial(const std::string& settings = kQuietSettings, uint32_t clockBase = 0);
 
     // Presses take-time the given milliseconds after the previous press, or
     // after time 0 before the first; the clock ticks up to the press.
@@ -39,6 +40,12 @@ protected:
 
 private:
     int64_t m_lastPressMs = 0;
+};
+
+class TrialTest : public ::testing::Test, public Trial {
+protected:
+    explicit TrialTest(const std::string& settings = kQuietSettings, uint32_t clockBase = 0)
+        : Trial(settings, clockBase) {}
 };
 
 // The laps of a complete trial used throughout: intro 14:05.37, set time 1
