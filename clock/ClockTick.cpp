@@ -43,7 +43,7 @@ void CRQZStopwatchDlg::RestartHourLongSegment() {
 
 void CRQZStopwatchDlg::UpdateClockText() {
     if (m_bPaused) return;
-    m_strClock = m_nHundredth == 0 ? Format("%02d:%02d.%d0", m_nMin, m_nSec, m_nHund / 10)
+    m_strClock = m_nHundredth == 0 ? Padded(m_nMin, 2) + ":" + Padded(m_nSec, 2) + "." + Padded(m_nHund / 10, 1) + "0"
                                    : TimeText(m_nMin, m_nSec, m_nHund);
 }
 
@@ -51,8 +51,9 @@ void CRQZStopwatchDlg::UpdateTotalTime() {
     m_tSessionNow = ReadTick();
     m_nSessionHundredths = Low32(m_tSessionNow - m_tSessionStart) / 10;
     const long hundredths = m_nSessionHundredths;
-    m_strTotalTime = Format("%02ldh:%02ldm:%02lds (%ld)", hundredths / 360000, (hundredths / 6000) % 60,
-                            (hundredths / 100) % 60, hundredths / 6000);
+    // "%02ldh:%02ldm:%02lds (%ld)"
+    m_strTotalTime = Padded(hundredths / 360000, 2) + "h:" + Padded((hundredths / 6000) % 60, 2) + "m:" +
+                     Padded((hundredths / 100) % 60, 2) + "s (" + Padded(hundredths / 6000, 1) + ")";
 }
 
 }  // namespace lapwatch

@@ -37,26 +37,31 @@ bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWai
 
 // A field that holds no valid number falls back at once; an entry typed into a
 // field is checked again at the next tick.
-void CRQZStopwatchDlg::ClampCountdownSpins() {
+// Returns the waiting time that the fields hold afterwards.
+CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::ClampCountdownSpins() {
+    WaitingTime waiting{};
     const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
+    waiting.minutes = minutes.position;
     if (!minutes.valid || minutes.position < kMinutesMin || minutes.position > kMinutesMax) {
         m_platform.SetSpinPos(kIdCountdownMinSpin, kMinutesFallback);
+        waiting.minutes = kMinutesFallback;
         Refresh();
     }
     const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
+    waiting.seconds = seconds.position;
     if (!seconds.valid || seconds.position > kSecondsMax) {
         m_platform.SetSpinPos(kIdCountdownSecSpin, kSecondsFallback);
+        waiting.seconds = kSecondsFallback;
         Refresh();
     }
+    return waiting;
 }
 
 // The added second makes the read-out round the waiting time up to whole seconds.
 void CRQZStopwatchDlg::UpdateCountdownTarget() {
-    ClampCountdownSpins();
+    const WaitingTime waiting = ClampCountdownSpins();
     Refresh();
-    const int minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin)).position;
-    const int seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin)).position;
-    m_tCountdownTargetMs = minutes * 60000 + seconds * 1000 + 1000;
+    m_tCountdownTargetMs = waiting.minutes * 60000 + waiting.seconds * 1000 + 1000;
 }
 
 void CRQZStopwatchDlg::UpdateRemainingWaitingTime() {
@@ -69,7 +74,7 @@ void CRQZStopwatchDlg::UpdateCountdownText() {
     if (!IsCountdownActive()) {
         m_strCountdown.clear();
     } else if (m_nCountdownMin > 0 || m_nCountdownSec > 0) {
-        m_strCountdown = Format("%02d:%02d", m_nCountdownMin, m_nCountdownSec);
+        m_strCountdown = Padded(m_nCountdownMin, 2) + ":" + Padded(m_nCountdownSec, 2);
     } else {
         m_strCountdown = "GO!";
         Refresh();
@@ -104,7 +109,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
     }
 
     if (n > 0)
-        m_strSecondsToTarget = Format("-%ld", long{n});
+        m_strSecondsToTarget = "-" + Padded(n, 1);
     else
         m_strSecondsToTarget = "0";
 }

@@ -27,7 +27,7 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
     const int64_t remaining = until - m_tLapMs + 1000;
     m_nKeyLockMin = Low32(remaining) / 60000;
     m_nKeyLockSec = Low32(remaining / 1000) % 60;
-    m_strKeyLock = Format("Tastensperre aktiv!\n(-%02d:%02d)", m_nKeyLockMin, m_nKeyLockSec);
+    m_strKeyLock = "Tastensperre aktiv!\n(-" + Padded(m_nKeyLockMin, 2) + ":" + Padded(m_nKeyLockSec, 2) + ")";
 }
 
 // A press at the threshold itself is still refused; a negative threshold, from

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 
 namespace lapwatch {
 
@@ -27,8 +28,24 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
+// As "%0<width>ld" prints it, without the formatter's cost.
+std::string Padded(long value, int width) {
+    char digits[24];
+    int count = 0;
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    if (value < 0) text.push_back('-');
+    text.append(static_cast<size_t>(std::max(0, width - count - (value < 0 ? 1 : 0))), '0');
+    while (count > 0) text.push_back(digits[--count]);
+    return text;
+}
+
 std::string TimeText(int minutes, int seconds, int hundredths) {
-    return Format("%02d:%02d.%02d", minutes, seconds, hundredths);
+    return Padded(minutes, 2) + ":" + Padded(seconds, 2) + "." + Padded(hundredths, 2);
 }
 
 }  // namespace lapwatch

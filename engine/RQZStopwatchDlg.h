@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "clock/WideClock.h"
 #include "engine/ControlIds.h"
@@ -189,7 +190,11 @@ private:
     void UpdateCountdownText();
     void UpdateKeyLock();
     void UpdateTotalTime();
-    void ClampCountdownSpins();
+    struct WaitingTime {
+        int minutes;
+        int seconds;
+    };
+    WaitingTime ClampCountdownSpins();
 
     // Session log.
     void OpenSessionLog();
@@ -211,8 +216,16 @@ private:
     void LoadKeyLockTunings();
     void LoadWaitingTime();
 
+    // What a bound control shows, by its row in the binding table.
+    struct Shown {
+        bool known = false;
+        std::string text;
+        int check = 0;
+    };
+
     Platform& m_platform;
     ControlLayout m_layout;
+    std::vector<Shown> m_shown;
     WideClock m_clock;
 };
 
