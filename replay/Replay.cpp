@@ -27,10 +27,29 @@ constexpr CommandName kCommands[] = {
     {"reset", &CRQZStopwatchDlg::OnBnClickedReset},  {"clear", &CRQZStopwatchDlg::OnBnClickedClear},
 };
 
+// Beyond two days an instant is a typing error, and ticking through it would
+// take the replay hours.
+constexpr long long kLatestInstantMs = 2LL * 24 * 60 * 60 * 1000;
+
 struct Event {
     long long instantMs;
     const CommandName* command;
+    std::vector<int> answers;  // for the questions the command raises, in order; Yes otherwise
 };
+
+const struct {
+    const char* word;
+    int answer;
+} kAnswers[] = {{"yes", kIdYes}, {"no", kIdNo}};
+
+bool ParseAnswer(const std::string& word, std::vector<int>& answers) {
+    for (const auto& known : kAnswers) {
+        if (word != known.word) continue;
+        answers.push_back(known.answer);
+        return true;
+    }
+    return false;
+}
 
 const CommandName* FindCommand(const std::string& name) {
     for (const CommandName& command : kCommands)
@@ -45,20 +64,45 @@ bool ParseInstant(const std::string& word, long long& instant) {
     return true;
 }
 
+// "<ms> [command] [yes|no]...": the command defaults to take.
+bool ParseEvent(const std::string& line, Event& event) {
+    std::istringstream words(line);
+    std::string instantWord, word;
+    words >> instantWord;
+    if (!ParseInstant(instantWord, event.instantMs)) return false;
+    event.command = FindCommand("take");
+    bool first = true;
+    while (words >> word) {
+        if (ParseAnswer(word, event.answers)) {
+            first = false;
+            continue;
+        }
+        if (!first) return false;
+        event.command = FindCommand(word);
+        if (!event.command) return false;
+        first = false;
+    }
+    return true;
+}
+
 // Reads every event before running any, so bad input produces no partial trial.
 bool ParseEvents(std::istream& in, std::ostream& err, std::vector<Event>& events) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
-        std::string instantWord, commandWord, extra;
+        std::string instantWord;
         if (!(words >> instantWord) || instantWord[0] == '#') continue;
-        words >> commandWord >> extra;
         Event event{};
-        event.command = FindCommand(commandWord.empty() ? "take" : commandWord);
-        if (!ParseInstant(instantWord, event.instantMs) || !event.command || !extra.empty()) {
-            err << "line " << number << ": expected \"<milliseconds> [take|correct|pause|stop|reset|clear]\", got \""
-                << line << "\"\n";
+        if (!ParseEvent(line, event)) {
+            err << "line " << number
+                << ": expected \"<milliseconds> [take|correct|pause|stop|reset|clear] [yes|no]...\", got \"" << line
+                << "\"\n";
+            return false;
+        }
+        if (event.instantMs > kLatestInstantMs) {
+            err << "line " << number << ": instant " << event.instantMs << " lies beyond two days ("
+                << kLatestInstantMs << " ms)\n";
             return false;
         }
         if (events.empty() && event.instantMs != 0) {
@@ -91,13 +135,15 @@ Readouts TakeReadouts(const CRQZStopwatchDlg& dlg) {
     return readouts;
 }
 
-void PrintEvent(std::ostream& out, const Event& event, const SimulatedStopwatch& stopwatch, const Readouts& before,
-                size_t messagesBefore) {
-    out << "@" << event.instantMs << " " << event.command->name << "\n";
+// Printed as it is raised: at start-up, by a tick or by an event's command.
+void PrintMessage(std::ostream& out, const ShownMessage& message, int answer) {
+    out << "message[" << Printable(message.caption) << "]=" << Printable(message.text);
+    if (message.style & kMbYesNo) out << " -> " << (answer == kIdYes ? "yes" : "no");
+    out << "\n";
+}
+
+void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const Readouts& before) {
     out << "m_nCurLap=" << stopwatch.dlg.m_nCurLap << "\n";
-    const auto& messages = stopwatch.platform.Messages();
-    for (size_t i = messagesBefore; i < messages.size(); ++i)
-        out << "message[" << Printable(messages[i].caption) << "]=" << Printable(messages[i].text) << "\n";
     for (const Binding& binding : BindingsFor(stopwatch.dlg.Layout())) {
         if (binding.kind != Exchange::Text) continue;
         const std::string& now = stopwatch.dlg.*binding.text;
@@ -112,14 +158,18 @@ int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const Repl
     if (!ParseEvents(in, err, events)) return 2;
 
     SimulatedStopwatch stopwatch;
-    if (options.sessionStart) stopwatch.platform.SetLocalTime(*options.sessionStart);
+    SimulatedPlatform& platform = stopwatch.platform;
+    if (options.sessionStart) platform.SetLocalTime(*options.sessionStart);
+    platform.SetMessageObserver([&out](const ShownMessage& message, int answer) { PrintMessage(out, message, answer); });
     stopwatch.StartUp();
     Readouts readouts = TakeReadouts(stopwatch.dlg);
     for (const Event& event : events) {
-        stopwatch.platform.AdvanceTo(event.instantMs);
-        const size_t messagesBefore = stopwatch.platform.Messages().size();
+        platform.AdvanceTo(event.instantMs);
+        out << "@" << event.instantMs << " " << event.command->name << "\n";
+        for (int answer : event.answers) platform.QueueAnswer(answer);
         (stopwatch.dlg.*event.command->command)();
-        PrintEvent(out, event, stopwatch, readouts, messagesBefore);
+        platform.ClearAnswers();
+        PrintChanges(out, stopwatch, readouts);
         readouts = TakeReadouts(stopwatch.dlg);
     }
     return 0;

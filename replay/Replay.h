@@ -1,9 +1,11 @@
 #pragma once
 // Runs a trial from recorded crossing instants through the real core on a
 // simulated clock. Input: one event a line, "<ms since the first press>
-// [take|correct|pause|stop|reset|clear]"; blank lines and lines starting with
-// '#' are skipped. Output: after each event the segment counter and every
-// read-out that changed, as "member=text" lines in UTF-8.
+// [take|correct|pause|stop|reset|clear] [yes|no]...", the answers going to the
+// questions the command raises (Yes when none is given); blank lines and lines
+// starting with '#' are skipped. Output: every message box as it is raised,
+// with its answer, and after each event the segment counter and every read-out
+// that changed, as "member=text" lines in UTF-8.
 
 #include <iosfwd>
 #include <optional>

@@ -64,17 +64,19 @@ void SimulatedPlatform::SetSpinPos(int id, int pos) {
 
 int SimulatedPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
     m_messages.push_back({text, caption, style});
+    const size_t shown = m_messages.size() - 1;
     if (m_whileMessageOpen) {
         auto action = std::move(m_whileMessageOpen);
         m_whileMessageOpen = nullptr;
         action();
     }
+    int answer = (style & kMbYesNo) ? kIdYes : kIdOk;
     if (!m_answers.empty()) {
-        const int answer = m_answers.front();
+        answer = m_answers.front();
         m_answers.pop_front();
-        return answer;
     }
-    return (style & kMbYesNo) ? kIdYes : kIdOk;
+    if (m_messageObserver) m_messageObserver(m_messages[shown], answer);
+    return answer;
 }
 
 bool SimulatedPlatform::LocalNow(LocalDateTime& now) {

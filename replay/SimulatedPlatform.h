@@ -50,6 +50,11 @@ public:
     int TimerStarts() const { return m_timerStarts; }
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    void ClearAnswers() { m_answers.clear(); }
+    // Told of every message box as it closes, with the answer it got.
+    void SetMessageObserver(std::function<void(const ShownMessage&, int answer)> observer) {
+        m_messageObserver = std::move(observer);
+    }
     // Runs once, while the next message box is open, as the real nested
     // message loop would go on serving the timer.
     void WhileMessageOpen(std::function<void()> action) { m_whileMessageOpen = std::move(action); }
@@ -114,6 +119,7 @@ private:
 
     std::deque<int> m_answers;
     std::function<void()> m_whileMessageOpen;
+    std::function<void(const ShownMessage&, int)> m_messageObserver;
     std::vector<ShownMessage> m_messages;
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;

@@ -11,7 +11,8 @@ namespace {
 
 const char kUsage[] =
     "usage: lapwatch-replay [--at \"YYYY-MM-DD HH:MM\"] < events\n"
-    "  events: one a line, \"<ms since the first press> [take|correct|pause|stop|reset|clear]\"\n"
+    "  events: one a line, \"<ms since the first press> [take|correct|pause|stop|reset|clear] [yes|no]...\"\n"
+    "  the answers go to the questions the event raises, in order; unanswered ones get Yes\n"
     "  settings are read from ./stopwatch.ini; with logging on, the session is appended to ./RQZ_Logfile.txt\n";
 
 bool ParseLocalTime(const char* text, lapwatch::LocalDateTime& time) {

@@ -47,14 +47,37 @@ TEST_F(ReplayTest, PrintsTheReadOutsOfEachPress) {
     EXPECT_NE(run.out.find("@3918720 take\nm_nCurLap=6\n"), std::string::npos);
 }
 
-TEST_F(ReplayTest, AnswersYesAndShowsTheMessages) {
-    WriteFile("stopwatch.ini", "[init]\r\nlogging=0\r\nkeylock=0");
-    const ReplayRun run = Replay("0\n1000\n2000 correct\n3000 stop\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("@2000 correct\nm_nCurLap=1\nmessage[Rundenkorrektur best\xC3\xA4tigen]="),
-              std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("@3000 stop\nm_nCurLap=0\n"), std::string::npos) << run.out;
+// Each message is printed when it is raised, with its caption and answer; an
+// event line chooses the answers, Yes when it gives none.
+TEST_F(ReplayTest, ShowsEveryMessageAsItIsRaisedWithItsAnswer) {
+    const char kQuiet[] = "[init]\r\nlogging=0\r\nkeylock=0";
+    const struct {
+        const char* what;
+        const char* settings;
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"Yes by default", kQuiet, "0\n1000\n2000 correct\n3000 stop\n",
+         "@2000 correct\nmessage[Rundenkorrektur best\xC3\xA4tigen]=Wirklich letzte Runde korrigieren? ACHTUNG: "
+         "eine Korrektur ist unwiderruflich! -> yes\nm_nCurLap=1\n"},
+        {"Yes ends the session", kQuiet, "0\n1000\n3000 stop yes\n",
+         "@3000 stop\nmessage[Stopp best\xC3\xA4tigen]=Soll die Uhr wirklich angehalten werden? -> yes\nm_nCurLap=0\n"},
+        {"No keeps it running", kQuiet, "0\n1000\n3000 stop no\n",
+         "@3000 stop\nmessage[Stopp best\xC3\xA4tigen]=Soll die Uhr wirklich angehalten werden? -> no\nm_nCurLap=2\n"},
+        {"a tick's notice, before the next event", kQuiet, "0\n3600020\n",
+         "message[Hinweis]=Stunde beendet, Uhr wurde neu gestartet.\n@3600020 take\n"},
+        {"a correction of the settings at start-up", "[usercontrol]\r\nkeylock_time=99", "0\n",
+         "message[keylock_time]=Ung\xC3\xBCltiger INI-Eintrag: Wert muss zwischen inklusive 1 und 15 liegen.\\n"
+         "\"keylock_time\" wurde zur\xC3\xBC" "ck auf \"11\" gesetzt\n@0 take\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedWorkingDirectory caseDirectory;
+        WriteFile("stopwatch.ini", c.settings);
+        const ReplayRun run = Replay(c.input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    }
 }
 
 TEST_F(ReplayTest, WritesTheSessionLogWhenTheSettingsSaySo) {
@@ -77,6 +100,9 @@ TEST_F(ReplayTest, BadInputNamesTheLineAndRunsNothing) {
         {"0\n5000\n# a note\n4000\n", "line 4: instant 4000 goes back before 5000"},
         {"-5\n", "line 1:"},
         {"100\n", "line 1: the first instant must be 0"},
+        {"0\n12345678901\n", "line 2: instant 12345678901 lies beyond two days"},
+        {"0\n1000 yes take\n", "line 2:"},
+        {"0\n1000 stop maybe\n", "line 2:"},
     };
     for (const auto& c : cases) {
         const ReplayRun run = Replay(c.input);
