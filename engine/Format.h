@@ -3,9 +3,19 @@
 
 #include <string>
 
+// gcc checks the formats against the C99 printf that the builds use (on
+// Windows too, through the MinGW printf); clang knows that printf as "printf".
+#if defined(__clang__)
+#define LAPWATCH_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define LAPWATCH_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#endif
+
 namespace lapwatch {
 
-std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+std::string Format(const char* format, ...) LAPWATCH_PRINTF_FORMAT(1, 2);
 
 // The texts that every tick builds are put together from these, since a
 // formatter costs more than the rest of the tick.

@@ -11,6 +11,7 @@
 
 #include "clock/WideClock.h"
 #include "engine/ControlIds.h"
+#include "engine/Format.h"
 #include "engine/Platform.h"
 
 namespace lapwatch {
@@ -198,7 +199,7 @@ private:
 
     // Session log.
     void OpenSessionLog();
-    void WriteLog(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+    void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
     void WriteLogSummary();
     void CloseSessionLog();
     void AbandonSessionLog();

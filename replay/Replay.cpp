@@ -27,10 +27,6 @@ constexpr CommandName kCommands[] = {
     {"reset", &CRQZStopwatchDlg::OnBnClickedReset},  {"clear", &CRQZStopwatchDlg::OnBnClickedClear},
 };
 
-// Beyond two days an instant is a typing error, and ticking through it would
-// take the replay hours.
-constexpr long long kLatestInstantMs = 2LL * 24 * 60 * 60 * 1000;
-
 struct Event {
     long long instantMs;
     const CommandName* command;
@@ -86,7 +82,7 @@ bool ParseEvent(const std::string& line, Event& event) {
 }
 
 // Reads every event before running any, so bad input produces no partial trial.
-bool ParseEvents(std::istream& in, std::ostream& err, std::vector<Event>& events) {
+bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Event>& events) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -100,9 +96,9 @@ bool ParseEvents(std::istream& in, std::ostream& err, std::vector<Event>& events
                 << "\"\n";
             return false;
         }
-        if (event.instantMs > kLatestInstantMs) {
-            err << "line " << number << ": instant " << event.instantMs << " lies beyond two days ("
-                << kLatestInstantMs << " ms)\n";
+        if (event.instantMs > latestInstantMs) {
+            err << "line " << number << ": instant " << event.instantMs << " lies beyond the latest, "
+                << latestInstantMs << " ms\n";
             return false;
         }
         if (events.empty() && event.instantMs != 0) {
@@ -155,7 +151,7 @@ void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const 
 
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options) {
     std::vector<Event> events;
-    if (!ParseEvents(in, err, events)) return 2;
+    if (!ParseEvents(in, err, options.latestInstantMs, events)) return 2;
 
     SimulatedStopwatch stopwatch;
     SimulatedPlatform& platform = stopwatch.platform;

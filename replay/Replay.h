@@ -16,6 +16,9 @@ namespace lapwatch {
 
 struct ReplayOptions {
     std::optional<LocalDateTime> sessionStart;  // for the log header; the current time otherwise
+    // Beyond two days an instant is a typing error, and ticking through it
+    // would take the replay hours.
+    long long latestInstantMs = 2LL * 24 * 60 * 60 * 1000;
 };
 
 // Returns the exit status: 0, or 2 for bad input (reported on err).

@@ -100,7 +100,7 @@ TEST_F(ReplayTest, BadInputNamesTheLineAndRunsNothing) {
         {"0\n5000\n# a note\n4000\n", "line 4: instant 4000 goes back before 5000"},
         {"-5\n", "line 1:"},
         {"100\n", "line 1: the first instant must be 0"},
-        {"0\n12345678901\n", "line 2: instant 12345678901 lies beyond two days"},
+        {"0\n12345678901\n", "line 2: instant 12345678901 lies beyond the latest, 172800000 ms"},
         {"0\n1000 yes take\n", "line 2:"},
         {"0\n1000 stop maybe\n", "line 2:"},
     };
