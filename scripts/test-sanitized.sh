@@ -22,5 +22,5 @@ for target in IniFileFuzz ReplayFuzz; do
   mkdir -p "$scratch/$target"
   echo "== fuzzing $target for ${fuzz_seconds}s"
   "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 \
-    "$scratch/$target" "$corpus" 2>&1 | tail -n 2
+    "$scratch/$target" "$corpus" 2>&1 | tail -n 20
 done
