@@ -17,6 +17,7 @@
 #   scripts/release.sh --only 64 lapwatch
 #                                      one program of one architecture, built into
 #                                      out/release-build/win64 (for the quick check)
+#   scripts/release.sh --version       prints the version
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -67,11 +68,17 @@ assemble() {
     xargs -d '\n' sha256sum > SHA256SUMS)
 }
 
-if [ "${1:-}" = "--only" ]; then
-  [ $# -eq 3 ] || { echo "usage: $0 [--only <64|32> <target>]" >&2; exit 2; }
-  build_programs "$2" "$3"
-  exit 0
-fi
+case ${1:-} in
+  --version)
+    version
+    exit 0
+    ;;
+  --only)
+    [ $# -eq 3 ] || { echo "usage: $0 [--only <64|32> <target> | --version]" >&2; exit 2; }
+    build_programs "$2" "$3"
+    exit 0
+    ;;
+esac
 
 name=lapwatch-$(version)
 build_programs 64 lapwatch lapwatch-large
