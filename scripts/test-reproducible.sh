@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two builds of the same sources in two different folders, one after the
-# other, must give the same bytes: copies the tree twice and runs the release
-# build in each copy, then compares.
+# other (so at different times), must give the same bytes: copies the tree
+# twice and runs the release build in each copy, then compares.
 #
 #   scripts/test-reproducible.sh           the whole release: every file and the zip
 #   scripts/test-reproducible.sh --quick   only the 64-bit lapwatch.exe (for CI)
@@ -19,13 +19,16 @@ copy_tree() {
   tar -C "$root" --exclude=./build --exclude=./out --exclude=./.git -cf - . | tar -C "$2" -xf -
 }
 
-# The same commit time for both, as a release would take it.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+# The linker would take a link time stamp from SOURCE_DATE_EPOCH and hide that
+# the build inserts one; the copies have no history, so their zips take one fixed time.
+unset SOURCE_DATE_EPOCH
 
 first=$work/first
 second=$work/elsewhere/second
+# Both copies first, so that an edit made meanwhile cannot reach only one of them.
+copy_tree "$root" "$first"
+copy_tree "$root" "$second"
 for copy in "$first" "$second"; do
-  copy_tree "$root" "$copy"
   if $quick; then
     bash "$copy/scripts/release.sh" --only 64 lapwatch >/dev/null
   else
