@@ -16,7 +16,7 @@ ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC, the earliest time a zip entry 
 
 
 def entries(folder):
-    for parent, dirs, files in os.walk(folder):
+    for parent, _subfolders, files in os.walk(folder):
         for name in files:
             path = os.path.join(parent, name)
             yield os.path.relpath(path, folder).replace(os.sep, "/"), path
