@@ -4,8 +4,13 @@
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
+#include "engine/SoundFiles.h"
 
 namespace lapwatch {
+
+const char kLastSecondsSound[] = "chip076.wav";
+const char kSetTimeSound[] = "chip071.wav";
+
 namespace {
 
 constexpr int kMinutesMin = 10, kMinutesMax = 15, kMinutesFallback = 13;
@@ -100,10 +105,10 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
     // A missed cue ends the sequence for this lap; the next take-time re-arms it.
     if (m_bSoundOn && n == m_nNextBeep) {
         if (n > 0) {
-            m_platform.PlaySoundAsync("chip076.wav");
+            m_platform.PlaySoundAsync(kLastSecondsSound);
             --m_nNextBeep;
         } else if (n == 0) {
-            m_platform.PlaySoundAsync("chip071.wav");
+            m_platform.PlaySoundAsync(kSetTimeSound);
             m_nNextBeep = kBeepsBeforeSetTime;
         }
     }

@@ -1,28 +1,26 @@
 // Single keys drive the stopwatch without moving the focus around the window.
 // Virtual-key codes of letters are the same with Shift or Caps Lock.
 
-#include "engine/RQZStopwatchDlg.h"
+#include "clock/Shortcuts.h"
+
+#include <iterator>
 
 namespace lapwatch {
 namespace {
 
-struct Shortcut {
-    unsigned virtualKey;
-    void (CRQZStopwatchDlg::*command)();  // nullptr: swallowed
-};
-
 constexpr unsigned kVkEscape = 0x1B;
 constexpr unsigned kVkSpace = 0x20;
 
-constexpr Shortcut kShortcuts[] = {
+}  // namespace
+
+const Shortcut kShortcuts[] = {
     {kVkSpace, &CRQZStopwatchDlg::OnBnClickedStart},
     {'S', &CRQZStopwatchDlg::OnBnClickedStart},
     {'Z', &CRQZStopwatchDlg::OnBnClickedPause},
     {'K', &CRQZStopwatchDlg::CorrectIfSegmentsClosed},
     {kVkEscape, nullptr},
 };
-
-}  // namespace
+const std::size_t kShortcutCount = std::size(kShortcuts);
 
 bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
     for (const Shortcut& shortcut : kShortcuts) {

@@ -5,13 +5,16 @@
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
+#include "engine/SoundFiles.h"
 
 namespace lapwatch {
+
+const char kTakeTimeSound[] = "stop.wav";
 
 void CRQZStopwatchDlg::OnBnClickedStart() {
     if (IsRefusedByKeyLock() || IsBounce()) return;
 
-    if (m_bSoundOn) m_platform.PlaySoundAsync("stop.wav");
+    if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_platform.EnableItem(kIdLogDelete, false);
     m_bPaused = 0;
     m_nNextBeep = 10;

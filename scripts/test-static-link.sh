@@ -2,22 +2,34 @@
 # Each program must run from a bare folder on a clean Windows: it may import
 # only DLLs that every Windows installation has.
 #
-#   scripts/test-static-link.sh <windows-build-dir>
+#   scripts/test-static-link.sh <folder>...
+#
+# A folder is a Windows build tree (build/win, build/win32: the programs in ui/)
+# or a folder of a release (the programs in it).
 set -euo pipefail
-build_dir=$1
 system_dlls='^(comctl32|gdi32|kernel32|shell32|user32|uxtheme|winmm|msvcrt|advapi32)\.dll$'
+
+# Each tool reads only its own architecture's programs.
+imports() {
+  { x86_64-w64-mingw32-objdump -p "$1" 2>/dev/null || i686-w64-mingw32-objdump -p "$1"; } |
+    sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
+}
 
 passed=0
 failed=0
-for program in lapwatch.exe lapwatch-large.exe; do
-  foreign=$(x86_64-w64-mingw32-objdump -p "$build_dir/ui/$program" | sed -n 's/^\s*DLL Name: //p' |
-    tr 'A-Z' 'a-z' | grep -v -E "$system_dlls" || true)
-  if [ -z "$foreign" ]; then
-    passed=$((passed + 1))
-  else
-    echo "FAIL $program imports DLLs that are not the system's own: $foreign"
-    failed=$((failed + 1))
-  fi
+for folder in "$@"; do
+  for program in lapwatch.exe lapwatch-large.exe; do
+    exe=$folder/ui/$program
+    [ -f "$exe" ] || exe=$folder/$program
+    dlls=$(imports "$exe" || true)
+    foreign=$(echo "$dlls" | grep -v -E "$system_dlls" || true)
+    if [ -n "$dlls" ] && [ -z "$foreign" ]; then
+      passed=$((passed + 1))
+    else
+      echo "FAIL $exe imports DLLs that are not the system's own: ${foreign:-(cannot read its imports)}"
+      failed=$((failed + 1))
+    fi
+  done
 done
 echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -12,7 +12,7 @@ echo "== benchmark (informative, never a pass/fail criterion)"
 build/host/bench/lapwatch_bench --benchmark_min_time=0.05
 
 echo "== the programs need only the system's DLLs"
-bash scripts/test-static-link.sh build/win
+bash scripts/test-static-link.sh build/win build/win32
 
 # One virtual display and Wine prefix for every test under Wine.
 source scripts/wine-env.sh
@@ -22,6 +22,15 @@ bash scripts/test-log-bytes.sh build/host build/win
 
 echo "== Windows programs under Wine"
 bash scripts/test-windows.sh build/win
+
+echo "== the release: both architectures, the zip as a crew unpacks it"
+bash scripts/release.sh
+release=out/release/lapwatch-$(bash scripts/release.sh --version)
+bash scripts/test-static-link.sh "$release/64-bit" "$release/32-bit"
+bash scripts/test-release.sh "$release.zip" build/win
+
+echo "== the same bytes from two folders (one program)"
+bash scripts/test-reproducible.sh --quick
 
 echo "== unit tests"
 ctest --test-dir build/host --output-on-failure -j2

@@ -3,9 +3,10 @@
 
 #include "settings/Settings.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -30,6 +31,12 @@ const SettingKey kSettingKeys[kSettingCount] = {
     {"usercontrol", "keylock_pitlaps", "20"},
 };
 
+const SettingRange kSettingRanges[] = {
+    {kHundredth, 0, 1},        {kCountdownMin, 10, 15},      {kCountdownSec, 0, 59},
+    {kKeyLockTime, 1, 15},     {kKeyLockBufferSec, 10, 120}, {kKeyLockPitLaps, 20, 44},
+};
+const std::size_t kSettingRangeCount = std::size(kSettingRanges);
+
 namespace {
 
 using D = CRQZStopwatchDlg;
@@ -38,19 +45,17 @@ using D = CRQZStopwatchDlg;
 // file and reported.
 struct KeyLockTuning {
     SettingIndex key;
-    int min;
-    int max;
     int unitMs;
     int D::*member;
     const char* rangeMessage;
 };
 
 const KeyLockTuning kKeyLockTunings[] = {
-    {kKeyLockTime, 1, 15, 60000, &D::m_tKeyLockTimeMs,
+    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs,
      "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 1 und 15 liegen."},
-    {kKeyLockBufferSec, 10, 120, 1000, &D::m_tKeyLockBufferMs,
+    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs,
      "Ung\xFCltiger INI-Eintrag: Wert muss zwischen 10 und 120 liegen."},
-    {kKeyLockPitLaps, 20, 44, 60000, &D::m_tKeyLockPitMs,
+    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs,
      "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 20 und 44 liegen."},
 };
 
@@ -79,7 +84,14 @@ void CreateDefaultSettingsFile() {
     std::fclose(file);
 }
 
-bool InRange(int value, int min, int max) { return value >= min && value <= max; }
+// Keys without a range accept every value.
+bool Accepts(SettingIndex key, int value) {
+    for (std::size_t i = 0; i < kSettingRangeCount; ++i) {
+        const SettingRange& range = kSettingRanges[i];
+        if (range.key == key) return value >= range.min && value <= range.max;
+    }
+    return true;
+}
 
 // Read as atoi reads, except that a number beyond an int counts as the largest
 // or smallest int instead of wrapping, so it is out of every range.
@@ -103,7 +115,7 @@ void CRQZStopwatchDlg::LoadSettings() {
     if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile();
 
     const int hundredth = ReadSetting(kSettingKeys[kHundredth]);
-    if (InRange(hundredth, 0, 1)) {
+    if (Accepts(kHundredth, hundredth)) {
         m_nHundredth = hundredth;
     } else {
         m_nHundredth = 0;
@@ -136,7 +148,7 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
     for (const KeyLockTuning& tuning : kKeyLockTunings) {
         const SettingKey& key = kSettingKeys[tuning.key];
         const int value = ReadSetting(key);
-        if (InRange(value, tuning.min, tuning.max)) {
+        if (Accepts(tuning.key, value)) {
             this->*tuning.member = value * tuning.unitMs;
             continue;
         }
@@ -151,10 +163,10 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
 
 void CRQZStopwatchDlg::LoadWaitingTime() {
     const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
-    m_platform.SetSpinPos(kIdCountdownMinSpin, InRange(minutes, 10, 15) ? minutes : 13);
+    m_platform.SetSpinPos(kIdCountdownMinSpin, Accepts(kCountdownMin, minutes) ? minutes : 13);
     Refresh();
     const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
-    m_platform.SetSpinPos(kIdCountdownSecSpin, InRange(seconds, 0, 59) ? seconds : 0);
+    m_platform.SetSpinPos(kIdCountdownSecSpin, Accepts(kCountdownSec, seconds) ? seconds : 0);
     Refresh();
 }
 

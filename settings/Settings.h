@@ -1,6 +1,8 @@
 #pragma once
 // The keys of the settings file, in the order of its default text.
 
+#include <cstddef>
+
 namespace lapwatch {
 
 extern const char kSettingsFileName[];
@@ -27,5 +29,15 @@ enum SettingIndex {
 };
 
 extern const SettingKey kSettingKeys[kSettingCount];
+
+// The values a key accepts, both ends included; the keys not listed take any number.
+struct SettingRange {
+    SettingIndex key;
+    int min;
+    int max;
+};
+
+extern const SettingRange kSettingRanges[];
+extern const std::size_t kSettingRangeCount;
 
 }  // namespace lapwatch

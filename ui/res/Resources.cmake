@@ -26,7 +26,7 @@ function(lapwatch_resources target build)
   # are listed here to rebuild the resources when one of them changes.
   set(inputs
     ${dir}/resources.rc ${dir}/main-dialog.rc ${dir}/about-dialog.rc ${dir}/rules-dialog.rc
-    ${dir}/resource.h ${dir}/build-standard.h ${dir}/build-large.h
+    ${dir}/resource.h ${dir}/version.h ${dir}/build-standard.h ${dir}/build-large.h
     ${dir}/lapwatch.ico ${dir}/start.ico ${dir}/logo.bmp ${dir}/logo-large.bmp
     ${dir}/lapwatch.manifest)
 

@@ -3,6 +3,7 @@
 // the session log and the settings written back on close.
 //
 //   lapwatch-uidriver <standard|large> <program.exe> <folder>
+//   lapwatch-uidriver smoke <standard|large> <program.exe>     (Smoke.cpp)
 //
 // Each scenario runs the program in a fresh subfolder of <folder>, into which
 // the .wav files of <folder> are copied. Prints one line per check and closes
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Smoke.h"
 #include "TestRun.h"
 #include "Text.h"
 
@@ -40,9 +42,13 @@ void RunScenario(Report& report, const BuildTraits& build, const Scenario& scena
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 4 && std::wstring(argv[1]) == L"smoke" && FindBuild(argv[2])) {
+        return RunSmoke(*FindBuild(argv[2]), std::filesystem::absolute(argv[3]).wstring());
+    }
     const BuildTraits* build = argc == 4 ? FindBuild(argv[1]) : nullptr;
     if (!build) {
-        std::fprintf(stderr, "usage: lapwatch-uidriver <standard|large> <program.exe> <folder>\n");
+        std::fprintf(stderr, "usage: lapwatch-uidriver <standard|large> <program.exe> <folder>\n"
+                             "       lapwatch-uidriver smoke <standard|large> <program.exe>\n");
         return 2;
     }
     const std::wstring exe = std::filesystem::absolute(argv[2]).wstring();

@@ -1,0 +1,206 @@
+// The crew's quick guide (release/LIESMICH.txt) states facts that the program
+// holds as constants: keys, settings with their defaults and ranges, file names,
+// the version. Each is checked against the constant, so that a change to the
+// program cannot leave the guide behind.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "clock/Shortcuts.h"
+#include "engine/Format.h"
+#include "engine/Segments.h"
+#include "engine/SoundFiles.h"
+#include "log/SessionLog.h"
+#include "settings/Settings.h"
+#include "ui/res/version.h"
+
+namespace lapwatch::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string ReadGuideBytes() {
+    std::ifstream in(LAPWATCH_GUIDE, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class GuideTest : public ::testing::Test {
+protected:
+    GuideTest() : bytes(ReadGuideBytes()) {
+        size_t start = 0;
+        for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            lines.push_back(bytes.substr(start, end - start));
+        }
+    }
+
+    bool Says(const std::string& text) const { return bytes.find(text) != std::string::npos; }
+
+    // The lines of the numbered section whose heading ends with the title.
+    Lines Section(const std::string& title) const {
+        static const std::regex heading("\\d+\\. .*");
+        Lines section;
+        bool inside = false;
+        for (const std::string& line : lines) {
+            if (std::regex_match(line, heading)) {
+                inside = line.size() >= title.size() &&
+                         line.compare(line.size() - title.size(), title.size(), title) == 0;
+            } else if (inside) {
+                section.push_back(line);
+            }
+        }
+        return section;
+    }
+
+    std::string bytes;
+    Lines lines;
+};
+
+TEST_F(GuideTest, IsWindows1252TextWithCrLfLines) {
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << LAPWATCH_GUIDE;
+    EXPECT_EQ(bytes.compare(bytes.size() - 2, 2, "\r\n"), 0) << "the last line has no CR LF";
+    size_t lineEnds = 0;
+    for (size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lineEnds;
+    EXPECT_EQ(lineEnds, std::count(bytes.begin(), bytes.end(), '\n')) << "a line ends in LF alone";
+    EXPECT_EQ(lineEnds, std::count(bytes.begin(), bytes.end(), '\r')) << "a line ends in CR alone";
+    // Notepad shows "für" only when the u umlaut is the one byte FC, not UTF-8's C3 BC.
+    EXPECT_TRUE(Says("f\xFCr"));
+    EXPECT_FALSE(Says("\xC3\xBC") || Says("\xC3\xA4") || Says("\xC3\xB6") || Says("\xC3\x9F"))
+        << "the guide holds UTF-8";
+}
+
+TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
+    EXPECT_TRUE(Says(std::string("Version ") + LAPWATCH_VERSION_TEXT)) << LAPWATCH_VERSION_TEXT;
+}
+
+TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
+    for (const char* file : {kSettingsFileName, kLogFileName, kTakeTimeSound, kLastSecondsSound,
+                             kSetTimeSound}) {
+        EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
+    }
+}
+
+TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {
+    EXPECT_TRUE(Says(Format("hat %d Abschnitte", kSegmentCount)));
+    EXPECT_TRUE(Says(Format("Nach dem %d. Druck", kSegmentCount + 1)));
+}
+
+// The guide's "key=value" lines, by key: the value and the rest of the line.
+struct SettingLine {
+    std::string value;
+    std::string explanation;
+};
+
+std::multimap<std::string, SettingLine> SettingLines(const Lines& lines) {
+    static const std::regex setting(" +([A-Za-z_]+)=(\\S*) *(.*)");
+    std::multimap<std::string, SettingLine> found;
+    std::smatch match;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, match, setting)) found.insert({match[1], {match[2], match[3]}});
+    }
+    return found;
+}
+
+TEST_F(GuideTest, ListsEverySettingOnceWithItsDefault) {
+    const auto settings = SettingLines(lines);
+    for (const SettingKey& key : kSettingKeys) {
+        ASSERT_EQ(settings.count(key.name), 1u) << key.name;
+        EXPECT_EQ(settings.find(key.name)->second.value, key.fallback) << key.name;
+    }
+}
+
+TEST_F(GuideTest, ListsNoSettingTheProgramDoesNotRead) {
+    for (const auto& [name, line] : SettingLines(lines)) {
+        const bool known = std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
+                                       [&](const SettingKey& key) { return name == key.name; });
+        EXPECT_TRUE(known) << name << "=" << line.value;
+    }
+}
+
+TEST_F(GuideTest, GivesTheRangeOfEverySettingThatHasOne) {
+    const auto settings = SettingLines(lines);
+    for (size_t i = 0; i < kSettingRangeCount; ++i) {
+        const SettingRange& range = kSettingRanges[i];
+        const char* name = kSettingKeys[range.key].name;
+        const auto line = settings.find(name);
+        ASSERT_NE(line, settings.end()) << name;
+        EXPECT_NE(line->second.explanation.find(Format("erlaubt %d bis %d", range.min, range.max)),
+                  std::string::npos)
+            << name << ": " << line->second.explanation;
+    }
+}
+
+const SettingRange& RangeOf(SettingIndex key) {
+    for (size_t i = 0; i < kSettingRangeCount; ++i) {
+        if (kSettingRanges[i].key == key) return kSettingRanges[i];
+    }
+    throw std::logic_error(std::string("no range for ") + kSettingKeys[key].name);
+}
+
+TEST_F(GuideTest, GivesTheWaitingTimeWithItsRangeAndDefault) {
+    const SettingRange& minutes = RangeOf(kCountdownMin);
+    const SettingRange& seconds = RangeOf(kCountdownSec);
+    EXPECT_TRUE(Says(Format("Erlaubt sind %d bis %d Minuten\r\nund %d bis %d Sekunden", minutes.min,
+                            minutes.max, seconds.min, seconds.max)));
+    EXPECT_TRUE(Says(Format("Standard ist %d:%02d.", std::stoi(kSettingKeys[kCountdownMin].fallback),
+                            std::stoi(kSettingKeys[kCountdownSec].fallback))));
+}
+
+// How the guide names a key and what it says the key does.
+std::string KeyName(unsigned virtualKey) {
+    if (virtualKey == 0x20) return "Leertaste";
+    if (virtualKey == 0x1B) return "Esc";
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return std::string(1, static_cast<char>(virtualKey));
+    return Format("<no German name for key 0x%02X>", virtualKey);
+}
+
+std::string ActionWords(void (CRQZStopwatchDlg::*command)()) {
+    if (command == nullptr) return "tut nichts";
+    if (command == &CRQZStopwatchDlg::OnBnClickedStart) return "Zeit nehmen";
+    if (command == &CRQZStopwatchDlg::OnBnClickedPause) return "Pause";
+    if (command == &CRQZStopwatchDlg::CorrectIfSegmentsClosed) return "Korrektur";
+    return "<a command the guide does not know>";
+}
+
+// The key table: lines indented by two blanks, the key first; deeper indented
+// lines continue the one before.
+std::map<std::string, std::string> KeyTable(const Lines& section) {
+    static const std::regex entry("  (\\S+) +(.*)");
+    std::map<std::string, std::string> keys;
+    std::smatch match;
+    for (const std::string& line : section) {
+        if (std::regex_match(line, match, entry)) keys[match[1]] = match[2];
+    }
+    return keys;
+}
+
+TEST_F(GuideTest, NamesEveryShortcutWithWhatItDoes) {
+    const auto keys = KeyTable(Section("TASTEN"));
+    for (size_t i = 0; i < kShortcutCount; ++i) {
+        const Shortcut& shortcut = kShortcuts[i];
+        const auto line = keys.find(KeyName(shortcut.virtualKey));
+        ASSERT_NE(line, keys.end()) << KeyName(shortcut.virtualKey) << " is not in the key table";
+        EXPECT_EQ(line->second.rfind(ActionWords(shortcut.command), 0), 0u)
+            << KeyName(shortcut.virtualKey) << ": " << line->second;
+    }
+}
+
+TEST_F(GuideTest, NamesNoKeyTheProgramIgnores) {
+    const auto keys = KeyTable(Section("TASTEN"));
+    ASSERT_FALSE(keys.empty());
+    for (const auto& [name, action] : keys) {
+        const bool known = std::any_of(kShortcuts, kShortcuts + kShortcutCount,
+                                       [&](const Shortcut& s) { return KeyName(s.virtualKey) == name; });
+        EXPECT_TRUE(known) << name << ": " << action;
+    }
+}
+
+}  // namespace
+}  // namespace lapwatch::test
