@@ -16,7 +16,8 @@ struct Programs {
 };
 
 // Take-time presses at the driver's own instants over segments of varied lengths.
-// Columns: subject,trial,segment,true_ms,shown
+// Columns: subject,trial,segment,true_ms,shown_after_ms,shown; shown_after_ms is
+// the time from posting the press that closed the segment to seeing its read-out.
 bool MeasurePressError(const Programs& programs, std::FILE* out);
 // Instants at which the clock read-out changed during sessions with every aid on.
 // Columns: subject,round,t_ms,text

@@ -96,8 +96,8 @@ bool RunTrials(Subject& subject, const std::vector<double>& lengths, std::FILE* 
             const std::optional<std::wstring> shown = effects.WaitFor(press);
             if (!shown) return false;
             if (press > 1)
-                std::fprintf(out, "%s,%d,%d,%.3f,%s\n", label.c_str(), trial, press - 1, instant - previous,
-                             Narrow(*shown).c_str());
+                std::fprintf(out, "%s,%d,%d,%.3f,%.3f,%s\n", label.c_str(), trial, press - 1, instant - previous,
+                             NowMs() - instant, Narrow(*shown).c_str());
             previous = instant;
         }
         if (subject.Spec().kind == Kind::Stopwatch && !subject.AnswerMessageBox(kCompletionCaption, IDOK))
@@ -110,7 +110,7 @@ bool RunTrials(Subject& subject, const std::vector<double>& lengths, std::FILE* 
 }  // namespace
 
 bool MeasurePressError(const Programs& programs, std::FILE* out) {
-    std::fprintf(out, "subject,trial,segment,true_ms,shown\n");
+    std::fprintf(out, "subject,trial,segment,true_ms,shown_after_ms,shown\n");
     const std::vector<double> lengths = SegmentLengths();
     const struct {
         const SubjectSpec* spec;

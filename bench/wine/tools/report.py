@@ -45,15 +45,16 @@ def percentile(values, q):
 
 
 def spread(values):
-    return {"median": statistics.median(values), "p99": percentile(values, 0.99), "max": max(values)}
+    return {"min": min(values), "median": statistics.median(values), "p99": percentile(values, 0.99),
+            "max": max(values)}
 
 
 def ms(value, digits=1):
     return f"{value:.{digits}f}"
 
 
-def triple(figures, digits=1):
-    return " / ".join(ms(figures[k], digits) for k in ("median", "p99", "max"))
+def quartet(figures, digits=1):
+    return " / ".join(ms(figures[k], digits) for k in ("min", "median", "p99", "max"))
 
 
 def read_csv(out_dir, name):
@@ -96,7 +97,8 @@ def reference_log(folder):
 
 
 def press_errors(out_dir):
-    """Per subject: lists of (true ms, window hundredths, log hundredths or None)."""
+    """Per subject, in the order pressed: trial, segment, true ms, and the hundredths
+    recorded in the window and in the log (None when the log lacks the segment)."""
     rows = read_csv(out_dir, "press.csv")
     samples = collections.defaultdict(list)
     for subject in PRESS_SUBJECTS:
@@ -107,7 +109,10 @@ def press_errors(out_dir):
             logged = stopwatch_log(folder)
         for row in (r for r in rows if r["subject"] == subject):
             key = int(row["shown"].split()[0]) if subject == REFERENCE else (int(row["trial"]), int(row["segment"]))
-            samples[subject].append((float(row["true_ms"]), hundredths(row["shown"]), logged.get(key)))
+            samples[subject].append({"trial": int(row["trial"]), "segment": int(row["segment"]),
+                                     "true": float(row["true_ms"]), "after": float(row["shown_after_ms"]),
+                                     "window": hundredths(row["shown"]),
+                                     "log": logged.get(key)})
     return samples
 
 
@@ -117,8 +122,7 @@ def beyond_bin(error):
 
 
 def error_figures(samples, source):
-    index = 1 if source == "window" else 2
-    pairs = [(t, s[index]) for s in samples for t in [s[0]] if s[index] is not None]
+    pairs = [(s["true"], s[source]) for s in samples if s[source] is not None]
     raw = [t - BIN_MS * h for t, h in pairs]
     return {
         "n": len(pairs),
@@ -202,7 +206,7 @@ def host_figures(out_dir):
 # ---- the page ---------------------------------------------------------------
 
 def verdict(value, limit):
-    return "met" if value <= limit else f"**missed** by {value / limit:.2f}x the allowed value"
+    return "met" if value <= limit else f"**missed** ({value / limit:.2f}x the limit)"
 
 
 def goals_table(press, ticks, cost, startup):
@@ -226,16 +230,21 @@ def goals_table(press, ticks, cost, startup):
     today, ref = press[STOPWATCH]["window"], press[REFERENCE]["window"]
     ratio_goal("Press-to-record error p99, today's mode (window)", today["error"]["p99"], ref["error"]["p99"], 1.1,
                "ms", f"median {ms(today['error']['median'])} vs {ms(ref['error']['median'])} ms; "
-               f"recorded hundredths equal the true interval's in {today['exact']} of {today['n']} "
-               f"vs {ref['exact']} of {ref['n']} segments")
+               f"recorded hundredths equal the true interval's truncated in {today['exact']} of {today['n']} "
+               f"vs {ref['exact']} of {ref['n']} segments; press to read-out shown p99 "
+               f"{ms(press[STOPWATCH]['after']['p99'])} vs {ms(press[REFERENCE]['after']['p99'])} ms; "
+               f"segments closed with the previous segment's time {press[STOPWATCH]['repeated']} vs "
+               f"{press[REFERENCE]['repeated']}")
     ratio_goal("Start-up, median of 5", startup[STOPWATCH]["median"], startup[REFERENCE]["median"], 1.3, "ms",
                f"fastest {ms(startup[STOPWATCH]['min'], 0)} vs {ms(startup[REFERENCE]['min'], 0)} ms")
     precise = press[PRECISE]["window"]
     value = precise["beyond"]["p99"]
     rows.append(("Precise mode: error beyond the recorded hundredth, p99 (window)", f"{ms(value)} ms", "",
                  "<= 2 ms", verdict(max(value, 1e-9), 2.0),
-                 f"recorded hundredths equal the true interval's in {precise['exact']} of {precise['n']} segments; "
-                 f"true - recorded median {ms(precise['error']['median'])} ms"))
+                 f"recorded hundredths equal the true interval's truncated in {precise['exact']} of {precise['n']} "
+                 f"segments; true - recorded median {ms(precise['error']['median'])}, p99 "
+                 f"{ms(precise['error']['p99'])} ms; segments closed with the previous segment's time "
+                 f"{press[PRECISE]['repeated']}"))
     lines = ["| goal | stopwatch vs reference | ratio | goal | result | measured facts |",
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
@@ -244,20 +253,32 @@ def goals_table(press, ticks, cost, startup):
 
 
 def press_section(press):
-    lines = ["| program | source | segments | true - recorded, ms: median / p99 / max "
-             "| truncated true - recorded, ms: median / p99 / max | beyond the hundredth, ms: median / p99 / max "
+    lines = ["| program | source | segments | true - recorded, ms: min / median / p99 / max "
+             "| truncated true - recorded, ms: min / median / p99 / max "
+             "| beyond the hundredth, ms: min / median / p99 / max "
              "| recorded = truncated true |",
              "|---|---|---|---|---|---|---|"]
     for subject in PRESS_SUBJECTS:
         for source in ("window", "log"):
             f = press[subject][source]
-            lines.append(f"| {NAMES[subject]} | {source} | {f['n']} | {triple(f['error'])} | {triple(f['truncated'])} "
-                         f"| {triple(f['beyond'])} | {f['exact']} of {f['n']} |")
+            lines.append(f"| {NAMES[subject]} | {source} | {f['n']} | {quartet(f['error'])} | {quartet(f['truncated'])} "
+                         f"| {quartet(f['beyond'])} | {f['exact']} of {f['n']} |")
+    lines += ["", "From posting a press to seeing the closed segment's read-out (polled about every millisecond; "
+              "includes the program's handling of the press):", "",
+              "| program | min / median / p99 / max, ms |", "|---|---|"]
+    lines += [f"| {NAMES[s]} | {quartet(press[s]['after'])} |" for s in PRESS_SUBJECTS]
     return lines
 
 
 def agreement(samples):
-    return sum(1 for s in samples if s[2] is not None and s[1] == s[2]), len(samples)
+    return sum(1 for s in samples if s["window"] == s["log"]), len(samples)
+
+
+def repeated_times(samples):
+    """Segments recorded with the time of the segment before, though their true
+    lengths differ by more than a hundredth: no tick ran between the two presses."""
+    return sum(1 for a, b in zip(samples, samples[1:])
+               if a["trial"] == b["trial"] and a["window"] == b["window"] and abs(a["true"] - b["true"]) > BIN_MS)
 
 
 def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
@@ -298,7 +319,9 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
     lines.append("")
     for subject in PRESS_SUBJECTS:
         same, total = agreement(samples[subject])
-        lines.append(f"- {NAMES[subject]}: log and window agree in {same} of {total} segments.")
+        lines.append(f"- {NAMES[subject]}: log and window agree in {same} of {total} segments; "
+                     f"{press[subject]['repeated']} segments show the time of the segment before them "
+                     "although the true lengths differ (no tick ran between the two presses).")
     lines += ["", "![true - recorded, window](press-error.svg)", "",
               "## Tick regularity", "",
               "Two alternating rounds per program of a 30 s session with every aid on (stopwatch: countdown, key",
@@ -362,7 +385,9 @@ def main():
     with open(os.path.join(out_dir, "machine.json")) as f:
         machine = json.load(f)
     samples = press_errors(out_dir)
-    press = {s: {src: error_figures(samples[s], src) for src in ("window", "log")} for s in PRESS_SUBJECTS}
+    press = {s: {"window": error_figures(samples[s], "window"), "log": error_figures(samples[s], "log"),
+                 "after": spread([sample["after"] for sample in samples[s]]), "repeated": repeated_times(samples[s])}
+             for s in PRESS_SUBJECTS}
     ticks = tick_figures(out_dir)
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)

@@ -12,6 +12,7 @@ Writes <out-dir>/<phase>.csv, cpu.csv and machine.json.
 import datetime
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -45,17 +46,25 @@ def in_our_prefix(environ):
     return ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode() + b"\0" in environ + b"\0"
 
 
+def program_file(cmdline):
+    """The file name of the program that a Wine process runs, from its command
+    line, whose first element Wine sets to the Windows path of the program."""
+    first = cmdline.split(b"\0")[0].lower()
+    if b".exe" not in first:
+        return b""
+    return re.split(rb"[\\/]", first.split(b".exe")[0] + b".exe")[-1]
+
+
 def find_wine_process(file_name):
-    wanted = file_name.lower().encode()
     for pid, cmdline, environ in processes():
-        if wanted in cmdline.lower() and in_our_prefix(environ):
+        if program_file(cmdline) == file_name.lower().encode() and in_our_prefix(environ):
             return pid
     return None
 
 
 def find_wineserver():
     for pid, cmdline, environ in processes():
-        if os.path.basename(cmdline.split(b"\0")[0]) == b"wineserver" and in_our_prefix(environ):
+        if os.path.basename(cmdline.split(b"\0")[0]).startswith(b"wineserver") and in_our_prefix(environ):
             return pid
     return None
 
