@@ -27,7 +27,6 @@ public:
     ~Subject();
 
     const SubjectSpec& Spec() const { return m_spec; }
-    const std::wstring& Folder() const { return m_folder; }
 
     // Empties the working folder, writes its files and starts the program;
     // returns the instant just before the process was created.

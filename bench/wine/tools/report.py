@@ -217,6 +217,10 @@ def goals_table(press, ticks, cost, startup):
         rows.append((name, f"{ms(subject_value, 3 if unit == 'ms CPU' else 1)} vs {ms(reference_value, 3 if unit == 'ms CPU' else 1)} {unit}",
                      f"{ratio:.2f}x", f"<= {limit}x", verdict(ratio, limit), facts))
 
+    def per_tick(subject):
+        value = cost[subject]["per_tick"]
+        return "n/a" if value is None else ms(value, 2)
+
     sw_cost, ref_cost = cost[AIDS], cost[REFERENCE]
     if sw_cost["per_tick"] is not None and ref_cost["per_tick"] is not None:
         p = {s: {k: (v / cost[s]["ticks"] if v is not None else None) for k, v in cost[s]["parts"].items()}
@@ -226,7 +230,9 @@ def goals_table(press, ticks, cost, startup):
                    f"Wine server {ms(p[AIDS]['wineserver'], 3)} vs {ms(p[REFERENCE]['wineserver'], 3)} ms per tick")
     ratio_goal("Tick interval p99", ticks[AIDS]["spread"]["p99"], ticks[REFERENCE]["spread"]["p99"], 1.1, "ms",
                f"median {ms(ticks[AIDS]['spread']['median'])} vs {ms(ticks[REFERENCE]['spread']['median'])} ms; "
-               f"{ms(ticks[AIDS]['per_second'])} vs {ms(ticks[REFERENCE]['per_second'])} read-out changes per second")
+               f"{ms(ticks[AIDS]['per_second'])} vs {ms(ticks[REFERENCE]['per_second'])} read-out changes per second; "
+               f"CPU per tick (program + Wine server) {per_tick(AIDS)} vs {per_tick(REFERENCE)} ms "
+               "against a timer period of 10 ms")
     today, ref = press[STOPWATCH]["window"], press[REFERENCE]["window"]
     ratio_goal("Press-to-record error p99, today's mode (window)", today["error"]["p99"], ref["error"]["p99"], 1.1,
                "ms", f"median {ms(today['error']['median'])} vs {ms(ref['error']['median'])} ms; "
@@ -392,9 +398,14 @@ def main():
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)
     write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir))
+    # The few segments closed without a tick since the press lie hundreds of
+    # milliseconds out; the table has them, the plot shows the bulk.
+    errors = [e for s in PRESS_SUBJECTS for e in press[s]["window"]["raw"]]
     with open(os.path.join(bench_dir, "press-error.svg"), "w") as f:
         f.write(svgplot.cdf_svg([(NAMES[s], press[s]["window"]["raw"]) for s in PRESS_SUBJECTS],
-                                "Press-to-record error (window read-out)", "true interval - recorded time, ms"))
+                                "Press-to-record error (window read-out)",
+                                "true interval - recorded time, ms (axis from -10; lower values drawn at its edge)",
+                                (-10, max(errors))))
     with open(os.path.join(bench_dir, "tick-intervals.svg"), "w") as f:
         f.write(svgplot.cdf_svg([(NAMES[s], ticks[s]["intervals"]) for s in (AIDS, REFERENCE)],
                                 "Intervals between clock read-out changes", "interval, ms"))

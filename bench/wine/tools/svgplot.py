@@ -18,14 +18,15 @@ def nice_ticks(low, high, count=6):
     return [round(i * step, 9) for i in range(first, last + 1)]
 
 
-def cdf_svg(series, title, x_label):
-    """series: list of (label, values). Returns the SVG text of their step CDFs."""
+def cdf_svg(series, title, x_label, x_range=None):
+    """series: list of (label, values). Returns the SVG text of their step CDFs.
+    Values outside x_range (low, high) are drawn at its edges."""
     values = [v for _, vs in series for v in vs]
-    low, high = min(values + [0.0]), max(values + [1.0])
+    low, high = x_range or (min(values + [0.0]), max(values + [1.0]))
     plot_w, plot_h = WIDTH - LEFT - RIGHT, HEIGHT - TOP - BOTTOM
 
     def x(value):
-        return LEFT + (value - low) / (high - low) * plot_w
+        return LEFT + (min(max(value, low), high) - low) / (high - low) * plot_w
 
     def y(fraction):
         return TOP + (1 - fraction) * plot_h
