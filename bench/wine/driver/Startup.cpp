@@ -1,0 +1,47 @@
+// Start-up: from just before the process is created to its main window being
+// visible, alternating between the two programs. Run 0 of each warms the Wine
+// prefix and the file cache up and is reported apart.
+
+#include <filesystem>
+#include <optional>
+
+#include "BenchClock.h"
+#include "Phases.h"
+#include "Subjects.h"
+
+namespace lapwatch::bench {
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kShownMs = 300;  // before closing, so that start-up work ends first
+
+}  // namespace
+
+bool MeasureStartup(const Programs& programs, std::FILE* out) {
+    std::fprintf(out, "subject,run,ms\n");
+    const struct {
+        const SubjectSpec* spec;
+        const std::wstring* exe;
+    } subjects[] = {
+        {&kStopwatchToday, &programs.stopwatchExe},
+        {&kReference, &programs.referenceExe},
+    };
+    for (int run = 0; run <= kRuns; ++run) {
+        for (const auto& entry : subjects) {
+            Subject subject(*entry.spec, *entry.exe,
+                            (std::filesystem::path(programs.workFolder) / (L"startup-" + std::wstring(entry.spec->label)))
+                                .wstring(),
+                            programs.soundsFolder);
+            const std::optional<double> started = subject.Start();
+            const std::optional<double> shown = started ? subject.WaitForMainWindow() : std::nullopt;
+            if (!shown) return false;
+            std::fprintf(out, "%s,%d,%.3f\n", Narrow(entry.spec->label).c_str(), run, *shown - *started);
+            SleepUntil(NowMs() + kShownMs);
+            if (!subject.Close()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lapwatch::bench
