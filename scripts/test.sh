@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 
+# The quick tests first, so that a failure shows before minutes of Wine.
+echo "== unit tests and fuzz targets under the sanitizers (clang)"
+bash scripts/test-sanitized.sh 20
+
 echo "== benchmark (informative, never a pass/fail criterion)"
 build/host/bench/lapwatch_bench --benchmark_min_time=0.05
 
@@ -31,6 +35,3 @@ bash scripts/test-release.sh "$release.zip" build/win
 
 echo "== the same bytes from two folders (one program)"
 bash scripts/test-reproducible.sh --quick
-
-echo "== unit tests"
-ctest --test-dir build/host --output-on-failure -j2
