@@ -24,8 +24,10 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     Refresh();
 }
 
-void CRQZStopwatchDlg::MeasureLap() {
-    m_tNow = ReadTick();
+void CRQZStopwatchDlg::MeasureLap() { MeasureLapAt(ReadTick()); }
+
+void CRQZStopwatchDlg::MeasureLapAt(int64_t tick) {
+    m_tNow = tick;
     m_tLapMs = m_tNow - m_tLapStart;
     m_nHund = Low32(m_tLapMs / 10) % 100;
     m_nSec = Low32(m_tLapMs / 1000) % 60;

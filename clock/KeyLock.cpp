@@ -32,8 +32,8 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
 
 // A press at the threshold itself is still refused; a negative threshold, from
 // a set time shorter than the buffer, never refuses.
-bool CRQZStopwatchDlg::IsRefusedByKeyLock() const {
-    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && m_tLapMs <= int64_t{m_tKeyLockUntilMs};
+bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
+    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && lapMs <= int64_t{m_tKeyLockUntilMs};
 }
 
 void CRQZStopwatchDlg::OnBnClickedKeyLock() { UpdateData(true); }

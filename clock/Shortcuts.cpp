@@ -3,6 +3,8 @@
 
 #include "clock/Shortcuts.h"
 
+#include <algorithm>
+
 #include <iterator>
 
 namespace lapwatch {
@@ -31,7 +33,10 @@ bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
         }
         return true;
     }
-    return false;
+    if (std::find(m_takeKeys.begin(), m_takeKeys.end(), virtualKey) == m_takeKeys.end()) return false;
+    m_platform.FocusItem(kIdStart);
+    OnBnClickedStart();
+    return true;
 }
 
 // While the intro lap runs there is nothing to take back.

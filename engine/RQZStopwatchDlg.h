@@ -132,6 +132,8 @@ public:
     int m_tKeyLockTimeMs = 0;
     int m_tKeyLockBufferMs = 0;
     int m_tKeyLockPitMs = 0;
+    bool m_bPrecise = false;             // a press is timed at the press, not by the last tick
+    std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
 
     // ---- Pause ----
     int m_bPaused = 0;
@@ -160,7 +162,7 @@ private:
     bool Confirm(const char* text, const char* caption);
 
     // Take-time.
-    bool IsRefusedByKeyLock() const;
+    bool IsRefusedByKeyLock(int64_t lapMs) const;
     bool IsBounce() const;
     void StoreSegmentStart();
     void CloseSegment(int number);
@@ -184,6 +186,7 @@ private:
     bool IsCountdownActive() const;
     void UpdateCountdownTarget();
     void MeasureLap();
+    void MeasureLapAt(int64_t tick);
     void UpdateSecondsToTarget();
     void UpdateRemainingWaitingTime();
     void RestartHourLongSegment();
@@ -216,6 +219,8 @@ private:
     void LoadSecondsBar();
     void LoadKeyLockTunings();
     void LoadWaitingTime();
+    void LoadPrecisePress();
+    void LoadTakeKeys();
 
     // What a bound control shows, by its row in the binding table.
     struct Shown {

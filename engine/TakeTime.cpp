@@ -12,7 +12,12 @@ namespace lapwatch {
 const char kTakeTimeSound[] = "stop.wav";
 
 void CRQZStopwatchDlg::OnBnClickedStart() {
-    if (IsRefusedByKeyLock() || IsBounce()) return;
+    // In precise mode the press is timed by a reading at the press itself;
+    // otherwise by what the last tick measured.
+    const int64_t pressTick = m_bPrecise ? ReadTick() : 0;
+    const int64_t lapMs = m_bPrecise ? pressTick - m_tLapStart : m_tLapMs;
+    if (IsRefusedByKeyLock(lapMs) || IsBounce()) return;
+    if (m_bPrecise && m_nCurLap != 0) MeasureLapAt(pressTick);
 
     if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_platform.EnableItem(kIdLogDelete, false);
@@ -21,7 +26,8 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     m_bPauseReady = true;
     m_strPauseLabel.clear();
     m_platform.StartTimer();
-    m_tLapStart = ReadTick();
+    // Precise segments tile the session: the reading that closes one starts the next.
+    m_tLapStart = m_bPrecise ? pressTick : ReadTick();
     m_platform.EnableItem(kIdLogging, false);
     m_platform.FocusItem(kIdStart);
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
@@ -50,13 +56,14 @@ bool CRQZStopwatchDlg::IsBounce() const { return m_nCurLap != 0 && m_bAwaitingTi
 void CRQZStopwatchDlg::StoreSegmentStart() {
     if (m_nCurLap == 0) {
         m_tSegmentStart[1] = m_tLapStart;
-        m_tSessionStart = ReadTick();
+        m_tSessionStart = m_bPrecise ? m_tLapStart : ReadTick();
     } else if (m_nCurLap < kSegmentCount - 1) {
         m_tSegmentStart[m_nCurLap + 1] = m_tLapStart;
     }
 }
 
-// Closes with the time that the last tick measured, not the time of the press.
+// Closes with the time that the last tick measured, or in precise mode the
+// reading at the press.
 void CRQZStopwatchDlg::CloseSegment(int number) {
     const SegmentInfo& segment = SegmentNo(number);
     this->*segment.display = TimeText(m_nMin, m_nSec, m_nHund);

@@ -33,8 +33,8 @@ SimulatedPlatform::SpinRange SimulatedPlatform::RangeOf(int spinId) {
 }
 
 void SimulatedPlatform::AdvanceTo(int64_t ms) {
-    while (m_timerRunning && m_nextTickMs <= ms) {
-        m_nowMs = m_nextTickMs;
+    while (m_timerRunning && m_nextTickMs + m_tickLatenessMs <= ms) {
+        m_nowMs = m_nextTickMs + m_tickLatenessMs;
         m_nextTickMs += kTickPeriodMs;
         if (m_onTick) m_onTick();
     }

@@ -46,6 +46,8 @@ public:
     void AdvanceBy(int64_t ms) { AdvanceTo(m_nowMs + ms); }
     int64_t Now() const { return m_nowMs; }
     void SetTickHandler(std::function<void()> onTick) { m_onTick = std::move(onTick); }
+    // A busy machine: every tick runs this long after it was due.
+    void SetTickLateness(int64_t ms) { m_tickLatenessMs = ms; }
     bool TimerRunning() const { return m_timerRunning; }
     int TimerStarts() const { return m_timerStarts; }
 
@@ -114,6 +116,7 @@ private:
     int64_t m_nowMs = 0;
     bool m_timerRunning = false;
     int64_t m_nextTickMs = 0;
+    int64_t m_tickLatenessMs = 0;
     int m_timerStarts = 0;
     std::function<void()> m_onTick;
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "clock/TakeKeys.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 
@@ -29,6 +30,11 @@ const SettingKey kSettingKeys[kSettingCount] = {
     {"usercontrol", "keylock_time", "11"},
     {"usercontrol", "keylock_buffer_sec", "30"},
     {"usercontrol", "keylock_pitlaps", "20"},
+};
+
+const SettingKey kOptionalSettingKeys[kOptionalSettingCount] = {
+    {"usercontrol", "precise", "0"},
+    {"usercontrol", "takekeys", ""},
 };
 
 const SettingRange kSettingRanges[] = {
@@ -133,6 +139,33 @@ void CRQZStopwatchDlg::LoadSettings() {
     LoadKeyLockTunings();
     m_bCountdown = ReadSetting(kSettingKeys[kActivateCountdown]) == 1;
     LoadWaitingTime();
+    LoadPrecisePress();
+    LoadTakeKeys();
+}
+
+// Anything but 0 and 1 is reported and leaves the press as it always was.
+void CRQZStopwatchDlg::LoadPrecisePress() {
+    const SettingKey& key = kOptionalSettingKeys[kPrecise];
+    const int value = ReadSetting(key);
+    m_bPrecise = value == 1;
+    if (value == 0 || value == 1) return;
+    m_platform.ShowMessage(Format("Ung\xFCltiger INI-Eintrag: Wert muss 0 oder 1 sein.\n\"%s\" bleibt aus.", key.name),
+                           key.name, kMbIconError);
+}
+
+// A wrong entry is reported and left out; the others work.
+void CRQZStopwatchDlg::LoadTakeKeys() {
+    const SettingKey& key = kOptionalSettingKeys[kTakeKeys];
+    const TakeKeyList list = ParseTakeKeys(m_platform.ReadProfile(key.section, key.name, key.fallback));
+    m_takeKeys = list.keys;
+    if (list.wrong.empty()) return;
+    std::string wrong;
+    for (const std::string& entry : list.wrong) wrong += (wrong.empty() ? "\"" : ", \"") + entry + "\"";
+    m_platform.ShowMessage(
+        Format("Ung\xFCltiger INI-Eintrag: %s wird ignoriert.\nErlaubt sind Tastennamen wie PageDown, Right, F5, "
+               "Enter oder B und Tastencodes wie 0x22; Z, K, Esc und F10 sind belegt.",
+               wrong.c_str()),
+        key.name, kMbIconError);
 }
 
 // Only 0 and 1 change the bar's visibility; any other value checks the box.

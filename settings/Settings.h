@@ -30,6 +30,12 @@ enum SettingIndex {
 
 extern const SettingKey kSettingKeys[kSettingCount];
 
+// Keys that are read when present but are not part of the default text; absent,
+// the stopwatch behaves as without them.
+enum OptionalSettingIndex { kPrecise, kTakeKeys, kOptionalSettingCount };
+
+extern const SettingKey kOptionalSettingKeys[kOptionalSettingCount];
+
 // The values a key accepts, both ends included; the keys not listed take any number.
 struct SettingRange {
     SettingIndex key;
