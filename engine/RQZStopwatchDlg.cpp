@@ -7,7 +7,7 @@
 namespace lapwatch {
 
 CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout)
-    : m_platform(platform), m_layout(layout), m_shown(BindingsFor(layout).size()) {}
+    : m_controls(platform), m_platform(m_controls), m_layout(layout) {}
 
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
@@ -21,35 +21,22 @@ bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
 }
 
-// A tick refreshes several times, and every window call costs; so the
-// controls' contents are kept here and only a difference is written. The bound
-// texts are read-only to the operator, so they are read back from what was
-// written; a check box can be clicked, so it is read from the control.
+// Every control is written and read through the mirror, so a refresh that
+// finds nothing changed makes no window call.
 void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {
-    const BindingTable& bindings = BindingsFor(m_layout);
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        const Binding& binding = bindings[i];
-        Shown& shown = m_shown[i];
+    for (const Binding& binding : BindingsFor(m_layout)) {
         if (binding.kind == Exchange::Text) {
             std::string& text = this->*binding.text;
-            if (saveAndValidate) {
-                if (!shown.known) shown = {true, m_platform.GetItemText(binding.id), 0};
-                text = shown.text;
-            } else if (!shown.known || shown.text != text) {
+            if (saveAndValidate)
+                text = m_platform.GetItemText(binding.id);
+            else
                 m_platform.SetItemText(binding.id, text);
-                shown = {true, text, 0};
-            }
         } else {
             int& flag = this->*binding.flag;
-            if (saveAndValidate) {
+            if (saveAndValidate)
                 flag = m_platform.GetCheck(binding.id);
-                shown = {true, {}, flag};
-            } else {
-                const int state = flag >= 0 && flag <= 2 ? flag : 0;
-                if (shown.known && shown.check == state) continue;
-                m_platform.SetCheck(binding.id, state);
-                shown = {true, {}, state};
-            }
+            else
+                m_platform.SetCheck(binding.id, flag >= 0 && flag <= 2 ? flag : 0);
         }
     }
 }

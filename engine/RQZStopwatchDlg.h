@@ -11,6 +11,7 @@
 
 #include "clock/WideClock.h"
 #include "engine/ControlIds.h"
+#include "engine/ControlMirror.h"
 #include "engine/Format.h"
 #include "engine/Platform.h"
 
@@ -222,16 +223,9 @@ private:
     void LoadPrecisePress();
     void LoadTakeKeys();
 
-    // What a bound control shows, by its row in the binding table.
-    struct Shown {
-        bool known = false;
-        std::string text;
-        int check = 0;
-    };
-
-    Platform& m_platform;
+    ControlMirror m_controls;
+    Platform& m_platform;  // the window, through the mirror
     ControlLayout m_layout;
-    std::vector<Shown> m_shown;
     WideClock m_clock;
 };
 

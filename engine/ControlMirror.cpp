@@ -1,0 +1,64 @@
+#include "engine/ControlMirror.h"
+
+namespace lapwatch {
+
+// Identifiers run to about 1100 while some 50 controls are used: a small table
+// of slots keeps the tick's look-ups in a few cache lines.
+ControlMirror::Shown& ControlMirror::At(int id) {
+    const size_t index = static_cast<size_t>(id);
+    if (index >= m_slotOfId.size()) m_slotOfId.resize(index + 1, kNoSlot);
+    if (m_slotOfId[index] == kNoSlot) {
+        m_slotOfId[index] = m_controls.size();
+        m_controls.emplace_back();
+    }
+    return m_controls[m_slotOfId[index]];
+}
+
+void ControlMirror::SetItemText(int id, const std::string& text) {
+    Known<std::string>& shown = At(id).text;
+    if (!shown.Differs(text)) return;
+    m_window.SetItemText(id, text);
+    shown.Set(text);
+}
+
+std::string ControlMirror::GetItemText(int id) {
+    Known<std::string>& shown = At(id).text;
+    if (!shown.known) shown.Set(m_window.GetItemText(id));
+    return shown.value;
+}
+
+void ControlMirror::SetCheck(int id, int state) {
+    Known<int>& shown = At(id).check;
+    if (!shown.Differs(state)) return;
+    m_window.SetCheck(id, state);
+    shown.Set(state);
+}
+
+int ControlMirror::GetCheck(int id) {
+    const int state = m_window.GetCheck(id);
+    At(id).check.Set(state);
+    return state;
+}
+
+void ControlMirror::EnableItem(int id, bool enable) {
+    Known<bool>& shown = At(id).enabled;
+    if (!shown.Differs(enable)) return;
+    m_window.EnableItem(id, enable);
+    shown.Set(enable);
+}
+
+void ControlMirror::ShowItem(int id, bool show) {
+    Known<bool>& shown = At(id).visible;
+    if (!shown.Differs(show)) return;
+    m_window.ShowItem(id, show);
+    shown.Set(show);
+}
+
+void ControlMirror::SetProgressPos(int id, int pos) {
+    Known<int>& shown = At(id).progress;
+    if (!shown.Differs(pos)) return;
+    m_window.SetProgressPos(id, pos);
+    shown.Set(pos);
+}
+
+}  // namespace lapwatch
