@@ -67,6 +67,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void PlaceCentred(HWND owner) const;
     void RunMessageLoop();
 
     HINSTANCE m_instance;
