@@ -22,7 +22,8 @@ constexpr int kCommandButton = 100;
 // IDOK only if the loop went on after the exception.
 class ThrowingDialog final : public Dialog {
 public:
-    ThrowingDialog(UINT message, WPARAM wParam) : Dialog(GetModuleHandleW(nullptr), kTemplateId), m_message(message), m_wParam(wParam) {}
+    ThrowingDialog(UINT message, WPARAM wParam)
+        : Dialog(GetModuleHandleW(nullptr), kTemplateId), m_message(message), m_wParam(wParam) {}
     int throws = 0;
 
 private:
@@ -71,7 +72,8 @@ void RunCase(Report& report, const Case& testCase) {
     }
     report.Check(dialog.throws == 1, std::wstring(testCase.name) + L": the handler ran and threw",
                  L"it threw " + std::to_wstring(dialog.throws) + L" times");
-    report.Check(result == IDOK, std::wstring(testCase.name) + L": the dialog goes on and ends with OK",
+    report.Check(result == IDOK,
+                 std::wstring(testCase.name) + L": the dialog goes on and ends with OK",
                  L"it ended with " + std::to_wstring(result));
 }
 

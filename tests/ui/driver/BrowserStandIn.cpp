@@ -24,14 +24,16 @@ std::filesystem::path RecorderPath() {
 std::optional<std::wstring> ReadCommand() {
     wchar_t value[1024] = {};
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr, RRF_RT_REG_SZ, nullptr, value,
+                     &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(value);
 }
 
 bool WriteCommand(const std::wstring& command) {
     return RegSetKeyValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr, REG_SZ, command.c_str(),
-                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) ==
+           ERROR_SUCCESS;
 }
 
 bool RecorderRunning() {
@@ -40,7 +42,8 @@ bool RecorderRunning() {
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     bool running = false;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running; more = Process32NextW(snapshot, &entry))
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
+         more = Process32NextW(snapshot, &entry))
         running = _wcsicmp(entry.szExeFile, kRecorderName) == 0;
     CloseHandle(snapshot);
     return running;

@@ -33,8 +33,8 @@ public:
     DpiSetting() {
         DWORD value = 0;
         DWORD size = sizeof value;
-        if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-            ERROR_SUCCESS)
+        if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr,
+                         &value, &size) == ERROR_SUCCESS)
             m_previous = value;
     }
     ~DpiSetting() {
@@ -47,8 +47,8 @@ public:
     DpiSetting& operator=(const DpiSetting&) = delete;
 
     static bool Set(DWORD dpi) {
-        return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &dpi, sizeof dpi) ==
-               ERROR_SUCCESS;
+        return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &dpi,
+                               sizeof dpi) == ERROR_SUCCESS;
     }
 
 private:
@@ -58,7 +58,8 @@ private:
 // A top-down 32-bit picture of the given size and the device context drawing into it.
 class Canvas {
 public:
-    Canvas(LONG width, LONG height) : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr)) {
+    Canvas(LONG width, LONG height)
+        : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr)) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
@@ -118,7 +119,8 @@ int InkRowsOnScreen(HWND control) {
     GetWindowRect(control, &rect);
     Canvas canvas(rect.right - rect.left, rect.bottom - rect.top);
     const HDC screen = GetDC(nullptr);
-    BitBlt(canvas.Dc(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
+    BitBlt(canvas.Dc(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left,
+           rect.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     return canvas.InkRows(IsBlueInk);
 }
@@ -130,11 +132,13 @@ int InkRowsDrawn(const std::wstring& text, int fontHeight) {
     wcscpy(logFont.lfFaceName, L"Arial");
     const HFONT font = CreateFontIndirectW(&logFont);
     Canvas canvas(fontHeight * static_cast<LONG>(text.size() + 2), fontHeight * 2);
-    PatBlt(canvas.Dc(), 0, 0, fontHeight * static_cast<LONG>(text.size() + 2), fontHeight * 2, WHITENESS);
+    PatBlt(canvas.Dc(), 0, 0, fontHeight * static_cast<LONG>(text.size() + 2), fontHeight * 2,
+           WHITENESS);
     const HGDIOBJ previous = SelectObject(canvas.Dc(), font);
     SetBkMode(canvas.Dc(), TRANSPARENT);
     SetTextColor(canvas.Dc(), RGB(0, 0, 0));
-    TextOutW(canvas.Dc(), fontHeight / 2, fontHeight / 2, text.c_str(), static_cast<int>(text.size()));
+    TextOutW(canvas.Dc(), fontHeight / 2, fontHeight / 2, text.c_str(),
+             static_cast<int>(text.size()));
     const int rows = canvas.InkRows(IsBlackInk);
     SelectObject(canvas.Dc(), previous);
     DeleteObject(font);
@@ -147,12 +151,17 @@ void CheckClockFont(TestRun& run, int dpi, const std::wstring& what) {
     const int expected = InkRowsDrawn(clock, fontHeight);
     int shown = 0;
     // The first paint may still be on its way.
-    WaitUntil([&] { return std::abs((shown = InkRowsOnScreen(GetDlgItem(run.window, id::kClock))) - expected) <= kInkTolerance; },
-              timeout::kVisibleEffect);
+    WaitUntil(
+        [&] {
+            return std::abs((shown = InkRowsOnScreen(GetDlgItem(run.window, id::kClock))) -
+                            expected) <= kInkTolerance;
+        },
+        timeout::kVisibleEffect);
     run.report.Check(std::abs(shown - expected) <= kInkTolerance,
                      what + L": the clock's text \"" + clock + L"\" is as tall as in Arial of " +
                          std::to_wstring(fontHeight) + L" pixels",
-                     L"its ink is " + std::to_wstring(shown) + L" rows tall, expected " + std::to_wstring(expected));
+                     L"its ink is " + std::to_wstring(shown) + L" rows tall, expected " +
+                         std::to_wstring(expected));
 }
 
 HWND LogoOf(HWND window) {
@@ -166,14 +175,18 @@ void CheckLogo(TestRun& run, int dpi, const std::wstring& what) {
     GetClientRect(LogoOf(run.window), &client);
     const LONG width = MulDiv(kLogoPixels.cx, dpi, kDesignDpi);
     const LONG height = MulDiv(kLogoPixels.cy, dpi, kDesignDpi);
-    run.report.Check(std::abs(client.right - width) <= 1 && std::abs(client.bottom - height) <= 1,
-                     what + L": the logo is " + std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels",
-                     L"it is " + std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
+    run.report.Check(
+        std::abs(client.right - width) <= 1 && std::abs(client.bottom - height) <= 1,
+        what + L": the logo is " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+            L" pixels",
+        L"it is " + std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
 }
 
 void CheckStartAt(TestRun& run, const std::wstring& exe, int dpi) {
     const std::wstring what = L"at " + std::to_wstring(dpi) + L" DPI";
-    if (!run.report.Check(DpiSetting::Set(static_cast<DWORD>(dpi)), what + L": the setting is written")) return;
+    if (!run.report.Check(DpiSetting::Set(static_cast<DWORD>(dpi)),
+                          what + L": the setting is written"))
+        return;
     if (!StartProgram(run, exe)) return;
     CheckClockFont(run, dpi, what);
     CheckLogo(run, dpi, what);

@@ -46,12 +46,14 @@ void DoubleClick(HWND link) {
 
 std::vector<std::wstring> LaunchesAfter(const BrowserStandIn& browser, size_t earlier) {
     const std::vector<std::wstring> all = browser.Launches();
-    return std::vector<std::wstring>(all.begin() + static_cast<std::ptrdiff_t>(std::min(earlier, all.size())), all.end());
+    return std::vector<std::wstring>(
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(earlier, all.size())), all.end());
 }
 
 // Waits until the address has been opened since `earlier` launches, and until
 // every stand-in started before it has written its line.
-std::vector<std::wstring> WaitForLaunchOf(const BrowserStandIn& browser, size_t earlier, const std::wstring& target) {
+std::vector<std::wstring> WaitForLaunchOf(const BrowserStandIn& browser, size_t earlier,
+                                          const std::wstring& target) {
     WaitUntil(
         [&] {
             const std::vector<std::wstring> since = LaunchesAfter(browser, earlier);
@@ -90,16 +92,18 @@ void CheckDoubleClickOpensOnce(TestRun& run, const BrowserStandIn& browser, HWND
     DoubleClick(GetDlgItem(about, doubleClicked.id));
     Click(GetDlgItem(about, marker.id));
     const std::vector<std::wstring> launches = WaitForLaunchOf(browser, earlier, marker.target);
-    run.report.Check(std::count(launches.begin(), launches.end(), doubleClicked.target) == 1,
-                     L"link " + std::to_wstring(doubleClicked.id) + L": a double-click opens its address once",
-                     Joined(launches));
+    run.report.Check(
+        std::count(launches.begin(), launches.end(), doubleClicked.target) == 1,
+        L"link " + std::to_wstring(doubleClicked.id) + L": a double-click opens its address once",
+        Joined(launches));
 }
 
 }  // namespace
 
 void CheckAboutLinks(TestRun& run, const std::wstring& exe) {
     const BrowserStandIn browser((std::filesystem::path(run.folder) / L"launches.txt").wstring());
-    if (!run.report.Check(browser.Installed(), L"the browser stand-in is registered for https")) return;
+    if (!run.report.Check(browser.Installed(), L"the browser stand-in is registered for https"))
+        return;
     if (!StartProgram(run, exe)) return;
     ClickButton(run.window, kIdAbout);
     HWND about = nullptr;
@@ -109,7 +113,8 @@ void CheckAboutLinks(TestRun& run, const std::wstring& exe) {
         CheckEachLinkOpensItsAddress(run, browser, about);
         CheckDoubleClickOpensOnce(run, browser, about);
         AnswerDialog(about, IDOK);
-        run.report.Check(WaitUntil([&] { return !IsWindow(about); }, timeout::kVisibleEffect), L"About box closes on OK");
+        run.report.Check(WaitUntil([&] { return !IsWindow(about); }, timeout::kVisibleEffect),
+                         L"About box closes on OK");
     }
     CloseProgram(run);
 }

@@ -15,7 +15,8 @@ HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* m
 }
 
 HWND OtherDialogOf(TestRun& run) {
-    return FindDialogWhere(run.program.ProcessId(), [&](HWND dialog) { return dialog != run.window; });
+    return FindDialogWhere(run.program.ProcessId(),
+                           [&](HWND dialog) { return dialog != run.window; });
 }
 
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName) {

@@ -29,23 +29,28 @@ RECT WindowRect(HWND window) {
 }
 
 std::wstring Describe(const RECT& rect) {
-    return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L" to " + std::to_wstring(rect.right) +
-           L"," + std::to_wstring(rect.bottom);
+    return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L" to " +
+           std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom);
 }
 
 void ExpectCentred(TestRun& run, const std::wstring& what, HWND window, const RECT& area) {
     const RECT rect = WindowRect(window);
     const LONG dx = (rect.left + rect.right) - (area.left + area.right);
     const LONG dy = (rect.top + rect.bottom) - (area.top + area.bottom);
-    run.report.Check(std::labs(dx) <= 2 * kCentringTolerance && std::labs(dy) <= 2 * kCentringTolerance, what,
-                     L"window " + Describe(rect) + L", area " + Describe(area));
+    run.report.Check(
+        std::labs(dx) <= 2 * kCentringTolerance && std::labs(dy) <= 2 * kCentringTolerance, what,
+        L"window " + Describe(rect) + L", area " + Describe(area));
 }
 
 HWND OpenDialog(TestRun& run, int button, const wchar_t* caption) {
     ClickButton(run.window, button);
     HWND dialog = nullptr;
-    WaitUntil([&] { return (dialog = FindDialogCaptioned(run.program.ProcessId(), caption)) && IsWindowVisible(dialog); },
-              timeout::kVisibleEffect);
+    WaitUntil(
+        [&] {
+            return (dialog = FindDialogCaptioned(run.program.ProcessId(), caption)) &&
+                   IsWindowVisible(dialog);
+        },
+        timeout::kVisibleEffect);
     run.report.Check(dialog != nullptr, L"dialog \"" + std::wstring(caption) + L"\" opens");
     return dialog;
 }
@@ -61,7 +66,8 @@ std::vector<HWND> MultiLineStatics(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[16] = {};
         GetClassNameW(child, className, 16);
-        if (std::wstring(className) == L"Static" && Caption(child).find(L'\n') != std::wstring::npos)
+        if (std::wstring(className) == L"Static" &&
+            Caption(child).find(L'\n') != std::wstring::npos)
             statics.push_back(child);
     }
     return statics;
@@ -81,7 +87,8 @@ HFONT CreateRulesFont(HDC dc) {
 // static lays them out, descenders included.
 void CheckRulesTextBlocks(TestRun& run, HWND rules) {
     const std::vector<HWND> statics = MultiLineStatics(rules);
-    run.report.ExpectEqual(L"rules dialog: multi-line text blocks", L"3", std::to_wstring(statics.size()));
+    run.report.ExpectEqual(L"rules dialog: multi-line text blocks", L"3",
+                           std::to_wstring(statics.size()));
     const HDC dc = CreateCompatibleDC(nullptr);
     const HFONT font = CreateRulesFont(dc);
     const HGDIOBJ previous = SelectObject(dc, font);
@@ -90,10 +97,13 @@ void CheckRulesTextBlocks(TestRun& run, HWND rules) {
         RECT client{};
         GetClientRect(block, &client);
         RECT needed{0, 0, client.right, 0};
-        DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS);
+        DrawTextW(dc, text.c_str(), -1, &needed,
+                  DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS);
         run.report.Check(needed.bottom <= client.bottom,
-                         L"rules dialog: the block \"" + text.substr(0, text.find(L'\n')) + L"...\" holds its lines",
-                         L"needs " + std::to_wstring(needed.bottom) + L" pixels, has " + std::to_wstring(client.bottom));
+                         L"rules dialog: the block \"" + text.substr(0, text.find(L'\n')) +
+                             L"...\" holds its lines",
+                         L"needs " + std::to_wstring(needed.bottom) + L" pixels, has " +
+                             std::to_wstring(client.bottom));
     }
     SelectObject(dc, previous);
     DeleteObject(font);
@@ -104,14 +114,16 @@ void CheckMainWindowCentred(TestRun& run) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(run.window, MONITOR_DEFAULTTONEAREST), &monitor);
-    ExpectCentred(run, L"main window is centred on the work area of its monitor", run.window, monitor.rcWork);
+    ExpectCentred(run, L"main window is centred on the work area of its monitor", run.window,
+                  monitor.rcWork);
 }
 
-void CheckDialogCentred(TestRun& run, int button, const wchar_t* caption, void (*more)(TestRun&, HWND)) {
+void CheckDialogCentred(TestRun& run, int button, const wchar_t* caption,
+                        void (*more)(TestRun&, HWND)) {
     const HWND dialog = OpenDialog(run, button, caption);
     if (!dialog) return;
-    ExpectCentred(run, L"dialog \"" + std::wstring(caption) + L"\" is centred over the main window", dialog,
-                  WindowRect(run.window));
+    ExpectCentred(run, L"dialog \"" + std::wstring(caption) + L"\" is centred over the main window",
+                  dialog, WindowRect(run.window));
     if (more) more(run, dialog);
     CloseDialog(run, dialog);
 }

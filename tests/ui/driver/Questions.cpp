@@ -32,7 +32,8 @@ struct Question {
 };
 
 constexpr Question kLogDeleteQuestion{L"button 1004 (Log l\u00F6schen)", id::kLogDelete,
-                                      L"L\u00F6schen best\u00E4tigen", L"Logdatei wirklich l\u00F6schen?"};
+                                      L"L\u00F6schen best\u00E4tigen",
+                                      L"Logdatei wirklich l\u00F6schen?"};
 
 constexpr Question kSessionQuestions[]{
     {L"close request", 0, text::kCloseCaption, text::kCloseQuestion},
@@ -46,7 +47,9 @@ constexpr Question kSessionQuestions[]{
      L"Sollen die Messungen wirklich gel\u00F6scht und die Uhr zur\u00FCckgesetzt werden?"},
 };
 
-std::filesystem::path LogPath(const TestRun& run) { return std::filesystem::path(run.folder) / L"RQZ_Logfile.txt"; }
+std::filesystem::path LogPath(const TestRun& run) {
+    return std::filesystem::path(run.folder) / L"RQZ_Logfile.txt";
+}
 
 void Ask(TestRun& run, const Question& question) {
     if (question.button)
@@ -61,37 +64,45 @@ bool PressKeyOnQuestion(TestRun& run, const Question& question, const Key& key) 
     const HWND box = WaitForMessageBox(run, question.caption, question.text);
     if (!box) return false;
     PressKeyOnFocus(box, key.virtualKey);
-    return run.report.Check(WaitUntil([&] { return !IsWindow(box); }, timeout::kVisibleEffect),
-                            std::wstring(L"question of the ") + question.asker + L" closes on " + key.name);
+    return run.report.Check(
+        WaitUntil([&] { return !IsWindow(box); }, timeout::kVisibleEffect),
+        std::wstring(L"question of the ") + question.asker + L" closes on " + key.name);
 }
 
 std::map<int, std::wstring> SegmentTexts(TestRun& run) {
     std::map<int, std::wstring> shown;
-    for (const Segment& segment : kSegments) shown[segment.field] = ControlText(run.window, segment.field);
+    for (const Segment& segment : kSegments)
+        shown[segment.field] = ControlText(run.window, segment.field);
     return shown;
 }
 
 // No leaves the trial as it was: the program runs, the clock goes on and
 // every segment shows what it showed before the question.
-void ExpectSessionUntouched(TestRun& run, const std::wstring& what, const std::map<int, std::wstring>& before) {
+void ExpectSessionUntouched(TestRun& run, const std::wstring& what,
+                            const std::map<int, std::wstring>& before) {
     if (!run.report.Check(run.program.Running(), what + L": the program still runs")) return;
     const std::wstring clock = ControlText(run.window, id::kClock);
-    run.report.Check(WaitUntil([&] { return ControlText(run.window, id::kClock) != clock; }, timeout::kVisibleEffect),
+    run.report.Check(WaitUntil([&] { return ControlText(run.window, id::kClock) != clock; },
+                               timeout::kVisibleEffect),
                      what + L": the clock 1076 goes on", L"it stays at \"" + clock + L"\"");
     std::wstring changes;
     for (const auto& [field, text] : SegmentTexts(run)) {
         if (text != before.at(field))
-            changes += L" " + std::to_wstring(field) + L" \"" + before.at(field) + L"\" -> \"" + text + L"\"";
+            changes += L" " + std::to_wstring(field) + L" \"" + before.at(field) + L"\" -> \"" +
+                       text + L"\"";
     }
-    run.report.Check(changes.empty(), what + L": every segment shows what it showed", L"changed:" + changes);
+    run.report.Check(changes.empty(), what + L": every segment shows what it showed",
+                     L"changed:" + changes);
 }
 
 void CheckLogDeleteQuestion(TestRun& run) {
     for (const Key& key : kKeys) {
         if (!PressKeyOnQuestion(run, kLogDeleteQuestion, key)) return;
-        const std::wstring what = std::wstring(L"idle, ") + key.name + L" on the question of " + kLogDeleteQuestion.asker;
+        const std::wstring what =
+            std::wstring(L"idle, ") + key.name + L" on the question of " + kLogDeleteQuestion.asker;
         run.report.Check(run.program.Running(), what + L": the program still runs");
-        run.report.Check(std::filesystem::exists(LogPath(run)), what + L": RQZ_Logfile.txt is still there");
+        run.report.Check(std::filesystem::exists(LogPath(run)),
+                         what + L": RQZ_Logfile.txt is still there");
     }
 }
 
@@ -101,11 +112,14 @@ bool StartSession(TestRun& run) {
         PressKeyOnFocus(run.window, VK_SPACE);
         const int field = SegmentAt(press + 1).field;
         if (!run.report.Check(
-                WaitUntil([&] { return ControlText(run.window, field) == text::kRunning; }, timeout::kVisibleEffect),
-                L"press " + std::to_wstring(press + 1) + L" starts segment " + std::to_wstring(field)))
+                WaitUntil([&] { return ControlText(run.window, field) == text::kRunning; },
+                          timeout::kVisibleEffect),
+                L"press " + std::to_wstring(press + 1) + L" starts segment " +
+                    std::to_wstring(field)))
             return false;
     }
-    return run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, id::kCorrection); }, timeout::kVisibleEffect),
+    return run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, id::kCorrection); },
+                                      timeout::kVisibleEffect),
                             L"button 1099 (Korrektur) becomes enabled");
 }
 
@@ -114,8 +128,10 @@ void CheckSessionQuestions(TestRun& run) {
         for (const Key& key : kKeys) {
             const std::map<int, std::wstring> before = SegmentTexts(run);
             if (!PressKeyOnQuestion(run, question, key)) return;
-            ExpectSessionUntouched(run, std::wstring(L"running, ") + key.name + L" on the question of " + question.asker,
-                                   before);
+            ExpectSessionUntouched(
+                run,
+                std::wstring(L"running, ") + key.name + L" on the question of " + question.asker,
+                before);
             if (!run.program.Running()) return;
         }
     }

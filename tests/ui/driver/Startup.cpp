@@ -111,7 +111,8 @@ void CheckSecondsBarFrame(TestRun& run) {
     const LONG frameWidth = (window.right - window.left) - client.right;
     const LONG frameHeight = (window.bottom - window.top) - client.bottom;
     run.report.Check(frameWidth > 0 && frameHeight > 0,
-                     L"seconds bar " + std::to_wstring(run.build.secondsBar) + L" has a frame around its client area",
+                     L"seconds bar " + std::to_wstring(run.build.secondsBar) +
+                         L" has a frame around its client area",
                      L"window and client area differ by " + std::to_wstring(frameWidth) + L" x " +
                          std::to_wstring(frameHeight) + L" pixels");
 }

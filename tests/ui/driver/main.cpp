@@ -43,15 +43,18 @@ struct SeparateCheck {
 };
 
 constexpr SeparateCheck kSeparateChecks[]{
-    {L"questions", CheckQuestionsDefaultToNo},   {L"log-unwritable", CheckLogWarningInCaption},
-    {L"placement", CheckWindowPlacement},        {L"about-links", CheckAboutLinks},
+    {L"questions", CheckQuestionsDefaultToNo},
+    {L"log-unwritable", CheckLogWarningInCaption},
+    {L"placement", CheckWindowPlacement},
+    {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
                    const std::wstring& exe, const std::wstring& folder) {
     report.SetContext(std::wstring(build.name) + L"/" + check.name);
-    TestRun run(report, build, kScenarios[0], (std::filesystem::path(folder) / check.name).wstring());
+    TestRun run(report, build, kScenarios[0],
+                (std::filesystem::path(folder) / check.name).wstring());
     if (PrepareWorkFolder(run, folder)) check.run(run, exe);
 }
 
