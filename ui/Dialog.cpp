@@ -77,7 +77,6 @@ INT_PTR Dialog::RunModal(HWND owner) {
     {
         OwnerDisabled ownerDisabled(owner);
         if (!m_modalEnded) {
-            PlaceCentred(owner);
             ShowWindow(m_hwnd, SW_SHOW);
             RunMessageLoop();
         }
@@ -87,10 +86,12 @@ INT_PTR Dialog::RunModal(HWND owner) {
 }
 
 // Our templates leave the window at the top left corner of the screen: a
-// dialog with an owner goes over the middle of it, the main window into the
-// middle of its monitor's work area.
-void Dialog::PlaceCentred(HWND owner) const {
+// dialog with an owner goes over the middle of the owner, the main window into the
+// middle of its monitor's work area. Done before a template's WS_VISIBLE
+// shows the window, so that it never shows in the corner first.
+void Dialog::PlaceCentred() const {
     if (GetWindowLongW(m_hwnd, GWL_STYLE) & DS_CENTER) return;
+    const HWND owner = GetWindow(m_hwnd, GW_OWNER);
     const RECT workArea = WorkAreaOf(owner ? owner : m_hwnd);
     const POINT origin = CentredOrigin(WindowRectOf(m_hwnd), owner ? WindowRectOf(owner) : workArea, workArea);
     SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -140,8 +141,11 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInit();
+    case WM_INITDIALOG: {
+        const bool focusFirstTabStop = OnInit();
+        PlaceCentred();
+        return focusFirstTabStop;
+    }
     case WM_COMMAND:
         return OnCommand(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
     case WM_TIMER:
