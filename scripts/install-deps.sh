@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine64 wine32:i386 xvfb xdotool x11-utils imagemagick sox
-  fonts-wine python3
+  fonts-wine fonts-liberation python3
 )
 
 missing=()

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Takes a picture of a program's main window as it looks after start-up.
+# Takes a picture of a program's main window as it looks after start-up, or
+# during a trial after a number of take-time presses (the Space key), one a
+# second.
 #
-#   scripts/screenshot.sh <program.exe> <out.png>
+#   scripts/screenshot.sh <program.exe> <out.png> [presses]
 #
 # Starts the program under Wine in a virtual display, in a scratch working
 # folder (so it creates its default stopwatch.ini there), waits for its window,
 # saves the picture and stops the program again.
 set -euo pipefail
 
-[ $# -eq 2 ] && [ -f "$1" ] || { echo "usage: $0 <program.exe> <out.png>" >&2; exit 2; }
+[ $# -ge 2 ] && [ $# -le 3 ] && [ -f "$1" ] || { echo "usage: $0 <program.exe> <out.png> [presses]" >&2; exit 2; }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 out=$2
+presses=${3:-0}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 source "$root/scripts/wine-env.sh"
@@ -55,6 +58,18 @@ save_settled_picture() {
 (cd "$work" && exec wine "$exe" </dev/null >/dev/null 2>&1) &
 program_pid=$!
 
+# Without a window manager the window gets the keyboard focus only when given it.
+press_take_time() {
+  local window=$1 count=$2 press
+  [ "$count" -gt 0 ] || return 0
+  xdotool windowfocus --sync "$window"
+  for press in $(seq 1 "$count"); do
+    xdotool key space
+    sleep 1
+  done
+}
+
 window=$(wait_for_window) || { echo "screenshot: no window of $exe appeared" >&2; exit 1; }
+press_take_time "$window" "$presses"
 save_settled_picture "$window"
 echo "screenshot: $out ($(identify -format '%wx%h' "$out"))"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs the window tests: the test driver operates lapwatch.exe and
-# lapwatch-large.exe under Wine in a virtual display, each in fresh working
-# folders, and checks what their windows show and what they write.
+# Runs the window tests under Wine in a virtual display: the dialog layer's own
+# test, then the test driver, which operates lapwatch.exe and lapwatch-large.exe,
+# each in fresh working folders, and checks what their windows show and what
+# they write.
 #
 #   scripts/test-windows.sh <windows-build-dir>
 #
-# Ends with "N passed, N failed" over both programs; exits non-zero on any failure.
+# Ends with "N passed, N failed" over all of them; exits non-zero on any failure.
 set -euo pipefail
 
 usage() {
@@ -77,9 +78,24 @@ run_driver() {
   count_results "$variant" "$work/$variant.out" "$status"
 }
 
+# Our dialog layer on its own (lapwatch-dialogtest.exe).
+run_dialog_test() {
+  local exe status=0
+  exe=$(built lapwatch-dialogtest.exe)
+  if [ -z "$exe" ]; then
+    echo "FAIL dialog layer: no lapwatch-dialogtest.exe under $build_dir"
+    failed=$((failed + 1))
+    return
+  fi
+  echo "== dialog layer: $exe"
+  timeout 120 wine "$exe" </dev/null 2>&1 | tr -d '\r' | tee "$work/dialog.out" || status=$?
+  count_results "dialog layer" "$work/dialog.out" "$status"
+}
+
+run_dialog_test
 run_driver standard lapwatch.exe
 run_driver large lapwatch-large.exe
 
-echo "== both programs"
+echo "== all window tests"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

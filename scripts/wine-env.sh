@@ -1,8 +1,13 @@
-# Sourced helper: gives the sourcing shell a virtual X display and a fresh
-# 64-bit Wine prefix, and tears both down when that shell exits.
+# Sourced helper: gives the sourcing shell an X display and a prepared 64-bit
+# Wine prefix, and tears down what it started when that shell exits.
 #
 #   source scripts/wine-env.sh
 #   wine program.exe ...
+#
+# By default both are fresh: a virtual display (Xvfb) and a temporary prefix.
+# A caller may set, before sourcing:
+#   WINE_ENV_PREFIX=<folder>  a lasting prefix, created when missing, kept at exit
+#   WINE_ENV_USE_DISPLAY=1    use $DISPLAY when it answers; a virtual one otherwise
 #
 # Exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES.
 # Sourcing it again, or in a shell started from one that has sourced it, reuses
@@ -54,29 +59,44 @@ wine_env_start_xvfb() {
   wine_env_wait_for_display 30
 }
 
+# A display that is already there when the caller asked for it, else a virtual one.
+wine_env_open_display() {
+  if [ "${WINE_ENV_USE_DISPLAY:-}" = 1 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  wine_env_start_xvfb
+}
+
 wine_env_create_prefix() {
-  export WINEPREFIX="$WINE_ENV_DIR/prefix"
+  export WINEPREFIX="${WINE_ENV_PREFIX:-$WINE_ENV_DIR/prefix}"
   export WINEARCH=win64
   export WINEDEBUG=-all
   # No Mono or Gecko: nothing may ask to download them. No audio drivers: a
   # virtual display has no sound device, and without a driver a sound call
   # fails quietly instead of filling the output with the sound library's errors.
   export WINEDLLOVERRIDES="mscoree=;mshtml=;winealsa.drv=;winepulse.drv=;wineoss.drv="
-  timeout 300 wineboot -i </dev/null >"$WINE_ENV_DIR/wineboot.log" 2>&1 &&
-    timeout 120 wineserver -w </dev/null &&
-    wine_env_install_fonts
+  if [ ! -d "$WINEPREFIX/drive_c" ]; then
+    timeout 300 wineboot -i </dev/null >"$WINE_ENV_DIR/wineboot.log" 2>&1 || return 1
+  fi
+  wine_env_install_fonts &&
+    timeout 120 wineserver -w </dev/null
 }
 
 # Wine does not find the fonts of Debian's fonts-wine by itself; without them
 # "MS Sans Serif" falls back to a wider face that cuts the dialogs' labels off.
+# Wine has no Arial either and takes a wider face for it, which cuts the
+# display fonts' texts off; Liberation Sans has Arial's metrics.
 wine_env_install_fonts() {
-  [ -d /usr/share/wine/fonts ] || return 0
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  if [ -d /usr/share/wine/fonts ]; then
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+  fi
+  timeout 120 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ \
+    /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
 }
 
 wine_env_cleanup() {
   if [ -n "${WINE_ENV_DIR:-}" ]; then
-    WINEPREFIX="$WINE_ENV_DIR/prefix" wineserver -k </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX="${WINE_ENV_PREFIX:-$WINE_ENV_DIR/prefix}" wineserver -k </dev/null >/dev/null 2>&1 || true
     if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
       kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
       wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
@@ -97,10 +117,10 @@ wine_env_setup() {
   trap 'wine_env_cleanup' EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
-  wine_env_start_xvfb || { wine_env_fail "Xvfb did not start"; return 1; }
+  wine_env_open_display || { wine_env_fail "Xvfb did not start"; return 1; }
   wine_env_create_prefix || {
-    cat "$WINE_ENV_DIR/wineboot.log" >&2
-    wine_env_fail "wineboot failed"
+    [ -f "$WINE_ENV_DIR/wineboot.log" ] && cat "$WINE_ENV_DIR/wineboot.log" >&2
+    wine_env_fail "the Wine prefix could not be prepared"
     return 1
   }
   export LAPWATCH_WINE_ENV_OWNER=$$

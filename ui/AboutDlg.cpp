@@ -1,5 +1,7 @@
 #include "ui/AboutDlg.h"
 
+#include <string>
+
 #include "ui/res/resource.h"
 
 namespace lapwatch {
@@ -19,6 +21,11 @@ constexpr LinkSetup kLinks[] = {
 };
 static_assert(std::size(kLinks) == CAboutDlg::kLinkCount);
 
+// The links show short addresses; the shell needs the scheme to know it is one.
+std::wstring FullAddress(const std::wstring& shown) {
+    return shown.find(L"://") == std::wstring::npos ? L"https://" + shown : shown;
+}
+
 constexpr COLORREF kLinkColor = RGB(0, 0, 255);
 constexpr COLORREF kHoverColor = RGB(255, 0, 0);
 
@@ -31,7 +38,7 @@ bool CAboutDlg::OnInit() {
         const LinkSetup& setup = kLinks[i];
         CMyHyperLink& link = m_links[i];
         link.Attach(Item(setup.id));
-        link.SetLinkTarget(setup.target ? setup.target : ItemText(setup.id));
+        link.SetLinkTarget(setup.target ? setup.target : FullAddress(ItemText(setup.id)));
         link.AllowToolTip(true);
         link.SetToolTipText(setup.toolTip);
         link.SetLinkColor(kLinkColor);
@@ -40,10 +47,11 @@ bool CAboutDlg::OnInit() {
     return true;
 }
 
-// A click on a link arrives as STN_CLICKED from its static.
+// A click on a link arrives as STN_CLICKED from its static. The second click
+// of a double-click comes as STN_DBLCLK and must not open the target again.
 bool CAboutDlg::OnCommand(int code, int id, HWND control) {
     if (CMyHyperLink* link = LinkOf(control)) {
-        link->OnLinkClicked();
+        if (code == STN_CLICKED) link->OnLinkClicked();
         return true;
     }
     return Dialog::OnCommand(code, id, control);

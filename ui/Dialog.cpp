@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include <algorithm>
+
 namespace lapwatch {
 namespace {
 
@@ -20,6 +22,43 @@ public:
 private:
     HWND m_owner;
 };
+
+// Exceptions must not unwind through the system's code, nor end the program
+// from inside the message loop; the message then counts as answered with
+// valueOnException.
+template <typename Result, typename Handler>
+Result Guarded(Result valueOnException, Handler handler) {
+    try {
+        return handler();
+    } catch (...) {
+        return valueOnException;
+    }
+}
+
+RECT WindowRectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// Where a window of this size centred on the area lies, kept inside the work
+// area so that its caption stays within reach.
+POINT CentredOrigin(const RECT& window, const RECT& area, const RECT& workArea) {
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    LONG x = area.left + (area.right - area.left - width) / 2;
+    LONG y = area.top + (area.bottom - area.top - height) / 2;
+    x = std::max(workArea.left, std::min(x, workArea.right - width));
+    y = std::max(workArea.top, std::min(y, workArea.bottom - height));
+    return POINT{x, y};
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
 
 }  // namespace
 
@@ -46,6 +85,18 @@ INT_PTR Dialog::RunModal(HWND owner) {
     return m_modalResult;
 }
 
+// Our templates leave the window at the top left corner of the screen: a
+// dialog with an owner goes over the middle of the owner, the main window into the
+// middle of its monitor's work area. Done before a template's WS_VISIBLE
+// shows the window, so that it never shows in the corner first.
+void Dialog::PlaceCentred() const {
+    if (GetWindowLongW(m_hwnd, GWL_STYLE) & DS_CENTER) return;
+    const HWND owner = GetWindow(m_hwnd, GW_OWNER);
+    const RECT workArea = WorkAreaOf(owner ? owner : m_hwnd);
+    const POINT origin = CentredOrigin(WindowRectOf(m_hwnd), owner ? WindowRectOf(owner) : workArea, workArea);
+    SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Dialog::RunMessageLoop() {
     MSG message;
     while (!m_modalEnded && m_hwnd) {
@@ -56,7 +107,9 @@ void Dialog::RunMessageLoop() {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        if (PreTranslateMessage(message) || IsDialogMessageW(m_hwnd, &message)) continue;
+        // A key press whose command failed is dropped, as if the command had taken it.
+        if (Guarded(true, [&] { return PreTranslateMessage(message); }) || IsDialogMessageW(m_hwnd, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -82,19 +135,17 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         dialog->m_hwnd = nullptr;
         return FALSE;
     }
-    // Exceptions must not unwind through the system's code; the message then
-    // gets the default handling.
-    try {
-        return dialog->OnMessage(message, wParam, lParam);
-    } catch (...) {
-        return FALSE;
-    }
+    // A handler that failed leaves the message to the default handling.
+    return Guarded<INT_PTR>(FALSE, [&] { return dialog->OnMessage(message, wParam, lParam); });
 }
 
 INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInit();
+    case WM_INITDIALOG: {
+        const bool focusFirstTabStop = OnInit();
+        PlaceCentred();
+        return focusFirstTabStop;
+    }
     case WM_COMMAND:
         return OnCommand(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam));
     case WM_TIMER:

@@ -1,7 +1,9 @@
 #pragma once
 // A thin layer over the system's dialog manager. One dialog procedure finds the
 // object through the window and hands every message to OnMessage, which feeds
-// the small typed handlers below. Controls are addressed by identifier.
+// the small typed handlers below. Controls are addressed by identifier. A
+// dialog comes up centred over its owner, one without an owner on the work
+// area of its monitor.
 
 #include <windows.h>
 
@@ -67,6 +69,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void PlaceCentred() const;
     void RunMessageLoop();
 
     HINSTANCE m_instance;

@@ -58,6 +58,32 @@ constexpr int kCountdownSecondsMax = 59;
 
 constexpr LONG kThinWeight = 100;
 
+// The display fonts and the logo are sized in pixels for 96 pixels per inch.
+constexpr int kDesignDpi = 96;
+
+// GetDpiForWindow exists from Windows 10 on, so it is looked up rather than linked.
+int WindowDpi(HWND window) {
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+    if (found) {
+        if (const UINT dpi = reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(found))(window))
+            return static_cast<int>(dpi);
+    }
+    const HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
+
+// The picture control; it has no identifier of its own.
+HWND FindPicture(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) return child;
+    return nullptr;
+}
+
 FontHandle CreateDisplayFont(int height, LONG weight) {
     LOGFONTW font{};
     font.lfHeight = height;
@@ -132,7 +158,9 @@ bool MainDialog::OnInit() {
     SetUpSecondsBar();
     m_core.StartUp();
     SetSpinRanges();
-    SetDisplayFonts();
+    const int dpi = WindowDpi(Handle());
+    SetDisplayFonts(dpi);
+    ScaleLogo(dpi);
     return true;
 }
 
@@ -159,10 +187,12 @@ void MainDialog::SetStartButtonIcon() {
 
 // A visual style would paint the bar in its own colour. A class list that
 // names no style class leaves the bar drawn the classic way, in the colour
-// given here, wherever styles are on (an empty list is ignored by some).
+// given here, wherever styles are on (an empty list is ignored by some). The
+// bar's border is measured again only when asked to; without that it loses it.
 void MainDialog::SetUpSecondsBar() {
     const int bar = m_build.layout.secondsBar;
     SetWindowTheme(Item(bar), L" ", L" ");
+    SetWindowPos(Item(bar), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     SendItemMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, kSecondsBarMax));
     SendItemMessage(bar, PBM_SETBARCOLOR, 0, kRed);
     SendItemMessage(bar, PBM_SETPOS, 0, 0);
@@ -174,11 +204,11 @@ void MainDialog::SetSpinRanges() {
     SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kCountdownSecondsMax, kCountdownSecondsMin));
 }
 
-void MainDialog::SetDisplayFonts() {
+void MainDialog::SetDisplayFonts(int dpi) {
     const DisplayFontHeights& heights = m_build.fontHeights;
-    m_fontClock = CreateDisplayFont(heights.clock, kThinWeight);
-    m_fontSetTime = CreateDisplayFont(heights.setTime, FW_DONTCARE);
-    m_fontTarget = CreateDisplayFont(heights.target, FW_DONTCARE);
+    m_fontClock = CreateDisplayFont(Scaled(heights.clock, dpi), kThinWeight);
+    m_fontSetTime = CreateDisplayFont(Scaled(heights.setTime, dpi), FW_DONTCARE);
+    m_fontTarget = CreateDisplayFont(Scaled(heights.target, dpi), FW_DONTCARE);
     const struct {
         int id;
         HFONT font;
@@ -190,6 +220,22 @@ void MainDialog::SetDisplayFonts() {
         {kIdSetTime2, m_fontSetTime.get()},
     };
     for (const auto& item : fontOf) SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+}
+
+// The dialog's own controls grow with its font; the picture keeps the
+// bitmap's pixels unless it is given a larger copy.
+void MainDialog::ScaleLogo(int dpi) {
+    if (dpi == kDesignDpi) return;
+    const HWND picture = FindPicture(Handle());
+    const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP size{};
+    if (!picture || !GetObjectW(shown, sizeof size, &size)) return;
+    m_logo.reset(static_cast<HBITMAP>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP,
+                                                 Scaled(size.bmWidth, dpi), Scaled(size.bmHeight, dpi), 0)));
+    if (!m_logo) return;
+    const auto loadedByTemplate = reinterpret_cast<HBITMAP>(
+        SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo.get())));
+    if (loadedByTemplate && loadedByTemplate != m_logo.get()) DeleteObject(loadedByTemplate);
 }
 
 bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {

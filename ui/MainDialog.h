@@ -43,7 +43,9 @@ private:
     void SetStartButtonIcon();
     void SetUpSecondsBar();
     void SetSpinRanges();
-    void SetDisplayFonts();
+    // Sizes in pixels are for 96 DPI and grow with the window's DPI.
+    void SetDisplayFonts(int dpi);
+    void ScaleLogo(int dpi);
     std::optional<COLORREF> TextColorOf(int id) const;
 
     void OnBnClickedCalculator();
@@ -58,6 +60,7 @@ private:
     FontHandle m_fontClock;
     FontHandle m_fontSetTime;
     FontHandle m_fontTarget;
+    BitmapHandle m_logo;  // the logo enlarged for the window's DPI; empty at 96
 };
 
 }  // namespace lapwatch

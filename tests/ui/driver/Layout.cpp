@@ -5,8 +5,8 @@ namespace lapwatch::uitest {
 namespace {
 
 const std::array<BuildTraits, 2> kBuilds{{
-    {L"standard", 8, 1101, 1102},
-    {L"large", 7, 1102, 1101},
+    {L"standard", 8, 1101, 1102, 35},
+    {L"large", 7, 1102, 1101, 50},
 }};
 
 }  // namespace

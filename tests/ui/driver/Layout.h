@@ -12,6 +12,7 @@ struct BuildTraits {
     int captionBlanks;    // blanks between the version and the web address
     int secondsBar;       // the progress bar under the clock
     int secondsBarCheck;  // its check box "Sekundenleiste"
+    int clockFontHeight;  // character-cell height of the clock's font at 96 DPI, in pixels
 };
 
 // nullptr when the name is neither "standard" nor "large".

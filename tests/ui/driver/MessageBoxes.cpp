@@ -14,6 +14,11 @@ HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* m
     return box;
 }
 
+HWND OtherDialogOf(TestRun& run) {
+    return FindDialogWhere(run.program.ProcessId(),
+                           [&](HWND dialog) { return dialog != run.window; });
+}
+
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName) {
     const std::wstring what = L"message box \"" + Caption(box) + L"\" closes on " + answerName;
     AnswerDialog(box, answer);

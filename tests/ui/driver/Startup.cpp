@@ -101,6 +101,27 @@ void CheckCountdownAndSecondsBar(TestRun& run) {
 
 }  // namespace
 
+// The bar keeps the border that its template gives it.
+void CheckSecondsBarFrame(TestRun& run) {
+    const HWND bar = GetDlgItem(run.window, run.build.secondsBar);
+    RECT window{};
+    RECT client{};
+    GetWindowRect(bar, &window);
+    GetClientRect(bar, &client);
+    const LONG frameWidth = (window.right - window.left) - client.right;
+    const LONG frameHeight = (window.bottom - window.top) - client.bottom;
+    run.report.Check(frameWidth > 0 && frameHeight > 0,
+                     L"seconds bar " + std::to_wstring(run.build.secondsBar) +
+                         L" has a frame around its client area",
+                     L"window and client area differ by " + std::to_wstring(frameWidth) + L" x " +
+                         std::to_wstring(frameHeight) + L" pixels");
+}
+
+bool StartProgram(TestRun& run, const std::wstring& exe) {
+    const std::wstring error = run.program.Start(exe, run.folder);
+    return run.report.Check(error.empty(), L"program starts", error) && FindMainWindow(run);
+}
+
 bool FindMainWindow(TestRun& run) {
     const auto ourCaption = [](const std::wstring& text) {
         return text.rfind(kCaptionStart, 0) == 0;
@@ -126,6 +147,7 @@ void CheckStartup(TestRun& run) {
     CheckFocusAndButtons(run);
     CheckOptions(run);
     CheckCountdownAndSecondsBar(run);
+    CheckSecondsBarFrame(run);
 }
 
 }  // namespace lapwatch::uitest

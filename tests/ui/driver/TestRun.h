@@ -62,9 +62,25 @@ constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
 constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
 }  // namespace text
 
+// Starts the program in the run's folder and finds its main window.
+bool StartProgram(TestRun& run, const std::wstring& exe);
+
+// Checks that need a start of the program of their own; each starts it with
+// StartProgram and leaves it closed.
+void CheckQuestionsDefaultToNo(TestRun& run, const std::wstring& exe);  // Questions.cpp
+void CheckLogWarningInCaption(TestRun& run, const std::wstring& exe);   // LogWarning.cpp
+void CheckWindowPlacement(TestRun& run, const std::wstring& exe);       // Placement.cpp
+void CheckAboutLinks(TestRun& run, const std::wstring& exe);            // Links.cpp
+void CheckHighDpi(TestRun& run, const std::wstring& exe);               // Dpi.cpp
+
+// Checks of the main window that hold in every start (Startup.cpp).
+void CheckSecondsBarFrame(TestRun& run);
+
 // Message boxes of the program (MessageBoxes.cpp): waiting for one and checking
 // its text (nullptr if it did not come), answering one and waiting until it is gone.
 HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* message);
+// Any top-level dialog of the program other than its main window; nullptr if none.
+HWND OtherDialogOf(TestRun& run);
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName);
 
 }  // namespace lapwatch::uitest

@@ -40,6 +40,7 @@ std::wstring Printed(const char* format, long a, long b) {
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) { return Narrow(text, CP_UTF8); }
+std::wstring FromUtf8(const std::string& bytes) { return Wide(bytes, CP_UTF8); }
 std::string Cp1252ToUtf8(const std::string& bytes) { return ToUtf8(Wide(bytes, 1252)); }
 std::string ToCp1252(const std::wstring& text) { return Narrow(text, 1252); }
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }

@@ -8,6 +8,7 @@
 namespace lapwatch::uitest {
 
 std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& bytes);
 std::string Cp1252ToUtf8(const std::string& bytes);
 std::string ToCp1252(const std::wstring& text);
 std::wstring Widen(const std::string& ascii);

@@ -9,7 +9,7 @@ namespace {
 
 struct Search {
     DWORD processId;
-    const CaptionTest* captionFits;
+    const std::function<bool(HWND)>* fits;
     HWND found;
 };
 
@@ -23,7 +23,7 @@ BOOL CALLBACK VisitTopLevel(HWND window, LPARAM searchAddress) {
     Search& search = *reinterpret_cast<Search*>(searchAddress);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && IsDialog(window) && (*search.captionFits)(Caption(window))) {
+    if (owner == search.processId && IsDialog(window) && (*search.fits)(window)) {
         search.found = window;
         return FALSE;
     }
@@ -38,10 +38,14 @@ bool SendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PT
 
 }  // namespace
 
-HWND FindDialog(DWORD processId, const CaptionTest& captionFits) {
-    Search search{processId, &captionFits, nullptr};
+HWND FindDialogWhere(DWORD processId, const std::function<bool(HWND)>& fits) {
+    Search search{processId, &fits, nullptr};
     EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindDialog(DWORD processId, const CaptionTest& captionFits) {
+    return FindDialogWhere(processId, [&](HWND dialog) { return captionFits(Caption(dialog)); });
 }
 
 HWND FindDialogCaptioned(DWORD processId, const std::wstring& wanted) {

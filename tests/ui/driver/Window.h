@@ -12,7 +12,8 @@ namespace lapwatch::uitest {
 
 using CaptionTest = std::function<bool(const std::wstring&)>;
 
-// A top-level dialog of the process whose caption passes the test; nullptr if none.
+// A top-level dialog of the process that passes the test; nullptr if none.
+HWND FindDialogWhere(DWORD processId, const std::function<bool(HWND)>& fits);
 HWND FindDialog(DWORD processId, const CaptionTest& captionFits);
 HWND FindDialogCaptioned(DWORD processId, const std::wstring& caption);
 

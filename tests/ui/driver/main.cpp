@@ -5,8 +5,9 @@
 //   lapwatch-uidriver <standard|large> <program.exe> <folder>
 //   lapwatch-uidriver smoke <standard|large> <program.exe>     (Smoke.cpp)
 //
-// Each scenario runs the program in a fresh subfolder of <folder>, into which
-// the .wav files of <folder> are copied. Prints one line per check and closes
+// Each scenario, and each check that needs a start of its own, runs the
+// program in a fresh subfolder of <folder>, into which the .wav files of
+// <folder> are copied. Prints one line per check and closes
 // with "N passed, N failed"; the exit code is 0 only when nothing failed.
 
 #include <windows.h>
@@ -26,10 +27,7 @@ void RunScenario(Report& report, const BuildTraits& build, const Scenario& scena
                  const std::wstring& exe, const std::wstring& folder) {
     report.SetContext(std::wstring(build.name) + L"/" + scenario.name);
     TestRun run(report, build, scenario, (std::filesystem::path(folder) / scenario.name).wstring());
-    if (!PrepareWorkFolder(run, folder)) return;
-    const std::wstring error = run.program.Start(exe, run.folder);
-    if (!report.Check(error.empty(), L"program starts", error)) return;
-    if (!FindMainWindow(run)) return;
+    if (!PrepareWorkFolder(run, folder) || !StartProgram(run, exe)) return;
     CheckStartup(run);
     TrialRecord record;
     const bool completed = RunTrial(run, record);
@@ -37,6 +35,29 @@ void RunScenario(Report& report, const BuildTraits& build, const Scenario& scena
     if (!CloseProgram(run)) return;
     if (completed) CheckLogFile(run, record);
     CheckSettingsWrittenBack(run);
+}
+
+// Checks that need a start of the program of their own, each in its own
+// working folder with the settings of the first scenario.
+struct SeparateCheck {
+    const wchar_t* name;  // also the name of its working folder
+    void (*run)(TestRun& run, const std::wstring& exe);
+};
+
+constexpr SeparateCheck kSeparateChecks[]{
+    {L"questions", CheckQuestionsDefaultToNo},
+    {L"log-unwritable", CheckLogWarningInCaption},
+    {L"placement", CheckWindowPlacement},
+    {L"about-links", CheckAboutLinks},
+    {L"high-dpi", CheckHighDpi},
+};
+
+void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
+                   const std::wstring& exe, const std::wstring& folder) {
+    report.SetContext(std::wstring(build.name) + L"/" + check.name);
+    TestRun run(report, build, kScenarios[0],
+                (std::filesystem::path(folder) / check.name).wstring());
+    if (PrepareWorkFolder(run, folder)) check.run(run, exe);
 }
 
 }  // namespace
@@ -56,6 +77,9 @@ int wmain(int argc, wchar_t** argv) {
     Report report;
     for (const Scenario& scenario : kScenarios) {
         RunScenario(report, *build, scenario, exe, folder);
+    }
+    for (const SeparateCheck& check : kSeparateChecks) {
+        RunSeparately(report, *build, check, exe, folder);
     }
     report.PrintSummary();
     return report.Failed() == 0 ? 0 : 1;
