@@ -133,6 +133,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, DWLP_USER, 0);
         dialog->m_hwnd = nullptr;
+        dialog->m_items.clear();
         return FALSE;
     }
     // A handler that failed leaves the message to the default handling.
@@ -179,8 +180,16 @@ HBRUSH Dialog::DefaultCtlColor(UINT message, HDC dc, HWND control) const {
         DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
 }
 
+HWND Dialog::Item(int id) const {
+    if (id < 0) return GetDlgItem(m_hwnd, id);
+    const size_t index = static_cast<size_t>(id);
+    if (index >= m_items.size()) m_items.resize(index + 1, nullptr);
+    if (!m_items[index]) m_items[index] = GetDlgItem(m_hwnd, id);
+    return m_items[index];
+}
+
 LRESULT Dialog::SendItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendDlgItemMessageW(m_hwnd, id, message, wParam, lParam);
+    return SendMessageW(Item(id), message, wParam, lParam);
 }
 
 std::wstring Dialog::ItemText(int id) const {
@@ -198,12 +207,7 @@ void Dialog::SetItemCheckState(int id, int state) const {
     SendItemMessage(id, BM_SETCHECK, static_cast<WPARAM>(state), 0);
 }
 
-bool Dialog::IsItemEnabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
-
 void Dialog::EnableItem(int id, bool enable) const { EnableWindow(Item(id), enable); }
-
-// The control's own visibility, whether or not the dialog is shown yet.
-bool Dialog::IsItemShown(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void Dialog::ShowItem(int id, bool show) const { ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE); }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace lapwatch {
 
@@ -28,15 +29,15 @@ public:
     HINSTANCE Instance() const { return m_instance; }
 
     // Typed helpers by control identifier.
-    HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
+    // The handle is looked up once: a look-up is a round trip to the window
+    // server under Wine, and the controls live as long as the dialog.
+    HWND Item(int id) const;
     LRESULT SendItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const;
     std::wstring ItemText(int id) const;
     void SetItemText(int id, const std::wstring& text) const;
     int ItemCheckState(int id) const;
     void SetItemCheckState(int id, int state) const;
-    bool IsItemEnabled(int id) const;
     void EnableItem(int id, bool enable) const;
-    bool IsItemShown(int id) const;
     void ShowItem(int id, bool show) const;
     void FocusItem(int id) const;
 
@@ -75,6 +76,7 @@ private:
     HINSTANCE m_instance;
     int m_templateId;
     HWND m_hwnd = nullptr;
+    mutable std::vector<HWND> m_items;  // by control identifier
     bool m_modalEnded = false;
     INT_PTR m_modalResult = 0;
 };

@@ -26,28 +26,17 @@ std::wstring WindowText(HWND window) {
 
 }  // namespace
 
-void WindowPlatform::SetItemText(int id, const std::string& text) {
-    const std::wstring wide = Cp1252ToWide(text);
-    if (m_dialog.ItemText(id) != wide) m_dialog.SetItemText(id, wide);
-}
+void WindowPlatform::SetItemText(int id, const std::string& text) { m_dialog.SetItemText(id, Cp1252ToWide(text)); }
 
 std::string WindowPlatform::GetItemText(int id) { return WideToCp1252(m_dialog.ItemText(id)); }
 
-// The state is read from the control each time: a click changes a check box
-// behind the stopwatch's back.
-void WindowPlatform::SetCheck(int id, int state) {
-    if (m_dialog.ItemCheckState(id) != state) m_dialog.SetItemCheckState(id, state);
-}
+void WindowPlatform::SetCheck(int id, int state) { m_dialog.SetItemCheckState(id, state); }
 
 int WindowPlatform::GetCheck(int id) { return m_dialog.ItemCheckState(id); }
 
-void WindowPlatform::EnableItem(int id, bool enable) {
-    if (m_dialog.IsItemEnabled(id) != enable) m_dialog.EnableItem(id, enable);
-}
+void WindowPlatform::EnableItem(int id, bool enable) { m_dialog.EnableItem(id, enable); }
 
-void WindowPlatform::ShowItem(int id, bool show) {
-    if (m_dialog.IsItemShown(id) != show) m_dialog.ShowItem(id, show);
-}
+void WindowPlatform::ShowItem(int id, bool show) { m_dialog.ShowItem(id, show); }
 
 void WindowPlatform::FocusItem(int id) { m_dialog.FocusItem(id); }
 

@@ -12,9 +12,8 @@ class WindowPlatform final : public Platform {
 public:
     explicit WindowPlatform(const Dialog& dialog) : m_dialog(dialog) {}
 
-    // The core refreshes every control several times per 10 ms tick; each
-    // setter compares with what the control shows now and writes only a
-    // difference, so the result equals a full copy without the repainting.
+    // Each call is one window call on a kept handle: the stopwatch's control
+    // mirror passes on only what changes.
     void SetItemText(int id, const std::string& text) override;
     std::string GetItemText(int id) override;
     void SetCheck(int id, int state) override;
