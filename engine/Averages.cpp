@@ -29,23 +29,13 @@ void CRQZStopwatchDlg::ComputeTimedAverage() {
     m_strAvgSpeedTimed = AverageText(m_dTimedKmh);
 }
 
+// The announcement comes when the stopwatch is idle again.
 void CRQZStopwatchDlg::CompleteTrial() {
     if (m_bLoggingOn) WriteLogSummary();
-    m_dTimedKmh = 0;
-    m_dTimedKmPerSec = 0;
-    m_nCurLap = 0;
-    m_nLastLap = 0;
-    m_platform.StopTimer();
     ZeroLapValues();
-    m_nPenTotal = 0;
-    m_nDevTotal = 0;
     m_strClock = TimeText(0, 0, 0);
-    Refresh();
-    m_dTimedHundredths = 0;
-    m_bAveragesInvalid = false;
+    EndSession();
     m_platform.ShowMessage("Alle Zeiten genommen. RQZ beendet!", "Erfolg!", kMbOk);
-    CloseSessionLog();
-    EnableIdleControls();
 }
 
 }  // namespace lapwatch

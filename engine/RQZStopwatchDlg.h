@@ -177,6 +177,7 @@ private:
     void CompleteTrial();
 
     // Stop, reset and clear.
+    void EndSession();
     void WriteRunningSegmentTime();
     void ZeroSessionAccumulators();
     void ZeroLapValues();

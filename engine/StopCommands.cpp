@@ -25,49 +25,28 @@ constexpr std::string D::*kTrialReadouts[] = {
 
 void CRQZStopwatchDlg::OnBnClickedStop() {
     if (!Confirm("Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen")) return;
-    m_platform.StopTimer();
     m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
     WriteRunningSegmentTime();
-    m_strPauseLabel.clear();
-    EnableIdleControls();
-    m_strKeyLock.clear();
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
-    Refresh();
-    ZeroSessionAccumulators();
-    CloseSessionLog();
+    EndSession();
 }
 
 void CRQZStopwatchDlg::OnBnClickedReset() {
     if (!Confirm("Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen"))
         return;
-    m_platform.StopTimer();
-    m_strPauseLabel.clear();
     WriteRunningSegmentTime();
-    ZeroSessionAccumulators();
     ZeroLapValues();
-    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
-    EnableIdleControls();
-    m_strKeyLock.clear();
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
-    Refresh();
-    CloseSessionLog();
+    m_strClock = TimeText(0, 0, 0);
+    EndSession();
 }
 
 void CRQZStopwatchDlg::OnBnClickedClear() {
     if (!Confirm("Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
                  "L\xF6schen best\xE4tigen"))
         return;
-    m_platform.StopTimer();
-    ZeroSessionAccumulators();
     ZeroLapValues();
-    CloseSessionLog();
-    m_strPauseLabel.clear();
-    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+    m_strClock = TimeText(0, 0, 0);
     for (std::string D::*readout : kTrialReadouts) (this->*readout).clear();
-    EnableIdleControls();
-    m_strKeyLock.clear();
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
-    Refresh();
+    EndSession();
 }
 
 void CRQZStopwatchDlg::OnBnClickedPause() {
@@ -83,6 +62,20 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
         Refresh();
         m_bPauseReady = true;
     }
+}
+
+// What every end of a session leaves: the timer stopped, the session's sums
+// zeroed, the read-outs of a running lap empty, an idle stopwatch's controls
+// and the log closed.
+void CRQZStopwatchDlg::EndSession() {
+    m_platform.StopTimer();
+    ZeroSessionAccumulators();
+    m_strPauseLabel.clear();
+    m_strKeyLock.clear();
+    EnableIdleControls();
+    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    Refresh();
+    CloseSessionLog();
 }
 
 void CRQZStopwatchDlg::WriteRunningSegmentTime() {
