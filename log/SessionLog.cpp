@@ -34,13 +34,12 @@ std::string WithCrLf(const std::string& text) {
 
 // Opening the file for update neither creates nor changes it; a missing file
 // is judged by a stand-in of another name, which is removed at once.
-bool CanWriteLogFile() {
-    if (std::FILE* existing = std::fopen(kLogFileName, "rb")) {
-        std::fclose(existing);
-        std::FILE* update = std::fopen(kLogFileName, "r+b");
-        if (update) std::fclose(update);
-        return update != nullptr;
+bool CanWriteLogFile(Platform& platform) {
+    if (std::FILE* update = std::fopen(kLogFileName, "r+b")) {
+        std::fclose(update);
+        return true;
     }
+    if (platform.FileExists(kLogFileName)) return false;  // read-only, or a folder of that name
     std::FILE* probe = std::fopen(kLogProbeName, "wb");
     if (!probe) return false;
     std::fclose(probe);
@@ -52,7 +51,7 @@ bool CanWriteLogFile() {
 
 // Asked before a session, where a box eats no press of the operator.
 void CRQZStopwatchDlg::WarnIfLogNotWritable() {
-    if (!m_bLoggingOn || CanWriteLogFile()) return;
+    if (!m_bLoggingOn || CanWriteLogFile(m_platform)) return;
     m_platform.ShowMessage(
         "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
         "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",

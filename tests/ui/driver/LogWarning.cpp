@@ -41,6 +41,7 @@ void AnswerStartupWarning(TestRun& run) {
 
 // Until the press has been taken its segment does not run; then no box may be open.
 void PressAndExpectNoBox(TestRun& run, int press) {
+    if (press > 1) WaitForATick(run);
     if (press % 2 == 1)
         PressKeyOnFocus(run.window, VK_SPACE);
     else

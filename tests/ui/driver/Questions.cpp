@@ -109,6 +109,7 @@ void CheckLogDeleteQuestion(TestRun& run) {
 // Two presses: set time 1 runs, so the correction can be asked for.
 bool StartSession(TestRun& run) {
     for (int press = 0; press < 2; ++press) {
+        if (press > 0) WaitForATick(run);
         PressKeyOnFocus(run.window, VK_SPACE);
         const int field = SegmentAt(press + 1).field;
         if (!run.report.Check(

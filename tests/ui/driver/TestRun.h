@@ -47,6 +47,9 @@ bool CloseProgram(TestRun& run);
 
 // A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
 bool RunTrial(TestRun& run, TrialRecord& record);
+// To the stopwatch a press before the clock has ticked since the last one is a
+// bounce; a test that presses again waits for the tick first.
+void WaitForATick(TestRun& run);
 void CheckResults(TestRun& run, const TrialRecord& record);
 
 // The session log on disk (LogFile.cpp).
@@ -72,6 +75,7 @@ void CheckLogWarningInCaption(TestRun& run, const std::wstring& exe);   // LogWa
 void CheckWindowPlacement(TestRun& run, const std::wstring& exe);       // Placement.cpp
 void CheckAboutLinks(TestRun& run, const std::wstring& exe);            // Links.cpp
 void CheckHighDpi(TestRun& run, const std::wstring& exe);               // Dpi.cpp
+void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe);  // TakeKeys.cpp
 
 // Checks of the main window that hold in every start (Startup.cpp).
 void CheckSecondsBarFrame(TestRun& run);

@@ -194,4 +194,9 @@ bool RunTrial(TestRun& run, TrialRecord& record) {
     return true;
 }
 
+void WaitForATick(TestRun& run) {
+    const std::wstring before = ControlText(run.window, id::kClock);
+    WaitUntil([&] { return ControlText(run.window, id::kClock) != before; }, timeout::kVisibleEffect);
+}
+
 }  // namespace lapwatch::uitest

@@ -50,6 +50,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"placement", CheckWindowPlacement},
     {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
+    {L"take-key-precise", CheckTakeKeyAndPrecisePress},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
