@@ -108,9 +108,16 @@ std::multimap<std::string, SettingLine> SettingLines(const Lines& lines) {
     return found;
 }
 
+// The keys of the default text, and those a crew adds by hand.
+std::vector<SettingKey> AllSettingKeys() {
+    std::vector<SettingKey> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
+    keys.insert(keys.end(), std::begin(kOptionalSettingKeys), std::end(kOptionalSettingKeys));
+    return keys;
+}
+
 TEST_F(GuideTest, ListsEverySettingOnceWithItsDefault) {
     const auto settings = SettingLines(lines);
-    for (const SettingKey& key : kSettingKeys) {
+    for (const SettingKey& key : AllSettingKeys()) {
         ASSERT_EQ(settings.count(key.name), 1u) << key.name;
         EXPECT_EQ(settings.find(key.name)->second.value, key.fallback) << key.name;
     }
@@ -118,7 +125,8 @@ TEST_F(GuideTest, ListsEverySettingOnceWithItsDefault) {
 
 TEST_F(GuideTest, ListsNoSettingTheProgramDoesNotRead) {
     for (const auto& [name, line] : SettingLines(lines)) {
-        const bool known = std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
+        const auto keys = AllSettingKeys();
+        const bool known = std::any_of(keys.begin(), keys.end(),
                                        [&](const SettingKey& key) { return name == key.name; });
         EXPECT_TRUE(known) << name << "=" << line.value;
     }
