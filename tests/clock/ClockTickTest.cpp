@@ -49,7 +49,7 @@ TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
     EXPECT_EQ(dlg.m_nCurLap, 2);
     AdvanceBy(10);
     EXPECT_EQ(Text(1076), "00:00.05");
-    EXPECT_EQ(Text(1010), "l\xE4uft...");
+    EXPECT_EQ(Text(1010), kRunning);
 }
 
 TEST_F(ClockTickTest, ShowsTheTotalTimeOfTheSession) {

@@ -15,12 +15,6 @@ protected:
 
     // Confirmation lap 1A against set time 1 = 12:00.00 runs.
     void Run1A() { PressLaps({0, 700000, 720000}); }
-    // A tick that measures exactly this lap time, whatever the timer's rhythm.
-    void TickAt(int64_t lapMs) {
-        platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
-        platform.AdvanceBy(1);
-        dlg.OnTimer(1);
-    }
     int Bar() { return platform.ProgressPos(dlg.Layout().secondsBar); }
     size_t SoundCount() const { return stopwatch.platform.Sounds().size(); }
 };

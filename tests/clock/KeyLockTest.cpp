@@ -14,12 +14,6 @@ class KeyLockTest : public TrialTest {
 protected:
     KeyLockTest() : TrialTest(kKeyLockOn) {}
 
-    // Ticks at exactly this lap time, then presses take-time.
-    void TickAt(int64_t lapMs) {
-        platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
-        platform.AdvanceBy(1);
-        dlg.OnTimer(1);
-    }
     void SwitchLock(int on) {
         platform.SetCheck(1098, on);
         dlg.OnBnClickedKeyLock();
@@ -53,7 +47,7 @@ TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
     EXPECT_EQ(dlg.m_tLapStart, start);
     EXPECT_EQ(platform.Sounds().size(), sounds);
     EXPECT_EQ(platform.TimerStarts(), timerStarts);
-    EXPECT_EQ(Text(1008), "l\xE4uft...");
+    EXPECT_EQ(Text(1008), kRunning);
 
     EXPECT_TRUE(PressAtLapTime(660001));
     EXPECT_EQ(Text(1008), "11:00.00");

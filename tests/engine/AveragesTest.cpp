@@ -53,7 +53,7 @@ TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {
 TEST_F(CompletedTrialTest, TheNextPressStartsANewSession) {
     PressAfter(1000);
     EXPECT_EQ(dlg.m_nCurLap, 1);
-    EXPECT_EQ(Text(1008), "l\xE4uft...");
+    EXPECT_EQ(Text(1008), kRunning);
     EXPECT_EQ(Text(1010), "12:48.20");
 }
 

@@ -5,8 +5,6 @@
 namespace lapwatch::test {
 namespace {
 
-constexpr int kSegmentControls[11] = {1008, 1010, 1012, 1014, 1016, 1049, 1018, 1020, 1022, 1024, 1027};
-const char kRunning[] = "l\xE4uft...";
 
 // Short laps with the same deviations as the trial's laps: 1A -85, 2A 30, 3A 0,
 // 1B -51, 2B 12, 3B 0 (set times 200 and 300 hundredths).

@@ -96,7 +96,7 @@ TEST(PrecisePressTest, ABounceIsStillIgnored) {
     Trial trial(Settings(true));
     trial.PressLaps({0, 845385, 4});
     EXPECT_EQ(trial.dlg.m_nCurLap, 2);
-    EXPECT_EQ(trial.Text(1010), "l\xE4uft...");
+    EXPECT_EQ(trial.Text(1010), kRunning);
 }
 
 TEST(PrecisePressTest, AValueOtherThanZeroOrOneIsReportedAndLeavesItOff) {

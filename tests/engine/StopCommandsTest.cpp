@@ -5,7 +5,6 @@
 namespace lapwatch::test {
 namespace {
 
-const char kRunning[] = "l\xE4uft...";
 constexpr int kLaterSegments[] = {1016, 1049, 1018, 1020, 1022, 1024, 1027};
 
 enum class Ends { Stop, Reset, Clear };

@@ -7,8 +7,6 @@ namespace lapwatch::test {
 namespace {
 
 // Display controls of the segments, in trial order.
-constexpr int kSegmentControls[11] = {1008, 1010, 1012, 1014, 1016, 1049, 1018, 1020, 1022, 1024, 1027};
-const char kRunning[] = "l\xE4uft...";
 
 using TakeTimeTest = TrialTest;
 

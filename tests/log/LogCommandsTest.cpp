@@ -27,11 +27,6 @@ protected:
     }
 };
 
-void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style) {
-    EXPECT_EQ(shown.text, text);
-    EXPECT_EQ(shown.caption, caption);
-    EXPECT_EQ(shown.style, style);
-}
 
 // Each way of having no log file in the working directory: the open command
 // reports it and opens nothing, the delete command reports it and asks nothing,

@@ -46,21 +46,6 @@ std::string KeyLockMessage(const char* range, const char* key, const char* fallb
            "\" wurde zur\xFC" "ck auf \"" + fallback + "\" gesetzt";
 }
 
-// A stopwatch in a working directory of its own, with the settings file a
-// test chooses (none when nullptr); StartUp is left to the test, so that it
-// can prepare the platform first.
-struct Station {
-    explicit Station(const char* settings, const ControlLayout& layout = kLargePrintLayout)
-        : stopwatch(layout) {
-        if (settings) WriteFile(kIni, settings);
-    }
-    explicit Station(const std::string& settings) : Station(settings.c_str()) {}
-
-    ScopedWorkingDirectory directory;
-    SimulatedStopwatch stopwatch;
-    SimulatedPlatform& platform = stopwatch.platform;
-    CRQZStopwatchDlg& dlg = stopwatch.dlg;
-};
 
 void ExpectSettingsNotSaved(const ShownMessage& shown) {
     EXPECT_NE(shown.text.find("stopwatch.ini"), std::string::npos);
@@ -129,7 +114,7 @@ TEST_F(SettingsWithoutFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
 
 // The created file, read back, gives the window that the missing file gave.
 TEST(SettingsTest, DefaultTextStartsLikeNoFile) {
-    Station station(kDefaultText);
+    Trial station(kDefaultText, 0, Start::Later);
     station.stopwatch.StartUp();
     EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
     EXPECT_EQ(ReadFile(kIni), kDefaultText);
@@ -139,7 +124,7 @@ TEST(SettingsTest, DefaultTextStartsLikeNoFile) {
 // Only the corrections write at load: a file with keys missing stays as it is.
 TEST(SettingsTest, ExistingFileWithMissingKeysIsNotCompletedAtLoad) {
     const char partial[] = "; hand-made\n[init]\nsound_on=0\n";
-    Station station(partial);
+    Trial station(partial, 0, Start::Later);
     station.stopwatch.StartUp();
     EXPECT_EQ(ReadFile(kIni), partial);
     Options expected = kDefaultOptions;
@@ -151,7 +136,7 @@ TEST(SettingsTest, ExistingFileWithMissingKeysIsNotCompletedAtLoad) {
 TEST(SettingsTest, ThreeBadKeyLockTuningsAreCorrectedOneAfterAnother) {
     const std::string bad =
         With(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"), "keylock_pitlaps", "19");
-    Station station(bad);
+    Trial station(bad, 0, Start::Later);
     std::vector<std::string> fileAtMessage;
     std::function<void()> look = [&] {
         fileAtMessage.push_back(ReadFile(kIni));
@@ -189,7 +174,7 @@ TEST(SettingsTest, ThreeBadKeyLockTuningsAreCorrectedOneAfterAnother) {
 
 // The next tuning is read only after the message before it is dismissed.
 TEST(SettingsTest, NextTuningIsReadAfterTheMessageIsDismissed) {
-    Station station(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"));
+    Trial station(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"), 0, Start::Later);
     station.platform.WhileMessageOpen([] { WriteFile(kIni, With("keylock_buffer_sec", "45")); });
     station.stopwatch.StartUp();
     ASSERT_EQ(station.platform.Messages().size(), 1u);
@@ -236,7 +221,7 @@ TEST(SettingsTest, KeyLockTuningsAtTheEdgesOfTheirRanges) {
     for (const TuningCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const std::string file = With(c.key, c.value);
-        Station station(file);
+        Trial station(file, 0, Start::Later);
         station.stopwatch.StartUp();
         EXPECT_EQ(station.dlg.*c.member, c.expectedMs);
         const auto& messages = station.platform.Messages();
@@ -262,7 +247,7 @@ TEST(SettingsTest, HundredthOutsideZeroAndOneMeansTenthsAndIsRewritten) {
                  {"4294967297", 0, "0"}, {"4294967296", 0, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        Station station(With("hundredth", c.value));
+        Trial station(With("hundredth", c.value), 0, Start::Later);
         station.stopwatch.StartUp();
         EXPECT_EQ(station.dlg.m_nHundredth, c.hundredth);
         EXPECT_EQ(ReadFile(kIni), With("hundredth", c.fileValue));
@@ -287,7 +272,7 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const std::string file = With(c.key, c.value);
-        Station station(file);
+        Trial station(file, 0, Start::Later);
         station.stopwatch.StartUp();
         EXPECT_EQ(station.platform.Control(c.field).text, c.shown);
         EXPECT_EQ(station.platform.GetSpinPos(c.field - 1), std::atoi(c.shown));
@@ -297,7 +282,7 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
 }
 
 TEST(SettingsTest, MinutesOutOfRangeAreWrittenBackOnlyOnClose) {
-    Station station(With("countdownmin", "16"));
+    Trial station(With("countdownmin", "16"), 0, Start::Later);
     station.stopwatch.StartUp();
     EXPECT_EQ(station.platform.Control(1082).text, "13");
     EXPECT_EQ(ReadFile(kIni), With("countdownmin", "16"));
@@ -318,7 +303,7 @@ TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
                  {1084, "countdownsec", "75", "0"},  {1084, "countdownsec", "x", "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " typed " + c.typed);
-        Station station(kDefaultText);
+        Trial station(kDefaultText, 0, Start::Later);
         station.stopwatch.StartUp();
         station.platform.TypeIntoField(c.field, c.typed);
         station.dlg.SaveSettings();
@@ -351,7 +336,7 @@ TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        Station station(With(c.key, c.value));
+        Trial station(With(c.key, c.value), 0, Start::Later);
         station.stopwatch.StartUp();
         EXPECT_EQ(station.platform.Control(c.control).check, c.checked);
         // The working copies follow their boxes.
@@ -377,7 +362,7 @@ TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("progressbar=") + c.value + " bar " + std::to_string(layout.secondsBar) +
                          (c.visibleBefore ? " visible" : " hidden"));
-            Station station(With("progressbar", c.value).c_str(), layout);
+            Trial station(With("progressbar", c.value), 0, Start::Later, layout);
             station.platform.ShowItem(layout.secondsBar, c.visibleBefore);
             station.stopwatch.StartUp();
             EXPECT_EQ(station.platform.Control(layout.secondsBarCheck).check, c.checked);
@@ -391,8 +376,8 @@ TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
 
 // A file in other case and with blanks is read like the default text.
 TEST(SettingsTest, NamesInOtherCaseAndBlanksAreRead) {
-    Station station(
-        "[INIT]\r\n Sound_On = 0 \r\nLOGGING=0\r\n\r\n[UserControl]\r\n KEYLOCK_TIME = 5 \r\n");
+    Trial station(
+        "[INIT]\r\n Sound_On = 0 \r\nLOGGING=0\r\n\r\n[UserControl]\r\n KEYLOCK_TIME = 5 \r\n", 0, Start::Later);
     station.stopwatch.StartUp();
     EXPECT_EQ(station.platform.Control(1071).check, 0);
     EXPECT_EQ(station.platform.Control(1062).check, 0);
@@ -414,7 +399,7 @@ TEST(SettingsTest, SavingUnchangedOptionsLeavesTheFileAsItWas) {
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        Station station(file);
+        Trial station(file, 0, Start::Later);
         station.stopwatch.StartUp();
         station.dlg.SaveSettings();
         EXPECT_EQ(ReadFile(kIni), file);
@@ -424,7 +409,7 @@ TEST(SettingsTest, SavingUnchangedOptionsLeavesTheFileAsItWas) {
 
 TEST(SettingsTest, SaveWritesTheSevenKeysFromTheWindow) {
     const std::string file = "; keep me\r\n" + std::string(kDefaultText) + "\r\n[extra]\r\nx=1\r\n";
-    Station station(file);
+    Trial station(file, 0, Start::Later);
     station.stopwatch.StartUp();
     SimulatedPlatform& platform = station.platform;
     CRQZStopwatchDlg& dlg = station.dlg;
@@ -455,7 +440,7 @@ TEST(SettingsTest, SaveWritesTheSevenKeysFromTheWindow) {
 // The seven keys go into [init], in their order, and nothing else is added.
 TEST(SettingsTest, SaveAddsMissingKeysToTheInitSection) {
     const char file[] = "; my settings\r\n[usercontrol]\r\nkeylock_time=12";
-    Station station(file);
+    Trial station(file, 0, Start::Later);
     station.stopwatch.StartUp();
     station.dlg.SaveSettings();
     EXPECT_EQ(ReadFile(kIni),
@@ -466,7 +451,7 @@ TEST(SettingsTest, SaveAddsMissingKeysToTheInitSection) {
 // The defaults apply; the operator learns before the first press that nothing
 // will be logged, and on closing that the options are not kept.
 TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKept) {
-    Station station(nullptr);
+    Trial station("", 0, Start::Later);
     station.directory.MakeUnwritable();
     station.stopwatch.StartUp();
     EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
@@ -485,7 +470,7 @@ TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKe
 // A folder that has taken the file's name counts as the file: nothing is
 // created and every read falls back to the default; saving reports the failure.
 TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaults) {
-    Station station(nullptr);
+    Trial station("", 0, Start::Later);
     std::filesystem::create_directory(kIni);
     WriteFile(std::string(kIni) + "/inside.txt", "keep");
     station.stopwatch.StartUp();

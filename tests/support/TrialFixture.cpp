@@ -10,10 +10,10 @@ const char kQuietSettings[] =
 const int64_t kTrialLapsMs[11] = {845370, 768200, 769050, 767900, 768200, 1633440,
                                   775100, 775610, 774980, 775100, 902030};
 
-Trial::Trial(const std::string& settings, uint32_t clockBase)
-    : stopwatch(kLargePrintLayout, clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
+Trial::Trial(const std::string& settings, uint32_t clockBase, Start start, const ControlLayout& layout)
+    : stopwatch(layout, clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
     if (!settings.empty()) WriteFile("stopwatch.ini", settings);
-    stopwatch.StartUp();
+    if (start == Start::Now) stopwatch.StartUp();
 }
 
 void Trial::ExpectSessionEnded() {
@@ -29,6 +29,18 @@ void Trial::ExpectSessionEnded() {
     EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
     EXPECT_FALSE(dlg.m_bAveragesInvalid);
     EXPECT_TRUE(dlg.m_bPauseReady);
+}
+
+void Trial::TickAt(int64_t lapMs) {
+    platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
+    platform.AdvanceBy(1);
+    dlg.OnTimer(1);
+}
+
+void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style) {
+    EXPECT_EQ(shown.text, text);
+    EXPECT_EQ(shown.caption, caption);
+    EXPECT_EQ(shown.style, style);
 }
 
 void Trial::PressAt(int64_t ms) {

@@ -16,10 +16,15 @@ namespace lapwatch::test {
 // Key lock and logging off, so that any lap length is accepted and no file is written.
 extern const char kQuietSettings[];
 
-// A stopwatch of its own, started: a table test builds one per case.
+// A stopwatch of its own: a table test builds one per case. Started at once,
+// or later by the test, which can then prepare the platform first.
+enum class Start { Now, Later };
+
 class Trial {
 public:
-    explicit Trial(const std::string& settings = kQuietSettings, uint32_t clockBase = 0);
+    // Without settings text no file is written.
+    explicit Trial(const std::string& settings = kQuietSettings, uint32_t clockBase = 0, Start start = Start::Now,
+                   const ControlLayout& layout = kLargePrintLayout);
 
     // Presses take-time the given milliseconds after the previous press, or
     // after time 0 before the first; the clock ticks up to the press.
@@ -28,6 +33,8 @@ public:
     void PressAt(int64_t ms);
     void AdvanceBy(int64_t ms) { platform.AdvanceBy(ms); }
     void AdvanceTo(int64_t ms) { platform.AdvanceTo(ms); }
+    // A tick that measures exactly this lap time, whatever the timer's rhythm.
+    void TickAt(int64_t lapMs);
     const std::string& Text(int controlId) { return platform.Control(controlId).text; }
     // What every end of a session leaves: idle counters, the timer stopped, the
     // session's sums zeroed and the controls of an idle stopwatch enabled.
@@ -47,6 +54,12 @@ protected:
     explicit TrialTest(const std::string& settings = kQuietSettings, uint32_t clockBase = 0)
         : Trial(settings, clockBase) {}
 };
+
+// The fields of the eleven segments, in trial order, and what the running one shows.
+constexpr int kSegmentControls[11] = {1008, 1010, 1012, 1014, 1016, 1049, 1018, 1020, 1022, 1024, 1027};
+constexpr char kRunning[] = "l\xE4uft...";
+
+void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style);
 
 // The laps of a complete trial used throughout: intro 14:05.37, set time 1
 // 12:48.20, 12:49.05, 12:47.90, 12:48.20, fuel 27:13.44, set time 2 12:55.10,
