@@ -59,7 +59,7 @@ std::vector<std::wstring> WaitForLaunchOf(const BrowserStandIn& browser, size_t 
             const std::vector<std::wstring> since = LaunchesAfter(browser, earlier);
             return std::find(since.begin(), since.end(), target) != since.end();
         },
-        timeout::kVisibleEffect);
+        timeout::kWindowAppears);  // the first launch starts the shell's machinery and a program
     browser.WaitUntilAllWritten();
     return LaunchesAfter(browser, earlier);
 }
