@@ -216,10 +216,12 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
 
 void CRQZStopwatchDlg::LoadWaitingTime() {
     const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
-    m_platform.SetSpinPos(kIdCountdownMinSpin, Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
+    m_platform.SetSpinPos(kIdCountdownMinSpin,
+                          Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
     Refresh();
     const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
-    m_platform.SetSpinPos(kIdCountdownSecSpin, Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
+    m_platform.SetSpinPos(kIdCountdownSecSpin,
+                          Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
     Refresh();
 }
 
