@@ -3,6 +3,7 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "engine/TrialLimits.h"
 
 namespace lapwatch {
 
@@ -56,6 +57,13 @@ void CRQZStopwatchDlg::UpdateTotalTime() {
     // "%02ldh:%02ldm:%02lds (%ld)"
     m_strTotalTime = Padded(hundredths / 360000, 2) + "h:" + Padded((hundredths / 6000) % 60, 2) + "m:" +
                      Padded((hundredths / 100) % 60, 2) + "s (" + Padded(hundredths / 6000, 1) + ")";
+}
+
+// Whole minutes count, so the limit is reached with the first total time that
+// shows it.
+bool CRQZStopwatchDlg::IsDrivingTimeExceeded() const {
+    constexpr int kHundredthsPerMinute = 6000;
+    return m_nSessionHundredths / kHundredthsPerMinute >= kDrivingTimeLimitMinutes;
 }
 
 }  // namespace lapwatch

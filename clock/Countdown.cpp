@@ -5,6 +5,7 @@
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
+#include "engine/TrialLimits.h"
 
 namespace lapwatch {
 
@@ -13,8 +14,6 @@ const char kSetTimeSound[] = "chip071.wav";
 
 namespace {
 
-constexpr int kMinutesMin = 10, kMinutesMax = 15, kMinutesFallback = 13;
-constexpr int kSecondsMax = 59, kSecondsFallback = 59;
 constexpr int kBeepsBeforeSetTime = 10;
 
 // Enabled while the countdown is on.
@@ -47,16 +46,16 @@ CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::ClampCountdownSpins() {
     WaitingTime waiting{};
     const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
     waiting.minutes = minutes.position;
-    if (!minutes.valid || minutes.position < kMinutesMin || minutes.position > kMinutesMax) {
-        m_platform.SetSpinPos(kIdCountdownMinSpin, kMinutesFallback);
-        waiting.minutes = kMinutesFallback;
+    if (!minutes.valid || minutes.position < kWaitingMinutes.min || minutes.position > kWaitingMinutes.max) {
+        m_platform.SetSpinPos(kIdCountdownMinSpin, kWaitingMinutes.tickFallback);
+        waiting.minutes = kWaitingMinutes.tickFallback;
         Refresh();
     }
     const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
     waiting.seconds = seconds.position;
-    if (!seconds.valid || seconds.position > kSecondsMax) {
-        m_platform.SetSpinPos(kIdCountdownSecSpin, kSecondsFallback);
-        waiting.seconds = kSecondsFallback;
+    if (!seconds.valid || seconds.position > kWaitingSeconds.max) {
+        m_platform.SetSpinPos(kIdCountdownSecSpin, kWaitingSeconds.tickFallback);
+        waiting.seconds = kWaitingSeconds.tickFallback;
         Refresh();
     }
     return waiting;

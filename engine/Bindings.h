@@ -2,12 +2,14 @@
 // Which member each control of the main window shows: the one table that the
 // window's refresh, its read-back and the replay tool all copy by.
 
-#include <array>
 #include <string>
+#include <vector>
 
-#include "engine/RQZStopwatchDlg.h"
+#include "engine/ControlIds.h"
 
 namespace lapwatch {
+
+class CRQZStopwatchDlg;
 
 enum class Exchange { Text, Check };
 
@@ -19,8 +21,9 @@ struct Binding {
     int CRQZStopwatchDlg::*flag;               // for Exchange::Check
 };
 
-using BindingTable = std::array<Binding, 38>;
+using BindingTable = std::vector<Binding>;
 
-const BindingTable& BindingsFor(const ControlLayout& layout);
+// Built once per stopwatch: the seconds bar's check box has the build's identifier.
+BindingTable MakeBindings(const ControlLayout& layout);
 
 }  // namespace lapwatch

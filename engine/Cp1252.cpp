@@ -1,18 +1,20 @@
 #include "engine/Cp1252.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace lapwatch {
 namespace {
 
 // 0x80 to 0x9F are the only bytes that differ from Latin-1; 0 marks the five
 // that Windows-1252 leaves undefined (they map to the same C1 code point).
-constexpr char16_t kHighControls[32] = {
+constexpr char16_t kHighControls[] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
+static_assert(std::size(kHighControls) == 0x9F - 0x80 + 1);
 
 char32_t CodePointOf(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0)

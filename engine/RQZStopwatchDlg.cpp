@@ -1,13 +1,12 @@
 #include "engine/RQZStopwatchDlg.h"
 
-#include "engine/Bindings.h"
 #include "engine/Format.h"
 #include "engine/Segments.h"
 
 namespace lapwatch {
 
 CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout)
-    : m_controls(platform), m_platform(m_controls), m_layout(layout) {}
+    : m_controls(platform), m_platform(m_controls), m_layout(layout), m_bindings(MakeBindings(layout)) {}
 
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
@@ -24,7 +23,7 @@ bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
 // Every control is written and read through the mirror, so a refresh that
 // finds nothing changed makes no window call.
 void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {
-    for (const Binding& binding : BindingsFor(m_layout)) {
+    for (const Binding& binding : m_bindings) {
         if (binding.kind == Exchange::Text) {
             std::string& text = this->*binding.text;
             if (saveAndValidate)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clock/WideClock.h"
+#include "engine/Bindings.h"
 #include "engine/ControlIds.h"
 #include "engine/ControlMirror.h"
 #include "engine/Format.h"
@@ -20,7 +21,9 @@ namespace lapwatch {
 struct SettingKey;
 
 class CRQZStopwatchDlg {
-public:
+    // The member functions, grouped by the file that defines them.
+
+public:  // ---- engine/RQZStopwatchDlg.cpp ----
     CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout);
     ~CRQZStopwatchDlg();
     CRQZStopwatchDlg(const CRQZStopwatchDlg&) = delete;
@@ -30,38 +33,127 @@ public:
     // state and the controls that follow from them. No timer runs yet.
     void StartUp();
     void EnableCorrectionForSegment();
-
-    // Close request: the settings are saved first; the rest follows a Yes.
-    void SaveSettings();
+    // Close request, after the settings are saved: the rest follows a Yes.
     bool ConfirmExit();
-
-    // Commands.
-    void OnBnClickedStart();
-    void OnBnClickedCorrection();
-    void OnBnClickedStop();
-    void OnBnClickedReset();
-    void OnBnClickedClear();
-    void OnBnClickedPause();
-    void OnBnClickedLogOpen();
-    void OnBnClickedLogDelete();
-    void OnBnClickedLogging();
-    void OnBnClickedSound();
-    void OnBnClickedCountdown();
-    void OnBnClickedSecondsBar();
-    void OnBnClickedKeyLock();
-    // The key K: takes back the last press only once a segment has closed.
-    void CorrectIfSegmentsClosed();
-
-    void OnTimer(unsigned timerId);
-
-    // A key-down seen before any control; true when it was consumed.
-    bool OnKeyDown(unsigned virtualKey);
-
     // Copies every bound member into its control (false) or back (true).
     void UpdateData(bool saveAndValidate);
 
     const ControlLayout& Layout() const { return m_layout; }
+    const BindingTable& Bindings() const { return m_bindings; }
 
+private:
+    std::string& DisplayOf(int segmentNumber);
+    int64_t ReadTick();
+    void Refresh() { UpdateData(false); }
+    bool Confirm(const char* text, const char* caption);
+    void InitTrialState();
+
+public:  // ---- engine/TakeTime.cpp ----
+    void OnBnClickedStart();
+
+private:
+    bool IsBounce() const;
+    void StoreSegmentStart();
+    void CloseSegment(int number);
+    void CloseConfirmationLap(int segmentNumber);
+    void Advance();
+
+private:  // ---- engine/Averages.cpp ----
+    std::string AverageText(double kmh) const;
+    void ComputeRoamingAverage(double roamingKm);
+    void ComputeTimedAverage();
+    void CompleteTrial();
+
+public:  // ---- engine/Correction.cpp ----
+    void OnBnClickedCorrection();
+
+public:  // ---- engine/StopCommands.cpp ----
+    void OnBnClickedStop();
+    void OnBnClickedReset();
+    void OnBnClickedClear();
+    void OnBnClickedPause();
+
+private:
+    void EndSession();
+    void WriteRunningSegmentTime();
+    void ZeroSessionAccumulators();
+    void ZeroLapValues();
+    void EnableIdleControls();
+
+public:  // ---- clock/ClockTick.cpp ----
+    void OnTimer(unsigned timerId);
+    // The trial's limit on the total driving time is reached.
+    bool IsDrivingTimeExceeded() const;
+
+private:
+    void MeasureLap();
+    void MeasureLapAt(int64_t tick);
+    void RestartHourLongSegment();
+    void UpdateClockText();
+    void UpdateTotalTime();
+
+public:  // ---- clock/Countdown.cpp ----
+    void OnBnClickedSound();
+    void OnBnClickedCountdown();
+    void OnBnClickedSecondsBar();
+
+private:
+    void UpdateWaitingZoneFlag();
+    bool IsCountdownActive() const;
+    struct WaitingTime {
+        int minutes;
+        int seconds;
+    };
+    WaitingTime ClampCountdownSpins();
+    void UpdateCountdownTarget();
+    void UpdateRemainingWaitingTime();
+    void UpdateCountdownText();
+    void UpdateSecondsToTarget();
+    void ApplyCountdownControls();
+
+public:  // ---- clock/KeyLock.cpp ----
+    void OnBnClickedKeyLock();
+
+private:
+    void UpdateKeyLock();
+    bool IsRefusedByKeyLock(int64_t lapMs) const;
+
+public:  // ---- clock/Shortcuts.cpp ----
+    // A key-down seen before any control; true when it was consumed.
+    bool OnKeyDown(unsigned virtualKey);
+    // The key K: takes back the last press only once a segment has closed.
+    void CorrectIfSegmentsClosed();
+
+public:  // ---- log/SessionLog.cpp ----
+    void OnBnClickedLogging();
+
+private:
+    void WarnIfLogNotWritable();
+    void OpenSessionLog();
+    void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
+    void AbandonSessionLog();
+    void WriteLogSummary();
+    void CloseSessionLog();
+
+public:  // ---- log/LogCommands.cpp ----
+    void OnBnClickedLogOpen();
+    void OnBnClickedLogDelete();
+
+public:  // ---- settings/Settings.cpp ----
+    // Saved on every close request, before the question.
+    void SaveSettings();
+
+private:
+    int ReadSetting(const SettingKey& key);
+    bool WriteSetting(const SettingKey& key, const std::string& value);
+    void LoadSettings();
+    void LoadPrecisePress();
+    void LoadTakeKeys();
+    void LoadSecondsBar();
+    void LoadKeyLockTunings();
+    void LoadWaitingTime();
+
+public:
     // ---- Trial ----
     int m_nCurLap = 0;
     int m_nLastLap = 0;
@@ -156,77 +248,10 @@ public:
     std::FILE* m_pLogFile = nullptr;
 
 private:
-    std::string& DisplayOf(int segmentNumber);
-
-    int64_t ReadTick();
-    void Refresh() { UpdateData(false); }
-    bool Confirm(const char* text, const char* caption);
-
-    // Take-time.
-    bool IsRefusedByKeyLock(int64_t lapMs) const;
-    bool IsBounce() const;
-    void StoreSegmentStart();
-    void CloseSegment(int number);
-    void CloseConfirmationLap(int segmentNumber);
-    void Advance();
-
-    // Averages and completion.
-    std::string AverageText(double kmh) const;
-    void ComputeRoamingAverage(double roamingKm);
-    void ComputeTimedAverage();
-    void CompleteTrial();
-
-    // Stop, reset and clear.
-    void EndSession();
-    void WriteRunningSegmentTime();
-    void ZeroSessionAccumulators();
-    void ZeroLapValues();
-    void EnableIdleControls();
-
-    // Clock tick.
-    void UpdateWaitingZoneFlag();
-    bool IsCountdownActive() const;
-    void UpdateCountdownTarget();
-    void MeasureLap();
-    void MeasureLapAt(int64_t tick);
-    void UpdateSecondsToTarget();
-    void UpdateRemainingWaitingTime();
-    void RestartHourLongSegment();
-    void UpdateClockText();
-    void UpdateCountdownText();
-    void UpdateKeyLock();
-    void UpdateTotalTime();
-    struct WaitingTime {
-        int minutes;
-        int seconds;
-    };
-    WaitingTime ClampCountdownSpins();
-
-    // Session log.
-    void OpenSessionLog();
-    void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
-    void WriteLogSummary();
-    void CloseSessionLog();
-    void AbandonSessionLog();
-    void WarnIfLogNotWritable();
-
-    // Start-up.
-    void LoadSettings();
-    void InitTrialState();
-    void ApplyCountdownControls();
-
-    // Settings.
-    int ReadSetting(const SettingKey& key);
-    bool WriteSetting(const SettingKey& key, const std::string& value);
-    void LoadSecondsBar();
-    void LoadKeyLockTunings();
-    void LoadWaitingTime();
-    void LoadPrecisePress();
-    void LoadTakeKeys();
-
     ControlMirror m_controls;
     Platform& m_platform;  // the window, through the mirror
     ControlLayout m_layout;
+    BindingTable m_bindings;
     WideClock m_clock;
 };
 

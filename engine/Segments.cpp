@@ -1,11 +1,13 @@
 #include "engine/Segments.h"
 
+#include <iterator>
+
 namespace lapwatch {
 namespace {
 
 using D = CRQZStopwatchDlg;
 
-const SegmentInfo kSegments[kSegmentCount] = {
+const SegmentInfo kSegments[] = {
     {&D::m_strIntroLap, "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
     {&D::m_strSetTime1, "Setzzeit 1:       ", SegmentKind::SetTime},
     {&D::m_strConfirm1A, "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
@@ -18,6 +20,7 @@ const SegmentInfo kSegments[kSegmentCount] = {
     {&D::m_strConfirm3B, "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
     {&D::m_strOutLap, "Auslaufrunde:     ", SegmentKind::Roaming},
 };
+static_assert(std::size(kSegments) == kSegmentCount);
 
 const ConfirmationLapInfo kConfirmationLaps[] = {
     {3, &D::m_nSetTime1, &D::m_tSetTime1Ms, 0, &D::m_strPenalty1A, &D::m_strDeviation1A},

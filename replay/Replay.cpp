@@ -126,7 +126,7 @@ using Readouts = std::map<const char*, std::string>;
 
 Readouts TakeReadouts(const CRQZStopwatchDlg& dlg) {
     Readouts readouts;
-    for (const Binding& binding : BindingsFor(dlg.Layout()))
+    for (const Binding& binding : dlg.Bindings())
         if (binding.kind == Exchange::Text) readouts[binding.member] = dlg.*binding.text;
     return readouts;
 }
@@ -140,7 +140,7 @@ void PrintMessage(std::ostream& out, const ShownMessage& message, int answer) {
 
 void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const Readouts& before) {
     out << "m_nCurLap=" << stopwatch.dlg.m_nCurLap << "\n";
-    for (const Binding& binding : BindingsFor(stopwatch.dlg.Layout())) {
+    for (const Binding& binding : stopwatch.dlg.Bindings()) {
         if (binding.kind != Exchange::Text) continue;
         const std::string& now = stopwatch.dlg.*binding.text;
         if (now != before.at(binding.member)) out << binding.member << "=" << Printable(now) << "\n";

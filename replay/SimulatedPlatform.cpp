@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/ControlIds.h"
+#include "engine/TrialLimits.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -29,7 +30,8 @@ std::optional<int> WholeNumber(const std::string& text) {
 SimulatedPlatform::SimulatedPlatform(uint32_t clockBase) : m_clockBase(clockBase) {}
 
 SimulatedPlatform::SpinRange SimulatedPlatform::RangeOf(int spinId) {
-    return spinId == kIdCountdownMinSpin ? SpinRange{10, 15} : SpinRange{0, 59};
+    const WaitingTimeField& field = spinId == kIdCountdownMinSpin ? kWaitingMinutes : kWaitingSeconds;
+    return {field.min, field.max};
 }
 
 void SimulatedPlatform::AdvanceTo(int64_t ms) {

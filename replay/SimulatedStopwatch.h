@@ -9,6 +9,10 @@
 
 namespace lapwatch {
 
+// The layout the replay tool and the tests run the core with: the large-print
+// build's, read from that build's header.
+extern const ControlLayout kLargePrintLayout;
+
 class SimulatedStopwatch {
 public:
     explicit SimulatedStopwatch(const ControlLayout& layout = kLargePrintLayout, uint32_t clockBase = 0);

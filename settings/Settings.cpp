@@ -13,33 +13,53 @@
 #include "clock/TakeKeys.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "engine/TrialLimits.h"
 
 namespace lapwatch {
 
 const char kSettingsFileName[] = "stopwatch.ini";
 
-const SettingKey kSettingKeys[kSettingCount] = {
+namespace {
+
+// The default text of a key whose number has its home elsewhere.
+template <int kValue>
+struct DecimalText {
+    static_assert(kValue >= 0 && kValue <= 99, "one or two digits");
+    static constexpr char text[3] = {kValue < 10 ? char('0' + kValue) : char('0' + kValue / 10),
+                                     kValue < 10 ? '\0' : char('0' + kValue % 10), '\0'};
+};
+
+}  // namespace
+
+constexpr SettingKey kSettingKeys[kSettingCount] = {
     {"init", "sound_on", "1"},
     {"init", "logging", "1"},
     {"init", "keylock", "1"},
     {"init", "activatecountdown", "0"},
-    {"init", "countdownmin", "13"},
-    {"init", "countdownsec", "0"},
+    {"init", "countdownmin", DecimalText<kWaitingMinutes.loadFallback>::text},
+    {"init", "countdownsec", DecimalText<kWaitingSeconds.loadFallback>::text},
     {"init", "hundredth", "0"},
     {"init", "progressbar", "1"},
     {"usercontrol", "keylock_time", "11"},
     {"usercontrol", "keylock_buffer_sec", "30"},
     {"usercontrol", "keylock_pitlaps", "20"},
 };
+// The bound comes from the index; a row left out would leave the last one empty.
+static_assert(kSettingKeys[kSettingCount - 1].name != nullptr);
 
-const SettingKey kOptionalSettingKeys[kOptionalSettingCount] = {
+constexpr SettingKey kOptionalSettingKeys[kOptionalSettingCount] = {
     {"usercontrol", "precise", "0"},
     {"usercontrol", "takekeys", ""},
 };
+static_assert(kOptionalSettingKeys[kOptionalSettingCount - 1].name != nullptr);
 
 const SettingRange kSettingRanges[] = {
-    {kHundredth, 0, 1},        {kCountdownMin, 10, 15},      {kCountdownSec, 0, 59},
-    {kKeyLockTime, 1, 15},     {kKeyLockBufferSec, 10, 120}, {kKeyLockPitLaps, 20, 44},
+    {kHundredth, 0, 1},
+    {kCountdownMin, kWaitingMinutes.min, kWaitingMinutes.max},
+    {kCountdownSec, kWaitingSeconds.min, kWaitingSeconds.max},
+    {kKeyLockTime, 1, 15},
+    {kKeyLockBufferSec, 10, 120},
+    {kKeyLockPitLaps, 20, 44},
 };
 const std::size_t kSettingRangeCount = std::size(kSettingRanges);
 
@@ -196,10 +216,12 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
 
 void CRQZStopwatchDlg::LoadWaitingTime() {
     const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
-    m_platform.SetSpinPos(kIdCountdownMinSpin, Accepts(kCountdownMin, minutes) ? minutes : 13);
+    m_platform.SetSpinPos(kIdCountdownMinSpin,
+                          Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
     Refresh();
     const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
-    m_platform.SetSpinPos(kIdCountdownSecSpin, Accepts(kCountdownSec, seconds) ? seconds : 0);
+    m_platform.SetSpinPos(kIdCountdownSecSpin,
+                          Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
     Refresh();
 }
 

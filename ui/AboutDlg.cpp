@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ControlIds.h"
 #include "ui/res/resource.h"
 
 namespace lapwatch {
@@ -14,9 +15,9 @@ struct LinkSetup {
 };
 
 constexpr LinkSetup kLinks[] = {
-    {1068, nullptr, L"Hier klicken um die Webseite von Tavrin aufzurufen"},
-    {1089, nullptr, L"Hier klicken um zur offiziellen RQZ-Webseite zu gelangen"},
-    {1100, L"https://www.tavrin.test/rqz-stopwatch/download",
+    {kIdAboutMakerLink, nullptr, L"Hier klicken um die Webseite von Tavrin aufzurufen"},
+    {kIdAboutRqzLink, nullptr, L"Hier klicken um zur offiziellen RQZ-Webseite zu gelangen"},
+    {kIdAboutDownloadLink, L"https://www.tavrin.test/rqz-stopwatch/download",
      L"Hier klicken um die neueste Programmversion herunterzuladen"},
 };
 static_assert(std::size(kLinks) == CAboutDlg::kLinkCount);

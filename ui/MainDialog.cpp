@@ -7,17 +7,12 @@
 #include <cwchar>
 #include <string>
 
+#include "engine/TrialLimits.h"
 #include "ui/AboutDlg.h"
 #include "ui/res/resource.h"
 
 namespace lapwatch {
 namespace {
-
-constexpr int kIdSetTime1 = 1010;
-constexpr int kIdSetTime2 = 1018;
-constexpr int kIdTotalTime = 1061;
-constexpr int kIdClock = 1076;
-constexpr int kIdSecondsToTarget = 1088;
 
 // The About entry of the system menu; the system uses the low four bits of a
 // system command itself.
@@ -39,22 +34,15 @@ struct TextColor {
 
 constexpr TextColor kTextColors[] = {
     // set times 1 and 2 with their labels
-    {1069, kRed}, {kIdSetTime1, kRed}, {1070, kRed}, {kIdSetTime2, kRed},
+    {kIdSetTime1Label, kRed}, {kIdSetTime1, kRed}, {kIdSetTime2Label, kRed}, {kIdSetTime2, kRed},
     {kIdClock, kBlue},
     // the six confirmation laps with their labels
-    {1090, kGreen}, {1012, kGreen}, {1091, kGreen}, {1014, kGreen}, {1092, kGreen}, {1016, kGreen},
-    {1093, kGreen}, {1020, kGreen}, {1094, kGreen}, {1022, kGreen}, {1095, kGreen}, {1024, kGreen},
+    {kIdConfirm1ALabel, kGreen}, {kIdConfirm1A, kGreen}, {kIdConfirm2ALabel, kGreen}, {kIdConfirm2A, kGreen},
+    {kIdConfirm3ALabel, kGreen}, {kIdConfirm3A, kGreen}, {kIdConfirm1BLabel, kGreen}, {kIdConfirm1B, kGreen},
+    {kIdConfirm2BLabel, kGreen}, {kIdConfirm2B, kGreen}, {kIdConfirm3BLabel, kGreen}, {kIdConfirm3B, kGreen},
 };
 
-// The trial's limit on the total driving time.
-constexpr int kDrivingTimeLimitMinutes = 200;
-constexpr int kHundredthsPerMinute = 6000;
-
 constexpr int kSecondsBarMax = 99;
-constexpr int kCountdownMinutesMin = 10;
-constexpr int kCountdownMinutesMax = 15;
-constexpr int kCountdownSecondsMin = 0;
-constexpr int kCountdownSecondsMax = 59;
 
 constexpr LONG kThinWeight = 100;
 
@@ -120,7 +108,7 @@ MainDialog::CommandMap MainDialog::MakeCommandMap(const ControlLayout& layout) {
     using D = CRQZStopwatchDlg;
     auto core = [](int id, void (D::*command)()) { return CommandRoute{id, command, nullptr}; };
     auto window = [](int id, void (MainDialog::*command)()) { return CommandRoute{id, nullptr, command}; };
-    return {{
+    return {
         core(kIdStart, &D::OnBnClickedStart),
         core(kIdStop, &D::OnBnClickedStop),
         core(kIdReset, &D::OnBnClickedReset),
@@ -137,7 +125,7 @@ MainDialog::CommandMap MainDialog::MakeCommandMap(const ControlLayout& layout) {
         core(kIdKeyLock, &D::OnBnClickedKeyLock),
         core(kIdCorrection, &D::OnBnClickedCorrection),
         core(layout.secondsBarCheck, &D::OnBnClickedSecondsBar),
-    }};
+    };
 }
 
 MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
@@ -200,8 +188,8 @@ void MainDialog::SetUpSecondsBar() {
 
 // The positions that the settings gave lie inside the ranges and stay.
 void MainDialog::SetSpinRanges() {
-    SendItemMessage(kIdCountdownMinSpin, UDM_SETRANGE, 0, MAKELPARAM(kCountdownMinutesMax, kCountdownMinutesMin));
-    SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kCountdownSecondsMax, kCountdownSecondsMin));
+    SendItemMessage(kIdCountdownMinSpin, UDM_SETRANGE, 0, MAKELPARAM(kWaitingMinutes.max, kWaitingMinutes.min));
+    SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kWaitingSeconds.max, kWaitingSeconds.min));
 }
 
 void MainDialog::SetDisplayFonts(int dpi) {
@@ -299,8 +287,7 @@ HBRUSH MainDialog::OnCtlColor(UINT message, HDC dc, HWND control) {
 // Decided at every paint, so the total time turns red with the first text that
 // shows the limit reached.
 std::optional<COLORREF> MainDialog::TextColorOf(int id) const {
-    if (id == kIdTotalTime)
-        return m_core.m_nSessionHundredths / kHundredthsPerMinute < kDrivingTimeLimitMinutes ? kBlack : kRed;
+    if (id == kIdTotalTime) return m_core.IsDrivingTimeExceeded() ? kRed : kBlack;
     for (const TextColor& entry : kTextColors)
         if (entry.id == id) return entry.color;
     return std::nullopt;

@@ -3,8 +3,8 @@
 // the close request into the core's commands, and implements what only a
 // window has (system menu, icon, fonts, text colours, the secondary dialogs).
 
-#include <array>
 #include <optional>
+#include <vector>
 
 #include "engine/RQZStopwatchDlg.h"
 #include "ui/BuildVariant.h"
@@ -25,7 +25,7 @@ private:
         void (CRQZStopwatchDlg::*coreCommand)();
         void (MainDialog::*windowCommand)();
     };
-    using CommandMap = std::array<CommandRoute, 16>;
+    using CommandMap = std::vector<CommandRoute>;
     static CommandMap MakeCommandMap(const ControlLayout& layout);
 
     bool OnInit() override;

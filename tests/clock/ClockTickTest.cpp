@@ -59,6 +59,31 @@ TEST_F(ClockTickTest, ShowsTheTotalTimeOfTheSession) {
     EXPECT_EQ(Text(1061), "01h:23m:45s (83)");
 }
 
+// The window draws the total time red once the limit is reached: with the
+// first text that shows 200 minutes, not a hundredth before. The session is
+// moved back in time rather than ticked through for hours.
+TEST_F(ClockTickTest, DrivingTimeIsExceededFromTheTextThatShowsTwoHundredMinutes) {
+    const struct {
+        int64_t sessionMs;
+        const char* totalTime;
+        bool exceeded;
+    } cases[] = {
+        {11999990, "03h:19m:59s (199)", false},
+        {12000000, "03h:20m:00s (200)", true},
+        {12345670, "03h:25m:45s (205)", true},
+    };
+    PressAfter(0);
+    EXPECT_FALSE(dlg.IsDrivingTimeExceeded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.totalTime);
+        const int64_t nextTickMs = platform.Now() + 10;
+        dlg.m_tSessionStart = nextTickMs - c.sessionMs;
+        AdvanceTo(nextTickMs);
+        EXPECT_EQ(Text(1061), c.totalTime);
+        EXPECT_EQ(dlg.IsDrivingTimeExceeded(), c.exceeded);
+    }
+}
+
 TEST_F(ClockTickTest, APausedClockStandsStillWhileEverythingElseGoesOn) {
     PressAfter(0);
     AdvanceBy(1000);

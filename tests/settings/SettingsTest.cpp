@@ -358,7 +358,9 @@ TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
         {"1", true, 1, true}, {"1", false, 1, true}, {"0", true, 0, false}, {"0", false, 0, false},
         {"5", true, 1, true}, {"5", false, 1, false}, {"-1", false, 1, false},
     };
-    for (const ControlLayout& layout : {kLargePrintLayout, kStandardLayout}) {
+    // The other build has the two identifiers swapped.
+    const ControlLayout swapped{kLargePrintLayout.secondsBar, kLargePrintLayout.secondsBarCheck};
+    for (const ControlLayout& layout : {kLargePrintLayout, swapped}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("progressbar=") + c.value + " bar " + std::to_string(layout.secondsBar) +
                          (c.visibleBefore ? " visible" : " hidden"));

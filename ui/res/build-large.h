@@ -20,6 +20,11 @@
 #define ID_SECONDS_BAR_CHECK       1101  /* check box "Sekundenleiste" */
 #define ID_SECONDS_BAR             1102  /* progress bar, the seconds bar */
 
+/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI. */
+#define FONT_HEIGHT_CLOCK          50  /* clock 1076 and countdown 1078 */
+#define FONT_HEIGHT_SET_TIME       25  /* set times 1010 and 1018 */
+#define FONT_HEIGHT_TARGET         30  /* seconds to the set time 1088 */
+
 /* Every control in template order, as in the control table, column "Large print". */
 #define POS_1001                   17, 7, 53, 43
 #define POS_1052                   11, 93, 64, 17

@@ -20,6 +20,11 @@
 #define ID_SECONDS_BAR_CHECK       1102  /* check box "Sekundenleiste" */
 #define ID_SECONDS_BAR             1101  /* progress bar, the seconds bar */
 
+/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI. */
+#define FONT_HEIGHT_CLOCK          35  /* clock 1076 and countdown 1078 */
+#define FONT_HEIGHT_SET_TIME       20  /* set times 1010 and 1018 */
+#define FONT_HEIGHT_TARGET         25  /* seconds to the set time 1088 */
+
 /* Every control in template order, as in the control table, column "Standard". */
 #define POS_1001                   17, 11, 53, 43
 #define POS_1052                   11, 94, 63, 16
