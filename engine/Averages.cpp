@@ -31,6 +31,7 @@ void CRQZStopwatchDlg::ComputeTimedAverage() {
 
 void CRQZStopwatchDlg::CompleteTrial() {
     if (m_bLoggingOn) WriteLogSummary();
+    EndSessionJournal();
     m_dTimedKmh = 0;
     m_dTimedKmPerSec = 0;
     m_nCurLap = 0;

@@ -7,7 +7,7 @@
 namespace lapwatch {
 
 CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout)
-    : m_platform(platform), m_layout(layout), m_shown(BindingsFor(layout).size()) {}
+    : m_quietPlatform(platform), m_platform(m_quietPlatform), m_layout(layout), m_shown(BindingsFor(layout).size()) {}
 
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
@@ -15,7 +15,9 @@ std::string& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
     return this->*SegmentNo(segmentNumber).display;
 }
 
-int64_t CRQZStopwatchDlg::ReadTick() { return m_clock.Widen(m_platform.ReadClock()); }
+int64_t CRQZStopwatchDlg::ReadTick() {
+    return m_bRebuilding ? m_tRebuildReading : m_clock.Widen(m_platform.ReadClock());
+}
 
 bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
@@ -61,6 +63,7 @@ void CRQZStopwatchDlg::StartUp() {
     EnableCorrectionForSegment();
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     ApplyCountdownControls();
+    ResumeInterruptedSession();
     UpdateData(false);
     WarnIfLogNotWritable();
 }
@@ -89,6 +92,7 @@ void CRQZStopwatchDlg::EnableCorrectionForSegment() {
 bool CRQZStopwatchDlg::ConfirmExit() {
     if (!Confirm("Wirklich beenden?", "Beenden best\xE4tigen")) return false;
     CloseSessionLog();
+    EndSessionJournal();
     return true;
 }
 

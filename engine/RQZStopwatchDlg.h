@@ -13,6 +13,8 @@
 #include "engine/ControlIds.h"
 #include "engine/Format.h"
 #include "engine/Platform.h"
+#include "journal/QuietPlatform.h"
+#include "journal/SessionJournal.h"
 
 namespace lapwatch {
 
@@ -58,6 +60,9 @@ public:
 
     // Copies every bound member into its control (false) or back (true).
     void UpdateData(bool saveAndValidate);
+
+    // The replay tool recomputes trials: it neither resumes nor leaves a session journal.
+    void DisableSessionJournal() { m_bJournalEnabled = false; }
 
     const ControlLayout& Layout() const { return m_layout; }
 
@@ -199,11 +204,24 @@ private:
 
     // Session log.
     void OpenSessionLog();
+    bool OpenLogFileForAppend();
     void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
     void WriteLogSummary();
     void CloseSessionLog();
     void AbandonSessionLog();
     void WarnIfLogNotWritable();
+
+    // Session journal and resume.
+    void RecordInJournal(JournalEvent event);
+    JournalRecord RecordOfNow(JournalEvent event);
+    void EndSessionJournal();
+    void ResumeInterruptedSession();
+    bool AskToResume(const JournalSession& journal, bool clockTrusted);
+    void SetJournalAside();
+    void RebuildSession(const JournalSession& journal);
+    void RebuildEvent(const JournalRecord& record);
+    void ApplyJournalFields(const JournalRecord& record);
+    void ReopenSessionLog();
 
     // Start-up.
     void LoadSettings();
@@ -224,10 +242,17 @@ private:
         int check = 0;
     };
 
+    // Platform calls go through the quiet platform, which a rebuild silences.
+    QuietPlatform m_quietPlatform;
     Platform& m_platform;
     ControlLayout m_layout;
     std::vector<Shown> m_shown;
     WideClock m_clock;
+
+    JournalFile m_journal;
+    bool m_bJournalEnabled = true;
+    bool m_bRebuilding = false;
+    int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
 };
 
 }  // namespace lapwatch

@@ -35,6 +35,7 @@ void CRQZStopwatchDlg::OnBnClickedStop() {
     Refresh();
     ZeroSessionAccumulators();
     CloseSessionLog();
+    EndSessionJournal();
 }
 
 void CRQZStopwatchDlg::OnBnClickedReset() {
@@ -51,6 +52,7 @@ void CRQZStopwatchDlg::OnBnClickedReset() {
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     Refresh();
     CloseSessionLog();
+    EndSessionJournal();
 }
 
 void CRQZStopwatchDlg::OnBnClickedClear() {
@@ -61,6 +63,7 @@ void CRQZStopwatchDlg::OnBnClickedClear() {
     ZeroSessionAccumulators();
     ZeroLapValues();
     CloseSessionLog();
+    EndSessionJournal();
     m_strPauseLabel.clear();
     m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
     for (std::string D::*readout : kTrialReadouts) (this->*readout).clear();
@@ -77,11 +80,13 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
         m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
         Refresh();
         m_bPauseReady = false;
+        RecordInJournal(JournalEvent::Pause);
     } else {
         m_bPaused = 0;
         m_strPauseLabel.clear();
         Refresh();
         m_bPauseReady = true;
+        RecordInJournal(JournalEvent::Release);
     }
 }
 
