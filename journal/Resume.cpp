@@ -185,7 +185,9 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal) {
     m_quietPlatform.SetQuiet(false);
     ApplyJournalFields(journal.records.back());
     ReopenSessionLog();
-    Refresh();
+    // The ticks through the downtime would have measured the running segment;
+    // until one has, the read-outs and a press would still use the rebuilt lap.
+    OnTimer(0);
 }
 
 // The tick before the event measured the lap that the event acted on; a

@@ -356,7 +356,8 @@ TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollo
     ScopedWorkingDirectory directory;
     JournalOfThreePresses();
     SimulatedStopwatch resumed(kLargePrintLayout, kThreePressesEndMs + kDowntimeMs);
-    resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + kDowntimeMs + kHourMs);
+    constexpr int64_t kJumpMs = 10 * 60 * 1000;
+    resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + kDowntimeMs + kJumpMs);
     Start(resumed);
     ASSERT_EQ(resumed.platform.Messages().size(), 1u);
     EXPECT_EQ(resumed.platform.Messages()[0].text,
@@ -364,7 +365,7 @@ TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollo
                   " Fortsetzen?");
     resumed.platform.AdvanceBy(10);
     EXPECT_EQ(resumed.dlg.m_strSetTime1, "01:10.00") << "closed segments keep their journaled times";
-    EXPECT_EQ(resumed.dlg.m_tLapMs, kHourMs + kDowntimeMs + 10);
+    EXPECT_EQ(resumed.dlg.m_tLapMs, kJumpMs + kDowntimeMs + 10);
 }
 
 TEST(ResumeTest, NoSetsTheJournalAsideInPlaceOfAnOlderOneAndTheNextSessionStartsAfresh) {
