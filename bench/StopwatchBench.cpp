@@ -1,8 +1,11 @@
 // The cost of the two things the stopwatch does most: the 10 ms clock tick and
 // a take-time, through the simulated platform. Neither touches the settings
-// or log files.
+// or log files; a journaled take-time writes the session journal through to
+// the disk of the working directory, as the program does.
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include "replay/SimulatedStopwatch.h"
 
@@ -31,6 +34,28 @@ void TakeTime(benchmark::State& state) {
     for (auto _ : state) stopwatch.dlg.OnBnClickedStart();
 }
 BENCHMARK(TakeTime);
+
+// Accepted presses, trial after trial, without and with the session journal:
+// the difference is the cost of writing one record through to the disk.
+void AcceptedTakeTime(benchmark::State& state, bool journaled) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lapwatch-bench-journal";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        SimulatedStopwatch stopwatch;
+        stopwatch.platform.SetTickHandler(nullptr);
+        if (!journaled) stopwatch.dlg.DisableSessionJournal();
+        for (auto _ : state) {
+            stopwatch.dlg.m_bAwaitingTick = false;  // as if a tick had come since the last press
+            stopwatch.dlg.OnBnClickedStart();
+        }
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(AcceptedTakeTime, today, false);
+BENCHMARK_CAPTURE(AcceptedTakeTime, journaled, true);
 
 }  // namespace
 }  // namespace lapwatch

@@ -18,6 +18,9 @@ constexpr wchar_t kJournal[] = L"stopwatch.session";
 constexpr wchar_t kJournalSetAside[] = L"stopwatch.session.old";
 constexpr wchar_t kResumeCaption[] = L"Messung fortsetzen";
 constexpr int kPressesBeforeTheKill = 5;
+// How long the program stays down, at least: long against the few tenths
+// that the segments of the driver's trial run.
+constexpr ULONGLONG kDowntimeMs = 3000;
 
 bool InFolder(const TestRun& run, const wchar_t* name) { return fs::exists(fs::path(run.folder) / name); }
 
@@ -64,15 +67,11 @@ std::map<int, std::wstring> ClosedSegments(TestRun& run) {
     return shown;
 }
 
-// Segment 5 ran on while the program was down, so its clock shows at least the downtime.
+// Segment 5 ran on while the program was down, so its clock shows at least
+// the downtime as soon as the window is there: a segment restarted at the
+// resume would show far less.
 void CheckDowntimeCounted(TestRun& run, ULONGLONG downtimeMs) {
-    std::wstring clock;
-    WaitUntil(
-        [&] {
-            const auto shown = HundredthsOfTimeText(clock = ControlText(run.window, id::kClock));
-            return shown && *shown * 10ULL >= downtimeMs;
-        },
-        timeout::kVisibleEffect);
+    const std::wstring clock = ControlText(run.window, id::kClock);
     const auto shown = HundredthsOfTimeText(clock);
     run.report.Check(shown && *shown * 10ULL >= downtimeMs,
                      L"resumed: clock 1076 counts segment 5 through the downtime of " +
@@ -105,6 +104,7 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
         if (!KillProgram(killed)) return;
         killedAt = GetTickCount64();
     }
+    WaitUntil([&] { return GetTickCount64() - killedAt >= kDowntimeMs; }, 2 * kDowntimeMs);
     TestRun run(report, build, scenario, workFolder);
     if (!StartProgram(run, exe)) return;
     HWND box = WaitForResumeQuestion(run, record);
