@@ -67,13 +67,15 @@ std::map<int, std::wstring> ClosedSegments(TestRun& run) {
     return shown;
 }
 
-// Segment 5 ran on while the program was down, so its clock shows at least
-// the downtime as soon as the window is there: a segment restarted at the
-// resume would show far less.
+// Segment 5 ran on while the program was down, so its clock shows the
+// downtime as soon as the window is there: a segment restarted at the resume
+// would show a few tenths. The clock shows tenths, and the driver's and the
+// program's millisecond clocks advance in steps of their own.
 void CheckDowntimeCounted(TestRun& run, ULONGLONG downtimeMs) {
+    constexpr ULONGLONG kReadingStepsMs = 200;
     const std::wstring clock = ControlText(run.window, id::kClock);
     const auto shown = HundredthsOfTimeText(clock);
-    run.report.Check(shown && *shown * 10ULL >= downtimeMs,
+    run.report.Check(shown && *shown * 10ULL + kReadingStepsMs >= downtimeMs,
                      L"resumed: clock 1076 counts segment 5 through the downtime of " +
                          std::to_wstring(downtimeMs) + L" ms",
                      L"it shows " + clock);
