@@ -140,6 +140,9 @@ struct ClockSituation {
     bool restarted;  // the computer was started again: its clock began anew
 };
 
+// Names the case in a failure, rather than its bytes.
+void PrintTo(const ClockSituation& clock, std::ostream* out) { *out << clock.name; }
+
 constexpr uint32_t kBootedRecentlyMs = 4000;
 
 const ClockSituation kClockSituations[] = {
