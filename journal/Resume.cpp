@@ -54,7 +54,7 @@ void (D::*CommandOf(JournalEvent event))() {
 // The segment running after the journaled events, or 0 when they cannot have
 // happened in one session: out of order, a correction with nothing to take
 // back, a pause released that never began, a segment closed with more time
-// than it ran.
+// than it ran, a lap or a session longer than a day.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
@@ -62,11 +62,13 @@ int RunningSegmentOf(const JournalSession& journal) {
     const JournalRecord* previous = nullptr;
     for (const JournalRecord& record : journal.records) {
         if (previous && (record.utcMs < previous->utcMs || record.clockMs < previous->clockMs)) return 0;
+        if (record.lapMs < 0 || record.lapMs > kDayMs || record.clockMs - journal.records.front().clockMs > kDayMs)
+            return 0;
         previous = &record;
         switch (record.event) {
         case JournalEvent::Press:
             if (running == kSegmentCount) return 0;
-            if (running > 0 && (record.lapMs < 0 || record.lapMs > record.clockMs - segmentStart[running])) return 0;
+            if (running > 0 && record.lapMs > record.clockMs - segmentStart[running]) return 0;
             segmentStart[++running] = record.clockMs;
             paused = false;
             break;
