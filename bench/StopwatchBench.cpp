@@ -1,7 +1,8 @@
 // The cost of the two things the stopwatch does most: the 10 ms clock tick and
-// a take-time, through the simulated platform. Neither touches the settings
-// or log files; a journaled take-time writes the session journal through to
-// the disk of the working directory, as the program does.
+// a take-time, through the simulated platform. Neither touches the settings,
+// log or journal files, except the journaled take-time: it writes the session
+// journal through to the disk of the temporary folder, as the program does in
+// its working folder.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@ namespace {
 void ClockTick(benchmark::State& state) {
     SimulatedStopwatch stopwatch;
     CRQZStopwatchDlg& dlg = stopwatch.dlg;
+    dlg.DisableSessionJournal();
     dlg.m_bCountdown = 1;
     dlg.m_bSoundOn = true;
     dlg.m_bKeyLock = 1;
@@ -31,6 +33,7 @@ BENCHMARK(ClockTick);
 void TakeTime(benchmark::State& state) {
     SimulatedStopwatch stopwatch;
     stopwatch.platform.SetTickHandler(nullptr);
+    stopwatch.dlg.DisableSessionJournal();
     for (auto _ : state) stopwatch.dlg.OnBnClickedStart();
 }
 BENCHMARK(TakeTime);
