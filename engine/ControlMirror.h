@@ -31,6 +31,7 @@ public:
     }
     void ShowWindowWarning(const std::string& text) override { m_window.ShowWindowWarning(text); }
     uint32_t ReadClock() override { return m_window.ReadClock(); }
+    int64_t ReadUtcMs() override { return m_window.ReadUtcMs(); }
     void StartTimer() override { m_window.StartTimer(); }
     void StopTimer() override { m_window.StopTimer(); }
     bool LocalNow(LocalDateTime& now) override { return m_window.LocalNow(now); }

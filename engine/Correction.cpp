@@ -32,6 +32,7 @@ void CRQZStopwatchDlg::OnBnClickedCorrection() {
     DisplayOf(reopened) = kRunningText;
     DisplayOf(running).clear();
     Refresh();
+    RecordInJournal(JournalEvent::Correction);
 }
 
 }  // namespace lapwatch

@@ -58,6 +58,8 @@ public:
     virtual void StartTimer() = 0;     // the 10 ms tick; restarts its period when running
     virtual void StopTimer() = 0;
     virtual bool LocalNow(LocalDateTime& now) = 0;
+    // The system's precise wall clock: milliseconds since 1970-01-01 UTC.
+    virtual int64_t ReadUtcMs() = 0;
 
     virtual void PlaySoundAsync(const char* fileName) = 0;
 

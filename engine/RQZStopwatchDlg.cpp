@@ -6,7 +6,11 @@
 namespace lapwatch {
 
 CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout)
-    : m_controls(platform), m_platform(m_controls), m_layout(layout), m_bindings(MakeBindings(layout)) {}
+    : m_quietPlatform(platform),
+      m_controls(m_quietPlatform),
+      m_platform(m_controls),
+      m_layout(layout),
+      m_bindings(MakeBindings(layout)) {}
 
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
@@ -14,7 +18,9 @@ std::string& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
     return this->*SegmentNo(segmentNumber).display;
 }
 
-int64_t CRQZStopwatchDlg::ReadTick() { return m_clock.Widen(m_platform.ReadClock()); }
+int64_t CRQZStopwatchDlg::ReadTick() {
+    return m_bRebuilding ? m_tRebuildReading : m_clock.Widen(m_platform.ReadClock());
+}
 
 bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
@@ -47,6 +53,7 @@ void CRQZStopwatchDlg::StartUp() {
     EnableCorrectionForSegment();
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     ApplyCountdownControls();
+    ResumeInterruptedSession();
     UpdateData(false);
     WarnIfLogNotWritable();
 }
@@ -75,6 +82,7 @@ void CRQZStopwatchDlg::EnableCorrectionForSegment() {
 bool CRQZStopwatchDlg::ConfirmExit() {
     if (!Confirm("Wirklich beenden?", "Beenden best\xE4tigen")) return false;
     CloseSessionLog();
+    EndSessionJournal();
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/ControlMirror.h"
 #include "engine/Format.h"
 #include "engine/Platform.h"
+#include "journal/QuietPlatform.h"
+#include "journal/SessionJournal.h"
 
 namespace lapwatch {
 
@@ -37,6 +39,9 @@ public:  // ---- engine/RQZStopwatchDlg.cpp ----
     bool ConfirmExit();
     // Copies every bound member into its control (false) or back (true).
     void UpdateData(bool saveAndValidate);
+
+    // The replay tool recomputes trials: it neither resumes nor leaves a session journal.
+    void DisableSessionJournal() { m_bJournalEnabled = false; }
 
     const ControlLayout& Layout() const { return m_layout; }
     const BindingTable& Bindings() const { return m_bindings; }
@@ -130,6 +135,7 @@ public:  // ---- log/SessionLog.cpp ----
 private:
     void WarnIfLogNotWritable();
     void OpenSessionLog();
+    bool OpenLogFileForAppend();
     void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
     void AbandonSessionLog();
     void WriteLogSummary();
@@ -138,6 +144,20 @@ private:
 public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
     void OnBnClickedLogDelete();
+
+private:  // ---- journal/Recording.cpp ----
+    void RecordInJournal(JournalEvent event);
+    JournalRecord RecordOfNow(JournalEvent event);
+    void EndSessionJournal();
+
+private:  // ---- journal/Resume.cpp ----
+    void ResumeInterruptedSession();
+    bool AskToResume(const JournalSession& journal, bool clockTrusted);
+    void SetJournalAside();
+    void RebuildSession(const JournalSession& journal);
+    void RebuildEvent(const JournalRecord& record);
+    void ApplyJournalFields(const JournalRecord& record);
+    void ReopenSessionLog();
 
 public:  // ---- settings/Settings.cpp ----
     // Saved on every close request, before the question.
@@ -225,7 +245,7 @@ public:
     int m_tKeyLockTimeMs = 0;
     int m_tKeyLockBufferMs = 0;
     int m_tKeyLockPitMs = 0;
-    bool m_bPrecise = false;             // a press is timed at the press, not by the last tick
+    int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
 
     // ---- Pause ----
@@ -248,11 +268,18 @@ public:
     std::FILE* m_pLogFile = nullptr;
 
 private:
+    // Quiet while a rebuild runs; the mirror in front passes on only what changes.
+    QuietPlatform m_quietPlatform;
     ControlMirror m_controls;
-    Platform& m_platform;  // the window, through the mirror
+    Platform& m_platform;  // the window, through the mirror and the quiet platform
     ControlLayout m_layout;
     BindingTable m_bindings;
     WideClock m_clock;
+
+    JournalFile m_journal;
+    bool m_bJournalEnabled = true;
+    bool m_bRebuilding = false;
+    int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
 };
 
 }  // namespace lapwatch

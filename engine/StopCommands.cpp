@@ -56,11 +56,13 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
         m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
         Refresh();
         m_bPauseReady = false;
+        RecordInJournal(JournalEvent::Pause);
     } else {
         m_bPaused = 0;
         m_strPauseLabel.clear();
         Refresh();
         m_bPauseReady = true;
+        RecordInJournal(JournalEvent::Release);
     }
 }
 
@@ -76,6 +78,7 @@ void CRQZStopwatchDlg::EndSession() {
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     Refresh();
     CloseSessionLog();
+    EndSessionJournal();
 }
 
 void CRQZStopwatchDlg::WriteRunningSegmentTime() {

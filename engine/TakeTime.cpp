@@ -43,6 +43,7 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
         CloseSegment(m_nLastLap);
         if (m_nCurLap < kSegmentCount) DisplayOf(m_nCurLap + 1) = kRunningText;
     }
+    RecordInJournal(JournalEvent::Press);
     m_bAwaitingTick = true;
     Advance();
     Refresh();

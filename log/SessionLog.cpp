@@ -61,17 +61,22 @@ void CRQZStopwatchDlg::WarnIfLogNotWritable() {
 // Timing goes on whether or not the log can be written. A box now would take
 // the operator's next press, so the window says it instead.
 void CRQZStopwatchDlg::OpenSessionLog() {
-    m_pLogFile = std::fopen(kLogFileName, "ab");
-    if (!m_pLogFile) {
-        m_platform.ShowWindowWarning(kLogNotOpenedWarning);
-        return;
-    }
-    m_platform.ShowWindowWarning("");
-    m_bLogOpen = 1;
+    if (!OpenLogFileForAppend()) return;
     LocalDateTime now;
     if (!m_platform.LocalNow(now)) now = LocalDateTime{};
     WriteLog("\n---------------------  Start Session: %02d.%02d.%d , %02d:%02d Uhr  ---------------------\n",
              now.day, now.month, now.year, now.hour, now.minute);
+}
+
+bool CRQZStopwatchDlg::OpenLogFileForAppend() {
+    m_pLogFile = std::fopen(kLogFileName, "ab");
+    if (!m_pLogFile) {
+        m_platform.ShowWindowWarning(kLogNotOpenedWarning);
+        return false;
+    }
+    m_platform.ShowWindowWarning("");
+    m_bLogOpen = 1;
+    return true;
 }
 
 // Every completed line is flushed, so a crash or a flat battery in the middle

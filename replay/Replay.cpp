@@ -154,6 +154,7 @@ int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const Repl
     if (!ParseEvents(in, err, options.latestInstantMs, events)) return 2;
 
     SimulatedStopwatch stopwatch;
+    stopwatch.dlg.DisableSessionJournal();
     SimulatedPlatform& platform = stopwatch.platform;
     if (options.sessionStart) platform.SetLocalTime(*options.sessionStart);
     platform.SetMessageObserver([&out](const ShownMessage& message, int answer) { PrintMessage(out, message, answer); });

@@ -16,6 +16,9 @@
 
 namespace lapwatch {
 
+// Where the simulated wall clock starts unless a test sets it: 17.12.2026, 08:42 UTC.
+constexpr int64_t kSimulatedWallClockStartMs = 1797496920000;
+
 struct ControlState {
     std::string text;
     int check = 0;
@@ -71,6 +74,8 @@ public:
     // What the operator types into a spin's partner field.
     void TypeIntoField(int editId, const std::string& text) { ControlAt(editId).text = text; }
     void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
+    // The wall clock reads utcMs now and advances with simulated time.
+    void SetWallClock(int64_t utcMs) { m_utcAtZeroMs = utcMs - m_nowMs; }
     // A read-only drive under some systems: removal reports success, the file stays.
     void KeepFilesOnRemoval() { m_keepFilesOnRemoval = true; }
 
@@ -91,6 +96,7 @@ public:
     void StartTimer() override;
     void StopTimer() override { m_timerRunning = false; }
     bool LocalNow(LocalDateTime& now) override;
+    int64_t ReadUtcMs() override { return m_utcAtZeroMs + m_nowMs; }
     void PlaySoundAsync(const char* fileName) override { m_sounds.push_back({m_nowMs, fileName}); }
 
     std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
@@ -113,6 +119,7 @@ private:
     }
 
     uint32_t m_clockBase;
+    int64_t m_utcAtZeroMs = kSimulatedWallClockStartMs;
     int64_t m_nowMs = 0;
     bool m_timerRunning = false;
     int64_t m_nextTickMs = 0;

@@ -17,8 +17,8 @@ ctest --test-dir "$build" --output-on-failure -j2
 # New inputs go to a scratch folder; the tree's corpus is only read.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-for target in IniFileFuzz ReplayFuzz; do
-  corpus=tests/fuzz/corpus/$(echo "$target" | sed 's/Fuzz$//; s/IniFile/ini/; s/Replay/replay/')
+for target in IniFileFuzz ReplayFuzz JournalFuzz; do
+  corpus=tests/fuzz/corpus/$(echo "$target" | sed 's/Fuzz$//; s/IniFile/ini/; s/Replay/replay/; s/Journal/journal/')
   mkdir -p "$scratch/$target"
   echo "== fuzzing $target for ${fuzz_seconds}s"
   "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 \

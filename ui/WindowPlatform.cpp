@@ -83,6 +83,23 @@ bool WindowPlatform::LocalNow(LocalDateTime& now) {
     return true;
 }
 
+// The precise call exists from Windows 8 on; Windows 7 has the coarser one,
+// which is fine for measuring a downtime.
+int64_t WindowPlatform::ReadUtcMs() {
+    using ReadSystemTime = void(WINAPI*)(LPFILETIME);
+    static const ReadSystemTime read = [] {
+        const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        const FARPROC precise = kernel ? GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
+        return precise ? reinterpret_cast<ReadSystemTime>(reinterpret_cast<void (*)()>(precise))
+                       : &GetSystemTimeAsFileTime;
+    }();
+    FILETIME now;
+    read(&now);
+    constexpr int64_t kFileTimeAt1970 = 116444736000000000;  // in 100 ns steps since 1601
+    const int64_t ticks = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return (ticks - kFileTimeAt1970) / 10000;
+}
+
 void WindowPlatform::PlaySoundAsync(const char* fileName) { sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC); }
 
 std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {

@@ -31,6 +31,7 @@ public:
     void StartTimer() override;
     void StopTimer() override;
     bool LocalNow(LocalDateTime& now) override;
+    int64_t ReadUtcMs() override;
 
     void PlaySoundAsync(const char* fileName) override;
 

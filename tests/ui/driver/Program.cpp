@@ -27,6 +27,10 @@ bool Program::WaitForExit(DWORD timeoutMs) const {
     return WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
+bool Program::Kill(DWORD timeoutMs) const {
+    return TerminateProcess(m_info.hProcess, 1) && WaitForExit(timeoutMs);
+}
+
 bool Program::Running() const { return m_info.hProcess && !WaitForExit(0); }
 
 }  // namespace lapwatch::uitest

@@ -18,6 +18,8 @@ public:
     // Empty on success, else the reason.
     std::wstring Start(const std::wstring& exe, const std::wstring& workFolder);
     bool WaitForExit(DWORD timeoutMs) const;
+    // Ends the program as a crash does: no question, no clean-up of its own.
+    bool Kill(DWORD timeoutMs) const;
     bool Running() const;
     DWORD ProcessId() const { return m_info.dwProcessId; }
 

@@ -46,10 +46,14 @@ void CheckStartup(TestRun& run);
 bool CloseProgram(TestRun& run);
 
 // A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
+constexpr int kPressesOfATrial = 12;
 bool RunTrial(TestRun& run, TrialRecord& record);
 // To the stopwatch a press before the clock has ticked since the last one is a
 // bounce; a test that presses again waits for the tick first.
 void WaitForATick(TestRun& run);
+// Presses first to last of a trial, each checked; the last of a trial answers
+// the completion message and records the read-outs.
+bool TakePresses(TestRun& run, TrialRecord& record, int first, int last);
 void CheckResults(TestRun& run, const TrialRecord& record);
 
 // The session log on disk (LogFile.cpp).

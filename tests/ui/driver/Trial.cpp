@@ -174,23 +174,23 @@ void RecordReadouts(TestRun& run, TrialRecord& record) {
 
 }  // namespace
 
-bool RunTrial(TestRun& run, TrialRecord& record) {
-    constexpr int kPresses = 12;
+bool TakePresses(TestRun& run, TrialRecord& record, int first, int last) {
     std::wstring clockWhenStarted;
-    for (int press = 1; press < kPresses; ++press) {
+    for (int press = first; press <= last; ++press) {
         if (press == 1) record.headerTimeBefore = HeaderTimeNow();
         if (press > 1) LetSegmentRun(run, press - 1, clockWhenStarted);
         TakeTime(run, WayOf(press));
+        if (press == kPressesOfATrial) {
+            if (!CompleteTrial(run)) return false;
+            RecordReadouts(run, record);
+            return true;
+        }
         if (!ExpectSegmentStarted(run, press)) return false;
         clockWhenStarted = ControlText(run.window, id::kClock);
         if (press == 1) record.headerTimeAfter = HeaderTimeNow();
         ExpectSegmentClosed(run, press);
         CheckAidsAfter(run, press);
     }
-    LetSegmentRun(run, kPresses - 1, clockWhenStarted);
-    TakeTime(run, WayOf(kPresses));
-    if (!CompleteTrial(run)) return false;
-    RecordReadouts(run, record);
     return true;
 }
 
@@ -198,5 +198,7 @@ void WaitForATick(TestRun& run) {
     const std::wstring before = ControlText(run.window, id::kClock);
     WaitUntil([&] { return ControlText(run.window, id::kClock) != before; }, timeout::kVisibleEffect);
 }
+
+bool RunTrial(TestRun& run, TrialRecord& record) { return TakePresses(run, record, 1, kPressesOfATrial); }
 
 }  // namespace lapwatch::uitest

@@ -1,6 +1,7 @@
 // Drives the stopwatch's main window the way its operator would and checks
 // what it shows and writes: start-up state, a complete trial of twelve presses,
-// the session log and the settings written back on close.
+// the session log and the settings written back on close; a trial that
+// survives the program killed in the middle of it (Resume.cpp).
 //
 //   lapwatch-uidriver <standard|large> <program.exe> <folder>
 //   lapwatch-uidriver smoke <standard|large> <program.exe>     (Smoke.cpp)
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "Resume.h"
 #include "Smoke.h"
 #include "TestRun.h"
 #include "Text.h"
@@ -82,6 +84,7 @@ int wmain(int argc, wchar_t** argv) {
     for (const SeparateCheck& check : kSeparateChecks) {
         RunSeparately(report, *build, check, exe, folder);
     }
+    RunResumeScenarios(report, *build, exe, folder);
     report.PrintSummary();
     return report.Failed() == 0 ? 0 : 1;
 }

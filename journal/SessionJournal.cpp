@@ -1,0 +1,205 @@
+#include "journal/SessionJournal.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/Format.h"
+#include "engine/RQZStopwatchDlg.h"
+#include "journal/DurableFile.h"
+
+namespace lapwatch {
+
+const char kJournalFileName[] = "stopwatch.session";
+const char kJournalSetAsideName[] = "stopwatch.session.old";
+
+namespace {
+
+using D = CRQZStopwatchDlg;
+
+constexpr int kDayMs = 24 * 60 * 60 * 1000;
+constexpr char kFirstLine[] = "lapwatch-journal 1";
+
+constexpr struct {
+    JournalEvent event;
+    const char* name;
+} kEventNames[] = {
+    {JournalEvent::Press, "press"},
+    {JournalEvent::Correction, "correct"},
+    {JournalEvent::Pause, "pause"},
+    {JournalEvent::Release, "release"},
+};
+
+const char* NameOf(JournalEvent event) {
+    for (const auto& known : kEventNames)
+        if (known.event == event) return known.name;
+    return "";
+}
+
+bool EventNamed(const std::string& name, JournalEvent& event) {
+    for (const auto& known : kEventNames) {
+        if (name != known.name) continue;
+        event = known.event;
+        return true;
+    }
+    return false;
+}
+
+// A whole decimal number and nothing else: the journal is written by us, so
+// anything looser is damage.
+bool ParseNumber(const std::string& text, int64_t& value) {
+    const size_t digits = text.size() - (!text.empty() && text[0] == '-');
+    if (digits == 0 || digits > 18 || text.find_first_not_of("-0123456789", 0) != std::string::npos ||
+        text.find('-', 1) != std::string::npos)
+        return false;
+    value = std::strtoll(text.c_str(), nullptr, 10);
+    return true;
+}
+
+bool ParseInt(const std::string& text, int min, int max, int& value) {
+    int64_t wide = 0;
+    if (!ParseNumber(text, wide) || wide < min || wide > max) return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+// "key=value" with the key expected at this place.
+bool ValueOf(const std::string& word, const char* key, std::string& value) {
+    const std::string prefix = std::string(key) + "=";
+    if (word.compare(0, prefix.size(), prefix) != 0) return false;
+    value = word.substr(prefix.size());
+    return true;
+}
+
+bool ParseKeyedNumber(std::istringstream& words, const char* key, int64_t& value) {
+    std::string word, text;
+    return words >> word && ValueOf(word, key, text) && ParseNumber(text, value);
+}
+
+bool ParseWaitingTime(std::istringstream& words, JournalRecord& record) {
+    std::string word, text;
+    if (!(words >> word) || !ValueOf(word, "wait", text) || text.size() != 5 || text[2] != ':') return false;
+    return ParseInt(text.substr(0, 2), 0, 99, record.waitMinutes) &&
+           ParseInt(text.substr(3, 2), 0, 59, record.waitSeconds);
+}
+
+bool ParseRecord(const std::string& line, JournalRecord& record) {
+    std::istringstream words(line);
+    std::string name;
+    if (!(words >> name) || !EventNamed(name, record.event)) return false;
+    if (!ParseKeyedNumber(words, "utc", record.utcMs) || !ParseKeyedNumber(words, "clock", record.clockMs) ||
+        !ParseKeyedNumber(words, "lap", record.lapMs) || !ParseWaitingTime(words, record))
+        return false;
+    for (size_t i = 0; i < kJournalFieldCount; ++i) {
+        const JournalField& field = kJournalFields[i];
+        std::string word, text;
+        if (!(words >> word) || !ValueOf(word, field.name, text) ||
+            !ParseInt(text, field.min, field.max, record.fields[i]))
+            return false;
+    }
+    std::string rest;
+    return !(words >> rest);
+}
+
+bool ParseSessionLine(const std::string& line, JournalSession& session) {
+    LocalDateTime& local = session.firstPress;
+    char start[32] = {};
+    int consumed = 0;
+    if (std::sscanf(line.c_str(), "session %2d.%2d.%4d %2d:%2d %31s%n", &local.day, &local.month, &local.year,
+                    &local.hour, &local.minute, start, &consumed) != 6 ||
+        static_cast<size_t>(consumed) != line.size())
+        return false;
+    std::string value;
+    return ValueOf(start, "start", value) && ParseNumber(value, session.sessionStartMs);
+}
+
+std::vector<std::string> SplitLines(const std::string& text, bool& lastLineCut) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lastLineCut = start < text.size();
+    if (lastLineCut) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+constexpr JournalField kJournalFields[kJournalFieldCount] = {
+    {"logging", &D::m_bLoggingOn, 0, 1},
+    {"logopen", &D::m_bLogOpen, 0, 1},
+    {"sound", &D::m_bSound, 0, 1},
+    {"keylock", &D::m_bKeyLock, 0, 1},
+    {"keylocktime", &D::m_tKeyLockTimeMs, 0, kDayMs},
+    {"keylockbuffer", &D::m_tKeyLockBufferMs, 0, kDayMs},
+    {"keylockpit", &D::m_tKeyLockPitMs, 0, kDayMs},
+    {"countdown", &D::m_bCountdown, 0, 1},
+    {"secondsbar", &D::m_bSecondsBar, 0, 1},
+    {"hundredth", &D::m_nHundredth, 0, 1},
+    {"nextbeep", &D::m_nNextBeep, 0, 10},
+    {"precise", &D::m_bPrecise, 0, 1},
+};
+static_assert(kJournalFields[kJournalFieldCount - 1].name != nullptr, "every journal field is named");
+
+std::string FormatJournalHeader(const LocalDateTime& firstPress, int64_t sessionStartMs) {
+    return Format("%s\nsession %02d.%02d.%04d %02d:%02d start=%lld\n", kFirstLine, firstPress.day, firstPress.month,
+                  firstPress.year, firstPress.hour, firstPress.minute, static_cast<long long>(sessionStartMs));
+}
+
+std::string FormatJournalRecord(const JournalRecord& record) {
+    std::string line = Format("%s utc=%lld clock=%lld lap=%lld wait=%02d:%02d", NameOf(record.event),
+                              static_cast<long long>(record.utcMs), static_cast<long long>(record.clockMs),
+                              static_cast<long long>(record.lapMs), record.waitMinutes, record.waitSeconds);
+    for (size_t i = 0; i < kJournalFieldCount; ++i)
+        line += Format(" %s=%d", kJournalFields[i].name, record.fields[i]);
+    return line + "\n";
+}
+
+bool ParseJournal(const std::string& text, JournalSession& session) {
+    bool lastLineCut = false;
+    const std::vector<std::string> lines = SplitLines(text, lastLineCut);
+    if (lines.size() < 2 || lines[0] != kFirstLine || !ParseSessionLine(lines[1], session)) return false;
+    session.records.clear();
+    session.lastRecordCut = false;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        JournalRecord record;
+        if ((last && lastLineCut) || !ParseRecord(lines[i], record)) {
+            if (!last) return false;
+            session.lastRecordCut = true;
+            break;
+        }
+        session.records.push_back(record);
+    }
+    return true;
+}
+
+void JournalFile::Create(const std::string& lines) {
+    Close();
+    m_file = std::fopen(kJournalFileName, "wb");
+    if (m_file) Write(lines);
+}
+
+void JournalFile::Append(const std::string& line) {
+    if (m_file) Write(line);
+}
+
+// A journal that misses an event would rebuild a wrong session, so one that
+// cannot be written is given up for the rest of the session.
+void JournalFile::Write(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), m_file) == text.size() && FlushToDisk(m_file)) return;
+    Delete();
+}
+
+void JournalFile::Delete() {
+    if (!m_file) return;
+    Close();
+    std::remove(kJournalFileName);
+}
+
+void JournalFile::Close() {
+    if (!m_file) return;
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,88 @@
+#pragma once
+// The session journal: from the first press of a session to its end, every
+// event that shapes the session is a line in "stopwatch.session", on the disk
+// before the next event, so that a session cut short by a crash or a power cut
+// can be rebuilt exactly. Times shown, totals and averages are not stored;
+// they follow from the events.
+//
+//   lapwatch-journal 1
+//   session 17.12.2026 09:42 start=5000
+//   press utc=1797500520000 clock=5000 lap=0 wait=13:00 logging=1 ...
+//   pause utc=1797500583120 clock=68120 lap=63110 wait=13:00 logging=1 ...
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+namespace lapwatch {
+
+class CRQZStopwatchDlg;
+
+extern const char kJournalFileName[];
+extern const char kJournalSetAsideName[];
+
+enum class JournalEvent { Press, Correction, Pause, Release };
+
+// A member of the stopwatch that shapes the session (its options and the state
+// of the sound cues), with the values a journal may hold for it.
+struct JournalField {
+    const char* name;
+    int CRQZStopwatchDlg::*member;
+    int min;
+    int max;
+};
+constexpr std::size_t kJournalFieldCount = 12;
+extern const JournalField kJournalFields[kJournalFieldCount];
+
+struct JournalRecord {
+    JournalEvent event = JournalEvent::Press;
+    int64_t utcMs = 0;
+    // The core's millisecond clock at the event; for a press the new segment's start.
+    int64_t clockMs = 0;
+    // The lap time the event acted on; for a press the one that closed the segment before.
+    int64_t lapMs = 0;
+    int waitMinutes = 0;
+    int waitSeconds = 0;
+    std::array<int, kJournalFieldCount> fields{};  // by kJournalFields
+};
+
+struct JournalSession {
+    LocalDateTime firstPress;    // local date and time, as the log header has them
+    int64_t sessionStartMs = 0;  // the core's clock where the session's total time starts
+    std::vector<JournalRecord> records;
+    bool lastRecordCut = false;  // a last line that the crash cut off was dropped
+};
+
+std::string FormatJournalHeader(const LocalDateTime& firstPress, int64_t sessionStartMs);
+std::string FormatJournalRecord(const JournalRecord& record);
+// False when the text is not a journal. Only the last line may be cut off or
+// unreadable: it is dropped, and the session says so.
+bool ParseJournal(const std::string& text, JournalSession& session);
+
+// The journal file of the running session.
+class JournalFile {
+public:
+    JournalFile() = default;
+    ~JournalFile() { Close(); }
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    // Starts the file afresh with the given lines.
+    void Create(const std::string& lines);
+    void Append(const std::string& line);
+    // The session has ended cleanly: nothing is left to resume.
+    void Delete();
+
+private:
+    void Write(const std::string& text);
+    void Close();
+
+    std::FILE* m_file = nullptr;
+};
+
+}  // namespace lapwatch
