@@ -17,10 +17,12 @@ ctest --test-dir "$build" --output-on-failure -j2
 # New inputs go to a scratch folder; the tree's corpus is only read.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-for target in IniFileFuzz ReplayFuzz JournalFuzz; do
-  corpus=tests/fuzz/corpus/$(echo "$target" | sed 's/Fuzz$//; s/IniFile/ini/; s/Replay/replay/; s/Journal/journal/')
+# The targets work in folders of their own, so the corpus is given by its full path.
+for corpus_and_target in ini:IniFileFuzz replay:ReplayFuzz journal:JournalFuzz; do
+  target=${corpus_and_target#*:}
+  corpus=$PWD/tests/fuzz/corpus/${corpus_and_target%%:*}
   mkdir -p "$scratch/$target"
   echo "== fuzzing $target for ${fuzz_seconds}s"
-  "$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 \
+  "$PWD/$build/tests/fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=0 \
     "$scratch/$target" "$corpus" 2>&1 | tail -n 20
 done

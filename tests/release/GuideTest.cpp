@@ -124,11 +124,12 @@ TEST_F(GuideTest, ListsEverySettingOnceWithItsDefault) {
 }
 
 TEST_F(GuideTest, ListsNoSettingTheProgramDoesNotRead) {
-    for (const auto& [name, line] : SettingLines(lines)) {
-        const auto keys = AllSettingKeys();
+    const auto keys = AllSettingKeys();
+    for (const auto& setting : SettingLines(lines)) {
+        const std::string& name = setting.first;
         const bool known = std::any_of(keys.begin(), keys.end(),
                                        [&](const SettingKey& key) { return name == key.name; });
-        EXPECT_TRUE(known) << name << "=" << line.value;
+        EXPECT_TRUE(known) << name << "=" << setting.second.value;
     }
 }
 
@@ -203,10 +204,11 @@ TEST_F(GuideTest, NamesEveryShortcutWithWhatItDoes) {
 TEST_F(GuideTest, NamesNoKeyTheProgramIgnores) {
     const auto keys = KeyTable(Section("TASTEN"));
     ASSERT_FALSE(keys.empty());
-    for (const auto& [name, action] : keys) {
+    for (const auto& key : keys) {
+        const std::string& name = key.first;
         const bool known = std::any_of(kShortcuts, kShortcuts + kShortcutCount,
                                        [&](const Shortcut& s) { return KeyName(s.virtualKey) == name; });
-        EXPECT_TRUE(known) << name << ": " << action;
+        EXPECT_TRUE(known) << name << ": " << key.second;
     }
 }
 

@@ -24,7 +24,8 @@ constexpr ULONGLONG kDowntimeMs = 3000;
 
 bool InFolder(const TestRun& run, const wchar_t* name) { return fs::exists(fs::path(run.folder) / name); }
 
-bool StartProgram(TestRun& run, const std::wstring& exe) {
+// Without waiting for the main window: the resume question comes before it.
+bool StartInTrialFolder(TestRun& run, const std::wstring& exe) {
     const std::wstring error = run.program.Start(exe, run.folder);
     return run.report.Check(error.empty(), L"program starts in the trial's folder", error);
 }
@@ -100,7 +101,7 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
     ULONGLONG killedAt = 0;
     {
         TestRun killed(report, build, scenario, workFolder);
-        if (!PrepareWorkFolder(killed, folder) || !StartProgram(killed, exe) || !FindMainWindow(killed)) return;
+        if (!PrepareWorkFolder(killed, folder) || !StartInTrialFolder(killed, exe) || !FindMainWindow(killed)) return;
         if (!TakePresses(killed, record, 1, kPressesBeforeTheKill)) return;
         closedBefore = ClosedSegments(killed);
         if (!KillProgram(killed)) return;
@@ -108,7 +109,7 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
     }
     WaitUntil([&] { return GetTickCount64() - killedAt >= kDowntimeMs; }, 2 * kDowntimeMs);
     TestRun run(report, build, scenario, workFolder);
-    if (!StartProgram(run, exe)) return;
+    if (!StartInTrialFolder(run, exe)) return;
     HWND box = WaitForResumeQuestion(run, record);
     const ULONGLONG downtimeMs = GetTickCount64() - killedAt;
     if (!box || !AnswerMessageBox(run, box, IDYES, L"Ja") || !FindMainWindow(run)) return;
@@ -131,11 +132,11 @@ void ResumeWithNo(Report& report, const BuildTraits& build, const std::wstring& 
     TrialRecord record;
     {
         TestRun killed(report, build, scenario, workFolder);
-        if (!PrepareWorkFolder(killed, folder) || !StartProgram(killed, exe) || !FindMainWindow(killed)) return;
+        if (!PrepareWorkFolder(killed, folder) || !StartInTrialFolder(killed, exe) || !FindMainWindow(killed)) return;
         if (!TakePresses(killed, record, 1, kPressesBeforeTheKill) || !KillProgram(killed)) return;
     }
     TestRun run(report, build, scenario, workFolder);
-    if (!StartProgram(run, exe)) return;
+    if (!StartInTrialFolder(run, exe)) return;
     HWND box = WaitForResumeQuestion(run, record);
     if (!box || !AnswerMessageBox(run, box, IDNO, L"Nein") || !FindMainWindow(run)) return;
     run.report.Check(!InFolder(run, kJournal) && InFolder(run, kJournalSetAside),
