@@ -17,25 +17,25 @@ ControlMirror::Shown& ControlMirror::At(int id) {
 void ControlMirror::SetItemText(int id, const std::string& text) {
     Known<std::string>& shown = At(id).text;
     if (!shown.Differs(text)) return;
-    m_window.SetItemText(id, text);
+    m_inner.SetItemText(id, text);
     shown.Set(text);
 }
 
 std::string ControlMirror::GetItemText(int id) {
     Known<std::string>& shown = At(id).text;
-    if (!shown.known) shown.Set(m_window.GetItemText(id));
+    if (!shown.known) shown.Set(m_inner.GetItemText(id));
     return shown.value;
 }
 
 void ControlMirror::SetCheck(int id, int state) {
     Known<int>& shown = At(id).check;
     if (!shown.Differs(state)) return;
-    m_window.SetCheck(id, state);
+    m_inner.SetCheck(id, state);
     shown.Set(state);
 }
 
 int ControlMirror::GetCheck(int id) {
-    const int state = m_window.GetCheck(id);
+    const int state = m_inner.GetCheck(id);
     At(id).check.Set(state);
     return state;
 }
@@ -43,21 +43,21 @@ int ControlMirror::GetCheck(int id) {
 void ControlMirror::EnableItem(int id, bool enable) {
     Known<bool>& shown = At(id).enabled;
     if (!shown.Differs(enable)) return;
-    m_window.EnableItem(id, enable);
+    m_inner.EnableItem(id, enable);
     shown.Set(enable);
 }
 
 void ControlMirror::ShowItem(int id, bool show) {
     Known<bool>& shown = At(id).visible;
     if (!shown.Differs(show)) return;
-    m_window.ShowItem(id, show);
+    m_inner.ShowItem(id, show);
     shown.Set(show);
 }
 
 void ControlMirror::SetProgressPos(int id, int pos) {
     Known<int>& shown = At(id).progress;
     if (!shown.Differs(pos)) return;
-    m_window.SetProgressPos(id, pos);
+    m_inner.SetProgressPos(id, pos);
     shown.Set(pos);
 }
 

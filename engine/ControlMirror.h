@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/ForwardingPlatform.h"
 
 namespace lapwatch {
 
-class ControlMirror final : public Platform {
+class ControlMirror final : public ForwardingPlatform {
 public:
-    explicit ControlMirror(Platform& window) : m_window(window) {}
+    explicit ControlMirror(Platform& window) : ForwardingPlatform(window) {}
 
     void SetItemText(int id, const std::string& text) override;
     std::string GetItemText(int id) override;
@@ -22,29 +22,6 @@ public:
     void EnableItem(int id, bool enable) override;
     void ShowItem(int id, bool show) override;
     void SetProgressPos(int id, int pos) override;
-
-    void FocusItem(int id) override { m_window.FocusItem(id); }
-    int32_t GetSpinPos(int id) override { return m_window.GetSpinPos(id); }
-    void SetSpinPos(int id, int pos) override { m_window.SetSpinPos(id, pos); }
-    int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
-        return m_window.ShowMessage(text, caption, style);
-    }
-    void ShowWindowWarning(const std::string& text) override { m_window.ShowWindowWarning(text); }
-    uint32_t ReadClock() override { return m_window.ReadClock(); }
-    int64_t ReadUtcMs() override { return m_window.ReadUtcMs(); }
-    void StartTimer() override { m_window.StartTimer(); }
-    void StopTimer() override { m_window.StopTimer(); }
-    bool LocalNow(LocalDateTime& now) override { return m_window.LocalNow(now); }
-    void PlaySoundAsync(const char* fileName) override { m_window.PlaySoundAsync(fileName); }
-    std::string ReadProfile(const char* section, const char* key, const char* fallback) override {
-        return m_window.ReadProfile(section, key, fallback);
-    }
-    bool WriteProfile(const char* section, const char* key, const std::string& value) override {
-        return m_window.WriteProfile(section, key, value);
-    }
-    bool FileExists(const char* name) override { return m_window.FileExists(name); }
-    void ShellOpen(const char* name) override { m_window.ShellOpen(name); }
-    bool RemoveFile(const char* name) override { return m_window.RemoveFile(name); }
 
 private:
     // Unknown until first written or read.
@@ -66,7 +43,6 @@ private:
 
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
-    Platform& m_window;
     std::vector<size_t> m_slotOfId;  // identifiers are small numbers
     std::vector<Shown> m_controls;
 };

@@ -1,9 +1,12 @@
 // Any bytes as a settings file: reading never fails, and a write changes the
 // written key alone, so another key reads as it did before.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "settings/IniFile.h"
@@ -31,6 +34,14 @@ void Require(bool holds) {
 }
 
 }  // namespace
+
+// The file is written in a folder of the run's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto folder = std::filesystem::temp_directory_path() / ("lapwatch-ini-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
