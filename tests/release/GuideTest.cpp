@@ -18,6 +18,7 @@
 #include "engine/Format.h"
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
+#include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
 #include "settings/Settings.h"
 #include "ui/res/version.h"
@@ -82,7 +83,7 @@ TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
 
 TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     for (const char* file : {kSettingsFileName, kLogFileName, kTakeTimeSound, kLastSecondsSound,
-                             kSetTimeSound}) {
+                             kSetTimeSound, kJournalFileName, kJournalSetAsideName}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
 }
