@@ -203,6 +203,16 @@ def host_figures(out_dir):
     return [(b["name"], b["real_time"], b["cpu_time"], b["time_unit"], b["iterations"]) for b in data["benchmarks"]]
 
 
+def window_calls_per_tick(out_dir):
+    """The calls that reach the window in one tick, counted by the host benchmark behind the control mirror."""
+    with open(os.path.join(out_dir, "host.json")) as f:
+        data = json.load(f)
+    for b in data["benchmarks"]:
+        if "window_calls_per_tick" in b:
+            return f"{b['window_calls_per_tick']:.2f} (host benchmark WindowCallsPerTick; every aid on)"
+    return "n/a"
+
+
 # ---- the page ---------------------------------------------------------------
 
 def verdict(value, limit):
@@ -254,7 +264,7 @@ def goals_table(press, ticks, cost, startup):
     lines = ["| goal | stopwatch vs reference | ratio | goal | result | measured facts |",
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
-    lines.append("| Window-system calls per tick | _from the host benchmark_ | | | | |")
+    lines.append(f"| Window-system calls per tick | {WINDOW_CALLS[0]} | | | | |")
     return lines
 
 
@@ -366,7 +376,7 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
                      f"{shown(parts['wineserver'])} | {shown(parts['xserver'])} | {c['ticks']:.0f} | "
                      f"{'n/a' if c['per_tick'] is None else ms(c['per_tick'], 3)} | "
                      f"{'n/a' if total is None else ms(total) + ' %'} |")
-    lines += ["| Window-system calls per tick | _from the host benchmark_ | | | | | | |",
+    lines += [f"| Window-system calls per tick | {WINDOW_CALLS[0]} | | | | | | |",
               "", "## Start-up", "",
               "From just before `CreateProcess` to the main window being visible (polled every millisecond),",
               "alternating, after one warm-up start of each (shown apart).", "",
@@ -384,6 +394,10 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
         f.write("\n".join(lines) + "\n")
 
 
+# Filled by main from the host benchmark's counter.
+WINDOW_CALLS = ["n/a"]
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -397,6 +411,7 @@ def main():
     ticks = tick_figures(out_dir)
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)
+    WINDOW_CALLS[0] = window_calls_per_tick(out_dir)
     write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir))
     # The few segments closed without a tick since the press lie hundreds of
     # milliseconds out; the table has them, the plot shows the bulk.
