@@ -1,15 +1,13 @@
 // Any bytes as a settings file: reading never fails, and a write changes the
 // written key alone, so another key reads as it did before.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "settings/IniFile.h"
+#include "tests/fuzz/OwnFolder.h"
 
 namespace {
 
@@ -37,9 +35,7 @@ void Require(bool holds) {
 
 // The file is written in a folder of the run's own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const auto folder = std::filesystem::temp_directory_path() / ("lapwatch-ini-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    lapwatch::fuzz::WorkInOwnFolder("lapwatch-ini-fuzz");
     return 0;
 }
 

@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "journal/SessionJournal.h"
 #include "replay/SimulatedStopwatch.h"
+#include "tests/fuzz/OwnFolder.h"
 
 namespace {
 
@@ -37,9 +35,7 @@ std::string ReadBytes(const char* name) {
 
 // Each run works in a folder of its own, with the settings above.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const auto folder = std::filesystem::temp_directory_path() / ("lapwatch-journal-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    lapwatch::fuzz::WorkInOwnFolder("lapwatch-journal-fuzz");
     return 0;
 }
 

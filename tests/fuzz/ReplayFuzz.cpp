@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "replay/Replay.h"
+#include "tests/fuzz/OwnFolder.h"
 
 namespace {
 
@@ -22,9 +20,7 @@ const char kSettings[] =
 
 // Each run works in a folder of its own, with the settings above.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const auto folder = std::filesystem::temp_directory_path() / ("lapwatch-replay-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    lapwatch::fuzz::WorkInOwnFolder("lapwatch-replay-fuzz");
     return 0;
 }
 
