@@ -9,10 +9,8 @@ namespace lapwatch::test {
 namespace {
 
 // Every aid on, with the default key-lock tunings.
-const char kAllAidsOn[] =
-    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=1\r\nactivatecountdown=1\r\ncountdownmin=12\r\n"
-    "countdownsec=30\r\nhundredth=0\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
-    "keylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+const std::string kAllAidsOn =
+    SettingsWith({{"logging", "0"}, {"activatecountdown", "1"}, {"countdownmin", "12"}, {"countdownsec", "30"}});
 
 class AidsTrialTest : public TrialTest {
 protected:

@@ -5,9 +5,8 @@
 namespace lapwatch::test {
 namespace {
 
-const char kCountdownOn[] =
-    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=0\r\nactivatecountdown=1\r\ncountdownmin=13\r\n"
-    "countdownsec=0\r\nhundredth=1\r\nprogressbar=1";
+const std::string kCountdownOn =
+    SettingsWith({{"logging", "0"}, {"keylock", "0"}, {"hundredth", "1"}, {"activatecountdown", "1"}});
 
 class CountdownTest : public TrialTest {
 protected:

@@ -6,9 +6,7 @@ namespace lapwatch::test {
 namespace {
 
 // The default tunings: 11 minutes, a 30 s buffer, 20 minutes for the fuel laps.
-const char kKeyLockOn[] =
-    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=1\r\nhundredth=1\r\n\r\n[usercontrol]\r\n"
-    "keylock_time=11\r\nkeylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+const std::string kKeyLockOn = SettingsWith({{"logging", "0"}, {"hundredth", "1"}});
 
 class KeyLockTest : public TrialTest {
 protected:

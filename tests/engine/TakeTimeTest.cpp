@@ -104,7 +104,7 @@ TEST_F(TakeTimeTest, LapTimeIsTruncatedIntoHundredths) {
     EXPECT_EQ(Text(1010), "00:00.99");
 }
 
-const char kKeyLockOn[] = "[init]\r\nlogging=0\r\nkeylock=1\r\nhundredth=1";
+const std::string kKeyLockOn = SettingsWith({{"logging", "0"}, {"hundredth", "1"}});
 
 // A bounce or a double tap comes before the first tick after an accepted
 // press (the timer restarts at the press, so that tick is 10 ms later). It is
@@ -113,7 +113,7 @@ const char kKeyLockOn[] = "[init]\r\nlogging=0\r\nkeylock=1\r\nhundredth=1";
 // later is taken as usual.
 TEST(TakeTimeBounceTest, APressBeforeTheNextTickIsIgnored) {
     const struct {
-        const char* settings;
+        const std::string& settings;
         int64_t afterMs;
         bool taken;
     } presses[] = {
@@ -122,7 +122,7 @@ TEST(TakeTimeBounceTest, APressBeforeTheNextTickIsIgnored) {
         {kQuietSettings, 10, true}, {kQuietSettings, 60, true},
     };
     for (const auto& press : presses) {
-        SCOPED_TRACE(std::string(press.settings) + " / " + std::to_string(press.afterMs));
+        SCOPED_TRACE(press.settings + " / " + std::to_string(press.afterMs));
         Trial trial(press.settings);
         trial.PressLaps({0, 845370});
         const size_t sounds = trial.platform.Sounds().size();

@@ -15,20 +15,11 @@ namespace {
 
 const char kIni[] = "stopwatch.ini";
 
-// What a start without a settings file writes: CR LF between the lines, none after the last.
-const char kDefaultText[] =
-    "[init]\r\nsound_on=1\r\nlogging=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\n"
-    "countdownsec=0\r\nhundredth=0\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
-    "keylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+const char* const kDefaultText = kDefaultSettings;
 
 // The default text with the value of one key replaced.
 std::string With(const std::string& text, const std::string& key, const std::string& value) {
-    const std::string start = "\n" + key + "=";
-    const size_t at = text.find(start);
-    if (at == std::string::npos) ADD_FAILURE() << "no key " << key;
-    const size_t valueStart = at + start.size();
-    const size_t valueEnd = text.find('\r', valueStart);
-    return text.substr(0, valueStart) + value + (valueEnd == std::string::npos ? "" : text.substr(valueEnd));
+    return SettingsWith({{key.c_str(), value.c_str()}}, text);
 }
 std::string With(const std::string& key, const std::string& value) { return With(kDefaultText, key, value); }
 

@@ -1,11 +1,31 @@
 #include "tests/support/TrialFixture.h"
 
+#include <algorithm>
+
 namespace lapwatch::test {
 
-const char kQuietSettings[] =
-    "[init]\r\nsound_on=1\r\nlogging=0\r\nkeylock=0\r\nactivatecountdown=0\r\ncountdownmin=13\r\n"
-    "countdownsec=0\r\nhundredth=1\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
+const char kDefaultSettings[] =
+    "[init]\r\nsound_on=1\r\nlogging=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\n"
+    "countdownsec=0\r\nhundredth=0\r\nprogressbar=1\r\n\r\n[usercontrol]\r\nkeylock_time=11\r\n"
     "keylock_buffer_sec=30\r\nkeylock_pitlaps=20";
+
+std::string SettingsWith(std::initializer_list<std::pair<const char*, const char*>> values, const std::string& text) {
+    std::string changed = text;
+    for (const auto& [key, value] : values) {
+        const std::string start = std::string("\n") + key + "=";
+        const size_t at = changed.find(start);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no key " << key;
+            continue;
+        }
+        const size_t valueStart = at + start.size();
+        const size_t valueEnd = std::min(changed.find('\r', valueStart), changed.size());
+        changed.replace(valueStart, valueEnd - valueStart, value);
+    }
+    return changed;
+}
+
+const std::string kQuietSettings = SettingsWith({{"logging", "0"}, {"keylock", "0"}, {"hundredth", "1"}});
 
 const int64_t kTrialLapsMs[11] = {845370, 768200, 769050, 767900, 768200, 1633440,
                                   775100, 775610, 774980, 775100, 902030};

@@ -7,14 +7,24 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/WorkingDirectory.h"
 
 namespace lapwatch::test {
 
-// Key lock and logging off, so that any lap length is accepted and no file is written.
-extern const char kQuietSettings[];
+// What a start without a settings file writes: CR LF between the lines, none after the last.
+extern const char kDefaultSettings[];
+
+// A settings text (the default one unless another is given) with the values of some keys replaced.
+std::string SettingsWith(std::initializer_list<std::pair<const char*, const char*>> values,
+                         const std::string& text = kDefaultSettings);
+
+// Key lock and logging off, hundredths shown: any lap length is accepted and no
+// file is written. (Other files' globals build on kDefaultSettings, which is
+// ready before any of them.)
+extern const std::string kQuietSettings;
 
 // A stopwatch of its own: a table test builds one per case. Started at once,
 // or later by the test, which can then prepare the platform first.
