@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 
 # The quick tests first, so that a failure shows before minutes of Wine.
+echo "== unit tests"
+ctest --test-dir build/host --output-on-failure -j2
+
 echo "== unit tests and fuzz targets under the sanitizers (clang)"
 bash scripts/test-sanitized.sh 20
 
