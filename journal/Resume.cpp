@@ -144,13 +144,15 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
         SetJournalAside();
         return;
     }
-    const Downtime downtime = DowntimeSince(journal.records.back(), utcNow, ReadTick());
+    const int64_t clockNow = ReadTick();
+    const Downtime downtime = DowntimeSince(journal.records.back(), utcNow, clockNow);
     if (!AskToResume(journal, downtime.clockTrusted)) {
         SetJournalAside();
         return;
     }
-    // Rebuilt at these readings, the running segment has run through the downtime.
-    const JournalSession rebased = Shifted(journal, ReadTick() - downtime.ms - journal.records.back().clockMs);
+    // Rebuilt at these readings, the running segment has run through the
+    // downtime and through the time the question stood open.
+    const JournalSession rebased = Shifted(journal, clockNow - downtime.ms - journal.records.back().clockMs);
     m_journal.Create(JournalText(rebased));
     RebuildSession(rebased);
 }

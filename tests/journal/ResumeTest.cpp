@@ -269,6 +269,19 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The crew may take its time over the question: the running segment counts
+// through it as through the downtime.
+TEST(ResumeTest, TheRunningSegmentCountsThroughTheTimeTheQuestionStandsOpen) {
+    ScopedWorkingDirectory directory;
+    WriteFile(kJournalFileName, JournalOfThreePresses());
+    SimulatedStopwatch stopwatch(kLargePrintLayout, static_cast<uint32_t>(kThreePressesEndMs + kDowntimeMs));
+    stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + kDowntimeMs);
+    stopwatch.platform.WhileMessageOpen([&stopwatch] { stopwatch.platform.AdvanceBy(4000); });
+    Start(stopwatch);
+    stopwatch.platform.AdvanceBy(10);
+    EXPECT_EQ(stopwatch.dlg.m_strClock, "00:11.01") << "started at the break: 7 s of downtime, 4 s of question";
+}
+
 struct CutJournal {
     const char* name;
     std::function<std::string(const std::string&)> cut;
