@@ -107,8 +107,14 @@ void CheckAboutLinks(TestRun& run, const std::wstring& exe) {
     if (!StartProgram(run, exe)) return;
     ClickButton(run.window, kIdAbout);
     HWND about = nullptr;
-    WaitUntil([&] { return (about = FindDialogCaptioned(run.program.ProcessId(), kAboutCaption)); },
-              timeout::kVisibleEffect);
+    // Found by its caption, the box may not have its links yet: a click posted
+    // then goes nowhere. It is ready once it is shown, after its initialisation.
+    WaitUntil(
+        [&] {
+            about = FindDialogCaptioned(run.program.ProcessId(), kAboutCaption);
+            return about && IsWindowVisible(about) && GetDlgItem(about, kLinks[0].id);
+        },
+        timeout::kVisibleEffect);
     if (run.report.Check(about != nullptr, L"About box opens")) {
         CheckEachLinkOpensItsAddress(run, browser, about);
         CheckDoubleClickOpensOnce(run, browser, about);
