@@ -46,8 +46,13 @@ void CRQZStopwatchDlg::RestartHourLongSegment() {
 
 void CRQZStopwatchDlg::UpdateClockText() {
     if (m_bPaused) return;
-    m_strClock = m_nHundredth == 0 ? Padded(m_nMin, 2) + ":" + Padded(m_nSec, 2) + "." + Padded(m_nHund / 10, 1) + "0"
-                                   : TimeText(m_nMin, m_nSec, m_nHund);
+    TickText clock;
+    clock << Pad{m_nMin, 2} << ":" << Pad{m_nSec, 2} << ".";
+    if (m_nHundredth == 0)
+        clock << Pad{m_nHund / 10, 1} << "0";
+    else
+        clock << Pad{m_nHund, 2};
+    m_strClock = clock.View();
 }
 
 void CRQZStopwatchDlg::UpdateTotalTime() {
@@ -55,8 +60,9 @@ void CRQZStopwatchDlg::UpdateTotalTime() {
     m_nSessionHundredths = Low32(m_tSessionNow - m_tSessionStart) / 10;
     const long hundredths = m_nSessionHundredths;
     // "%02ldh:%02ldm:%02lds (%ld)"
-    m_strTotalTime = Padded(hundredths / 360000, 2) + "h:" + Padded((hundredths / 6000) % 60, 2) + "m:" +
-                     Padded((hundredths / 100) % 60, 2) + "s (" + Padded(hundredths / 6000, 1) + ")";
+    m_strTotalTime = (TickText() << Pad{hundredths / 360000, 2} << "h:" << Pad{(hundredths / 6000) % 60, 2} << "m:"
+                                 << Pad{(hundredths / 100) % 60, 2} << "s (" << Pad{hundredths / 6000, 1} << ")")
+                         .View();
 }
 
 // Whole minutes count, so the limit is reached with the first total time that

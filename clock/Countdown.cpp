@@ -78,7 +78,7 @@ void CRQZStopwatchDlg::UpdateCountdownText() {
     if (!IsCountdownActive()) {
         m_strCountdown.clear();
     } else if (m_nCountdownMin > 0 || m_nCountdownSec > 0) {
-        m_strCountdown = Padded(m_nCountdownMin, 2) + ":" + Padded(m_nCountdownSec, 2);
+        m_strCountdown = (TickText() << Pad{m_nCountdownMin, 2} << ":" << Pad{m_nCountdownSec, 2}).View();
     } else {
         m_strCountdown = "GO!";
         Refresh();
@@ -113,7 +113,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
     }
 
     if (n > 0)
-        m_strSecondsToTarget = "-" + Padded(n, 1);
+        m_strSecondsToTarget = (TickText() << "-" << Pad{n, 1}).View();
     else
         m_strSecondsToTarget = "0";
 }

@@ -27,7 +27,8 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
     const int64_t remaining = until - m_tLapMs + 1000;
     m_nKeyLockMin = Low32(remaining) / 60000;
     m_nKeyLockSec = Low32(remaining / 1000) % 60;
-    m_strKeyLock = "Tastensperre aktiv!\n(-" + Padded(m_nKeyLockMin, 2) + ":" + Padded(m_nKeyLockSec, 2) + ")";
+    m_strKeyLock =
+        (TickText() << "Tastensperre aktiv!\n(-" << Pad{m_nKeyLockMin, 2} << ":" << Pad{m_nKeyLockSec, 2} << ")").View();
 }
 
 // A press at the threshold itself is still refused; a negative threshold, from

@@ -7,7 +7,7 @@ namespace {
 
 using D = CRQZStopwatchDlg;
 
-Binding Text(int id, const char* name, std::string D::*member) {
+Binding Text(int id, const char* name, ReadoutText D::*member) {
     return {id, Exchange::Text, name, member, nullptr};
 }
 Binding Check(int id, const char* name, int D::*member) {

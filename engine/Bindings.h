@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ControlIds.h"
+#include "engine/ReadoutText.h"
 
 namespace lapwatch {
 
@@ -17,7 +18,7 @@ struct Binding {
     int id;
     Exchange kind;
     const char* member;                        // the member's own name
-    std::string CRQZStopwatchDlg::*text;       // for Exchange::Text
+    ReadoutText CRQZStopwatchDlg::*text;       // for Exchange::Text
     int CRQZStopwatchDlg::*flag;               // for Exchange::Check
 };
 

@@ -4,34 +4,16 @@ namespace lapwatch {
 
 // Identifiers run to about 1100 while some 50 controls are used: a small table
 // of slots keeps the tick's look-ups in a few cache lines.
-ControlMirror::Shown& ControlMirror::At(int id) {
-    const size_t index = static_cast<size_t>(id);
+ControlMirror::Shown& ControlMirror::AddSlot(size_t index) {
     if (index >= m_slotOfId.size()) m_slotOfId.resize(index + 1, kNoSlot);
-    if (m_slotOfId[index] == kNoSlot) {
-        m_slotOfId[index] = m_controls.size();
-        m_controls.emplace_back();
-    }
-    return m_controls[m_slotOfId[index]];
-}
-
-void ControlMirror::SetItemText(int id, const std::string& text) {
-    Known<std::string>& shown = At(id).text;
-    if (!shown.Differs(text)) return;
-    m_inner.SetItemText(id, text);
-    shown.Set(text);
+    m_slotOfId[index] = m_controls.size();
+    return m_controls.emplace_back();
 }
 
 std::string ControlMirror::GetItemText(int id) {
     Known<std::string>& shown = At(id).text;
     if (!shown.known) shown.Set(m_inner.GetItemText(id));
     return shown.value;
-}
-
-void ControlMirror::SetCheck(int id, int state) {
-    Known<int>& shown = At(id).check;
-    if (!shown.Differs(state)) return;
-    m_inner.SetCheck(id, state);
-    shown.Set(state);
 }
 
 int ControlMirror::GetCheck(int id) {

@@ -15,9 +15,20 @@ class ControlMirror final : public ForwardingPlatform {
 public:
     explicit ControlMirror(Platform& window) : ForwardingPlatform(window) {}
 
-    void SetItemText(int id, const std::string& text) override;
+    // Inline: a refresh calls these, three times a tick.
+    void SetItemText(int id, const std::string& text) override {
+        Known<std::string>& shown = At(id).text;
+        if (!shown.Differs(text)) return;
+        m_inner.SetItemText(id, text);
+        shown.Set(text);
+    }
     std::string GetItemText(int id) override;
-    void SetCheck(int id, int state) override;
+    void SetCheck(int id, int state) override {
+        Known<int>& shown = At(id).check;
+        if (!shown.Differs(state)) return;
+        m_inner.SetCheck(id, state);
+        shown.Set(state);
+    }
     int GetCheck(int id) override;
     void EnableItem(int id, bool enable) override;
     void ShowItem(int id, bool show) override;
@@ -39,7 +50,12 @@ private:
         Known<bool> visible;
         Known<int> progress;
     };
-    Shown& At(int id);
+    Shown& At(int id) {
+        const size_t index = static_cast<size_t>(id);
+        if (index < m_slotOfId.size() && m_slotOfId[index] != kNoSlot) return m_controls[m_slotOfId[index]];
+        return AddSlot(index);
+    }
+    Shown& AddSlot(size_t index);
 
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 

@@ -28,24 +28,23 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-// As "%0<width>ld" prints it, without the formatter's cost.
-std::string Padded(long value, int width) {
-    char digits[24];
-    int count = 0;
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::string text;
-    if (value < 0) text.push_back('-');
-    text.append(static_cast<size_t>(std::max(0, width - count - (value < 0 ? 1 : 0))), '0');
-    while (count > 0) text.push_back(digits[--count]);
-    return text;
+TickText& TickText::operator<<(Pad number) {
+    const bool negative = number.value < 0;
+    unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(number.value)
+                                       : static_cast<unsigned long>(number.value);
+    int digits = 1;
+    for (unsigned long rest = magnitude / 10; rest != 0; rest /= 10) ++digits;
+    const int zeros = std::max(0, number.width - digits - (negative ? 1 : 0));
+    char* out = Reserve(static_cast<size_t>((negative ? 1 : 0) + zeros + digits));
+    if (!out) return *this;
+    if (negative) *out++ = '-';
+    for (int i = 0; i < zeros; ++i) *out++ = '0';
+    for (char* digit = out + digits; digit != out; magnitude /= 10) *--digit = static_cast<char>('0' + magnitude % 10);
+    return *this;
 }
 
 std::string TimeText(int minutes, int seconds, int hundredths) {
-    return Padded(minutes, 2) + ":" + Padded(seconds, 2) + "." + Padded(hundredths, 2);
+    return std::string((TickText() << Pad{minutes, 2} << ":" << Pad{seconds, 2} << "." << Pad{hundredths, 2}).View());
 }
 
 }  // namespace lapwatch

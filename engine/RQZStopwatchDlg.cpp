@@ -10,11 +10,21 @@ CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layo
       m_controls(m_quietPlatform),
       m_platform(m_controls),
       m_layout(layout),
-      m_bindings(MakeBindings(layout)) {}
+      m_bindings(MakeBindings(layout)) {
+    for (const Binding& binding : m_bindings) {
+        if (binding.kind == Exchange::Text) {
+            ReadoutText& text = this->*binding.text;
+            text.ReportChangesTo(m_bReadoutChanged);
+            m_boundTexts.push_back({binding.id, &text});
+        } else {
+            m_boundChecks.push_back({binding.id, &(this->*binding.flag)});
+        }
+    }
+}
 
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
-std::string& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
+ReadoutText& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
     return this->*SegmentNo(segmentNumber).display;
 }
 
@@ -26,24 +36,32 @@ bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
 }
 
-// Every control is written and read through the mirror, so a refresh that
-// finds nothing changed makes no window call.
+// Every control is written and read through the mirror, so a refresh makes no
+// window call for what did not change, and read-outs that did not change are
+// not even compared. The mirror is called by its own type here, not through
+// the platform, so its look-ups inline: a tick refreshes three times.
 void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {
-    for (const Binding& binding : m_bindings) {
-        if (binding.kind == Exchange::Text) {
-            std::string& text = this->*binding.text;
-            if (saveAndValidate)
-                text = m_platform.GetItemText(binding.id);
-            else
-                m_platform.SetItemText(binding.id, text);
-        } else {
-            int& flag = this->*binding.flag;
-            if (saveAndValidate)
-                flag = m_platform.GetCheck(binding.id);
-            else
-                m_platform.SetCheck(binding.id, flag >= 0 && flag <= 2 ? flag : 0);
-        }
+    if (saveAndValidate)
+        SaveControls();
+    else
+        ShowMembers();
+}
+
+void CRQZStopwatchDlg::ShowMembers() {
+    if (m_bReadoutChanged) {
+        m_bReadoutChanged = false;
+        for (const Bound<ReadoutText>& text : m_boundTexts)
+            if (text.member->TakeChange()) m_controls.SetItemText(text.id, *text.member);
     }
+    for (const Bound<int>& check : m_boundChecks) {
+        const int state = *check.member;
+        m_controls.SetCheck(check.id, state >= 0 && state <= 2 ? state : 0);
+    }
+}
+
+void CRQZStopwatchDlg::SaveControls() {
+    for (const Bound<ReadoutText>& text : m_boundTexts) *text.member = m_controls.GetItemText(text.id);
+    for (const Bound<int>& check : m_boundChecks) *check.member = m_controls.GetCheck(check.id);
 }
 
 void CRQZStopwatchDlg::StartUp() {

@@ -15,6 +15,7 @@
 #include "engine/ControlMirror.h"
 #include "engine/Format.h"
 #include "engine/Platform.h"
+#include "engine/ReadoutText.h"
 #include "journal/QuietPlatform.h"
 #include "journal/SessionJournal.h"
 
@@ -47,7 +48,9 @@ public:  // ---- engine/RQZStopwatchDlg.cpp ----
     const BindingTable& Bindings() const { return m_bindings; }
 
 private:
-    std::string& DisplayOf(int segmentNumber);
+    void ShowMembers();
+    void SaveControls();
+    ReadoutText& DisplayOf(int segmentNumber);
     int64_t ReadTick();
     void Refresh() { UpdateData(false); }
     bool Confirm(const char* text, const char* caption);
@@ -219,19 +222,19 @@ public:
     double m_dTimedKmh = 0.0;
 
     // ---- Read-outs ----
-    std::string m_strIntroLap, m_strSetTime1, m_strConfirm1A, m_strConfirm2A, m_strConfirm3A,
+    ReadoutText m_strIntroLap, m_strSetTime1, m_strConfirm1A, m_strConfirm2A, m_strConfirm3A,
         m_strFuelLaps, m_strSetTime2, m_strConfirm1B, m_strConfirm2B, m_strConfirm3B, m_strOutLap;
-    std::string m_strPenalty1A, m_strPenalty2A, m_strPenalty3A, m_strPenalty1B, m_strPenalty2B,
+    ReadoutText m_strPenalty1A, m_strPenalty2A, m_strPenalty3A, m_strPenalty1B, m_strPenalty2B,
         m_strPenalty3B, m_strPenaltyTotal;
-    std::string m_strDeviation1A, m_strDeviation2A, m_strDeviation3A, m_strDeviation1B,
+    ReadoutText m_strDeviation1A, m_strDeviation2A, m_strDeviation3A, m_strDeviation1B,
         m_strDeviation2B, m_strDeviation3B, m_strDeviationTotal;
-    std::string m_strAvgSpeedTimed, m_strAvgSpeedRoaming;
-    std::string m_strPauseLabel;
-    std::string m_strClock;
-    std::string m_strTotalTime;
-    std::string m_strKeyLock;
-    std::string m_strCountdown;
-    std::string m_strSecondsToTarget;
+    ReadoutText m_strAvgSpeedTimed, m_strAvgSpeedRoaming;
+    ReadoutText m_strPauseLabel;
+    ReadoutText m_strClock;
+    ReadoutText m_strTotalTime;
+    ReadoutText m_strKeyLock;
+    ReadoutText m_strCountdown;
+    ReadoutText m_strSecondsToTarget;
 
     // ---- Options (check boxes and their working copies) ----
     int m_bLogging = 0;
@@ -274,6 +277,16 @@ private:
     Platform& m_platform;  // the window, through the mirror and the quiet platform
     ControlLayout m_layout;
     BindingTable m_bindings;
+    // The bindings resolved to this stopwatch's members: the refresh runs three
+    // times a tick, and passes over the texts when none of them changed.
+    template <typename Member>
+    struct Bound {
+        int id;
+        Member* member;
+    };
+    std::vector<Bound<ReadoutText>> m_boundTexts;
+    std::vector<Bound<int>> m_boundChecks;
+    bool m_bReadoutChanged = true;  // the window has none of them yet
     WideClock m_clock;
 
     JournalFile m_journal;

@@ -13,7 +13,7 @@ constexpr int kFuelLapsSegment = 6;
 enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
 
 struct SegmentInfo {
-    std::string CRQZStopwatchDlg::*display;
+    ReadoutText CRQZStopwatchDlg::*display;
     const char* logLabel;  // padded to 18 characters, so times line up in the log
     SegmentKind kind;
 };
@@ -23,8 +23,8 @@ struct ConfirmationLapInfo {
     int CRQZStopwatchDlg::*setTime;    // hundredths
     int CRQZStopwatchDlg::*setTimeMs;  // milliseconds, for the key lock
     int deviationIndex;  // into m_nLapDeviation
-    std::string CRQZStopwatchDlg::*penalty;
-    std::string CRQZStopwatchDlg::*deviation;
+    ReadoutText CRQZStopwatchDlg::*penalty;
+    ReadoutText CRQZStopwatchDlg::*deviation;
 };
 
 // number 1 to 11

@@ -10,7 +10,7 @@ namespace {
 using D = CRQZStopwatchDlg;
 
 // Every read-out of a trial that clear empties.
-constexpr std::string D::*kTrialReadouts[] = {
+constexpr ReadoutText D::*kTrialReadouts[] = {
     &D::m_strIntroLap,       &D::m_strSetTime1,        &D::m_strConfirm1A,    &D::m_strConfirm2A,
     &D::m_strConfirm3A,      &D::m_strFuelLaps,        &D::m_strSetTime2,     &D::m_strConfirm1B,
     &D::m_strConfirm2B,      &D::m_strConfirm3B,       &D::m_strOutLap,       &D::m_strPenalty1A,
@@ -45,7 +45,7 @@ void CRQZStopwatchDlg::OnBnClickedClear() {
         return;
     ZeroLapValues();
     m_strClock = TimeText(0, 0, 0);
-    for (std::string D::*readout : kTrialReadouts) (this->*readout).clear();
+    for (ReadoutText D::*readout : kTrialReadouts) (this->*readout).clear();
     EndSession();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/Format.h"
 
 namespace lapwatch::test {
@@ -24,14 +26,24 @@ TEST(FormatTest, TimeTextReadsAsTheFormatSays) {
     }
 }
 
-TEST(FormatTest, PaddedReadsAsTheFormatSays) {
-    const long values[] = {0, 7, -7, 42, -42, 100, 123456789, -2147483648L, 2147483647L};
+TEST(FormatTest, PaddedNumbersReadAsTheFormatSays) {
+    const long values[] = {0, 7, -7, 42, -42, 100, 123456789, -2147483648L, 2147483647L, LONG_MIN, LONG_MAX};
     for (long value : values) {
         for (int width : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(value) + " width " + std::to_string(width));
-            EXPECT_EQ(Padded(value, width), Format("%0*ld", width, value));
+            EXPECT_EQ((TickText() << Pad{value, width}).View(), Format("%0*ld", width, value));
+            EXPECT_EQ((TickText() << "(" << Pad{value, width} << ")").View(), Format("(%0*ld)", width, value));
         }
     }
+}
+
+// A text longer than the builder holds is cut, never written past its end.
+TEST(FormatTest, TickTextCutsWhatDoesNotFit) {
+    TickText text;
+    for (int i = 0; i < 20; ++i) text << "abcd" << Pad{-123, 6};
+    ASSERT_EQ(text.View().size(), 64u);
+    EXPECT_EQ(text.View().substr(0, 20), "abcd-00123abcd-00123");
+    EXPECT_EQ(text.View().substr(60), "abcd");
 }
 
 }  // namespace

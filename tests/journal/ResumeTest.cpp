@@ -78,7 +78,7 @@ std::vector<int64_t> InstantsOf(const std::vector<Step>& steps) {
 std::string Snapshot(const CRQZStopwatchDlg& dlg) {
     std::string text = "m_nCurLap=" + std::to_string(dlg.m_nCurLap) + "\n";
     for (const Binding& binding : dlg.Bindings())
-        if (binding.kind == Exchange::Text) text += std::string(binding.member) + "=" + dlg.*binding.text + "\n";
+        if (binding.kind == Exchange::Text) text += std::string(binding.member) + "=" + (dlg.*binding.text).str() + "\n";
     return text;
 }
 
