@@ -1,13 +1,19 @@
 // The cost of the two things the stopwatch does most: the 10 ms clock tick and
-// a take-time, through the simulated platform. Neither touches the settings,
-// log or journal files, except the journaled take-time: it writes the session
-// journal through to the disk of the temporary folder, as the program does in
-// its working folder.
+// a take-time, through the simulated platform; and of the replay tool's run of
+// a long trial. Only the journaled take-time and the replay touch files, in a
+// temporary folder: the journal is written through to its disk, as the program
+// does in its working folder.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/Format.h"
+#include "replay/Replay.h"
 #include "replay/SimulatedStopwatch.h"
 
 namespace lapwatch {
@@ -77,14 +83,23 @@ void TakeTime(benchmark::State& state) {
 }
 BENCHMARK(TakeTime);
 
-// Accepted presses, trial after trial, without and with the session journal:
-// the difference is the cost of writing one record through to the disk.
-void AcceptedTakeTime(benchmark::State& state, bool journaled) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lapwatch-bench-journal";
+// Runs the benchmark in a folder of its own, so the settings, log and journal
+// files it writes land there and go with it.
+template <typename Body>
+void InOwnFolder(const char* name, Body body) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(folder);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    {
+    body();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+// Accepted presses, trial after trial, without and with the session journal:
+// the difference is the cost of writing one record through to the disk.
+void AcceptedTakeTime(benchmark::State& state, bool journaled) {
+    InOwnFolder("lapwatch-bench-journal", [&] {
         SimulatedStopwatch stopwatch;
         stopwatch.platform.SetTickHandler(nullptr);
         if (!journaled) stopwatch.dlg.DisableSessionJournal();
@@ -92,12 +107,53 @@ void AcceptedTakeTime(benchmark::State& state, bool journaled) {
             stopwatch.dlg.m_bAwaitingTick = false;  // as if a tick had come since the last press
             stopwatch.dlg.OnBnClickedStart();
         }
-    }
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
+    });
 }
 BENCHMARK_CAPTURE(AcceptedTakeTime, today, false);
 BENCHMARK_CAPTURE(AcceptedTakeTime, journaled, true);
+
+// The worked example's crossings, stretched to a trial of 3.5 hours: 1.26
+// million ticks between twelve presses.
+std::vector<int64_t> LongTrialInstants() {
+    constexpr int64_t kWorkedExampleMs[] = {0,       845370,  1613570, 2382620, 3150520, 3918720,
+                                            5552160, 6327260, 7102870, 7877850, 8652950, 9554980};
+    std::vector<int64_t> instants;
+    for (int64_t ms : kWorkedExampleMs) instants.push_back(ms * 132 / 100);
+    return instants;
+}
+
+// The replay tool's whole run of that trial, default settings (log written),
+// its output discarded.
+void ReplayLongTrial(benchmark::State& state) {
+    std::string events;
+    for (int64_t ms : LongTrialInstants()) events += std::to_string(ms) + "\n";
+    InOwnFolder("lapwatch-bench-replay", [&] {
+        for (auto _ : state) {
+            std::istringstream in(events);
+            std::ostringstream out, err;
+            benchmark::DoNotOptimize(RunReplay(in, out, err, ReplayOptions{}));
+        }
+    });
+}
+BENCHMARK(ReplayLongTrial)->Unit(benchmark::kMillisecond);
+
+// Its reference: the same span of ticks on the simulated clock, each showing
+// the clock's text and nothing else, as the reference program's timer does.
+void ReplayLongTrialReference(benchmark::State& state) {
+    const int64_t endMs = LongTrialInstants().back();
+    for (auto _ : state) {
+        SimulatedPlatform platform;
+        platform.SetTickHandler([&platform] {
+            const int64_t ms = platform.ReadClock();
+            platform.SetItemText(kIdClock, std::string((TickText() << Pad{ms / 60000, 2} << ":" << Pad{ms / 1000 % 60, 2}
+                                                                  << "." << Pad{ms / 10 % 100, 2})
+                                                                     .View()));
+        });
+        platform.StartTimer();
+        platform.AdvanceTo(endMs);
+    }
+}
+BENCHMARK(ReplayLongTrialReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lapwatch

@@ -203,6 +203,17 @@ def host_figures(out_dir):
     return [(b["name"], b["real_time"], b["cpu_time"], b["time_unit"], b["iterations"]) for b in data["benchmarks"]]
 
 
+def replay_figures(out_dir):
+    """The replay of a long trial and its reference, in ms, from the host benchmark; None if either is missing."""
+    with open(os.path.join(out_dir, "host.json")) as f:
+        data = json.load(f)
+    real = {b["name"]: b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
+            for b in data["benchmarks"]}
+    if "ReplayLongTrial" not in real or "ReplayLongTrialReference" not in real:
+        return None
+    return real["ReplayLongTrial"], real["ReplayLongTrialReference"]
+
+
 def window_calls_per_tick(out_dir):
     """The calls that reach the window in one tick, counted by the host benchmark behind the control mirror."""
     with open(os.path.join(out_dir, "host.json")) as f:
@@ -219,7 +230,7 @@ def verdict(value, limit):
     return "met" if value <= limit else f"**missed** ({value / limit:.2f}x the limit)"
 
 
-def goals_table(press, ticks, cost, startup):
+def goals_table(press, ticks, cost, startup, replay):
     rows = []
 
     def ratio_goal(name, subject_value, reference_value, limit, unit, facts):
@@ -261,6 +272,12 @@ def goals_table(press, ticks, cost, startup):
                  f"segments; true - recorded median {ms(precise['error']['median'])}, p99 "
                  f"{ms(precise['error']['p99'])} ms; segments closed with the previous segment's time "
                  f"{press[PRECISE]['repeated']}"))
+    if replay:
+        trial, reference = replay
+        rows.append(("Replay of a 3.5-hour trial (host, `lapwatch-replay`'s whole run)",
+                     f"{ms(trial, 0)} vs {ms(reference, 0)} ms", f"{trial / reference:.2f}x", "< 1000 ms",
+                     verdict(trial, 1000.0), "host benchmarks ReplayLongTrial and ReplayLongTrialReference: "
+                     "1.26 million ticks; the reference only shows the clock's text each tick"))
     lines = ["| goal | stopwatch vs reference | ratio | goal | result | measured facts |",
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
@@ -297,7 +314,7 @@ def repeated_times(samples):
                if a["trial"] == b["trial"] and a["window"] == b["window"] and abs(a["true"] - b["true"]) > BIN_MS)
 
 
-def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
+def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, replay):
     lines = [
         "# Benchmarks under Wine",
         "",
@@ -315,7 +332,7 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host):
         "## Goals",
         "",
     ]
-    lines += goals_table(press, ticks, cost, startup)
+    lines += goals_table(press, ticks, cost, startup, replay)
     lines += [
         "",
         "Why a goal is missed, as far as the code and these figures show it:",
@@ -427,7 +444,7 @@ def main():
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)
     WINDOW_CALLS[0] = window_calls_per_tick(out_dir)
-    write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir))
+    write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir), replay_figures(out_dir))
     # The few segments closed without a tick since the press lie hundreds of
     # milliseconds out; the table has them, the plot shows the bulk.
     errors = [e for s in PRESS_SUBJECTS for e in press[s]["window"]["raw"]]
