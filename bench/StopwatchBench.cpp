@@ -83,8 +83,8 @@ void TakeTime(benchmark::State& state) {
 }
 BENCHMARK(TakeTime);
 
-// Runs the benchmark in a folder of its own, so the settings, log and journal
-// files it writes land there and go with it.
+// Runs the body in a folder of its own, so the settings, log and journal files
+// it writes land there and go with it.
 template <typename Body>
 void InOwnFolder(const char* name, Body body) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
@@ -123,17 +123,15 @@ std::vector<int64_t> LongTrialInstants() {
 }
 
 // The replay tool's whole run of that trial, default settings (log written),
-// its output discarded.
+// its output kept in memory.
 void ReplayLongTrial(benchmark::State& state) {
     std::string events;
     for (int64_t ms : LongTrialInstants()) events += std::to_string(ms) + "\n";
-    InOwnFolder("lapwatch-bench-replay", [&] {
-        for (auto _ : state) {
-            std::istringstream in(events);
-            std::ostringstream out, err;
-            benchmark::DoNotOptimize(RunReplay(in, out, err, ReplayOptions{}));
-        }
-    });
+    for (auto _ : state) {
+        std::istringstream in(events);
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(RunReplay(in, out, err, ReplayOptions{}));
+    }
 }
 BENCHMARK(ReplayLongTrial)->Unit(benchmark::kMillisecond);
 
@@ -158,4 +156,12 @@ BENCHMARK(ReplayLongTrialReference)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace lapwatch
 
-BENCHMARK_MAIN();
+// Every stopwatch here may write settings, log and journal files into the
+// working folder: they all run in a temporary one.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    lapwatch::InOwnFolder("lapwatch-bench", [] { benchmark::RunSpecifiedBenchmarks(); });
+    benchmark::Shutdown();
+    return 0;
+}

@@ -282,7 +282,28 @@ def goals_table(press, ticks, cost, startup, replay):
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     lines.append(f"| Window-system calls per tick | {WINDOW_CALLS[0]} | | | | |")
-    return lines
+    return lines, {row[0] for row in rows if row[4] != "met"}
+
+
+# Why each goal may be missed, shown only for the goals a run misses.
+MISSED_GOAL_REASONS = [
+    ({"CPU per tick (program + Wine server)"}, [
+        "- *CPU per tick.* The stopwatch's tick makes the window calls counted in the last row (the reference",
+        "  makes one, its text). With the countdown on, two of them are the reads of the waiting-time fields,",
+        "  which an operator may type into at any time; the rest are the texts that changed. The core's own",
+        "  work of a tick takes about half a microsecond on the host (ClockTick below), so nearly all of the",
+        "  program's share is Wine's handling of the timer message and of those calls."]),
+    ({"Tick interval p99", "Press-to-record error p99, today's mode (window)"}, [
+        "- *Tick interval and press-to-record error.* Both follow a tick's cost: a tick that takes longer",
+        "  leaves less of the 10 ms period for the next timer message on a busy machine (see the load averages)."]),
+    ({"Precise mode: error beyond the recorded hundredth, p99 (window)"}, [
+        "- *Precise mode.* The program reads the clock when it handles the key-down, not when the driver posts",
+        "  it: a key-down that waits in the queue behind a tick is recorded late, and so both ends of a segment",
+        "  carry that wait."]),
+    ({"Start-up, median of 5"}, [
+        "- *Start-up.* The stopwatch reads its settings file, creates its fonts and scaled logo and fills about",
+        "  forty controls before it shows its window; compare its fastest start with the median under load."]),
+]
 
 
 def press_section(press):
@@ -332,23 +353,13 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "## Goals",
         "",
     ]
-    lines += goals_table(press, ticks, cost, startup, replay)
+    table, missed = goals_table(press, ticks, cost, startup, replay)
+    lines += table
+    reasons = [reason for goals, reason in MISSED_GOAL_REASONS if missed & goals]
+    if reasons:
+        lines += ["", "Why a goal is missed, as far as the code and these figures show it:", ""]
+        lines += [line for reason in reasons for line in reason]
     lines += [
-        "",
-        "Why a goal is missed, as far as the code and these figures show it:",
-        "",
-        "- *CPU per tick.* The stopwatch's tick makes the window calls counted in the last row (the reference",
-        "  makes one, its text). With the countdown on, two of them are the reads of the waiting-time fields,",
-        "  which an operator may type into at any time; the rest are the texts that changed. The program's own",
-        "  share is the core's work of a tick: three refreshes that compare every bound read-out with the",
-        "  control mirror, and the aids.",
-        "- *Tick interval and press-to-record error.* Both follow a tick's cost: a tick that takes longer",
-        "  leaves less of the 10 ms period for the next timer message on a busy machine (see the load averages).",
-        "- *Precise mode.* The program reads the clock when it handles the key-down, not when the driver posts",
-        "  it: a key-down that waits in the queue behind a tick is recorded late, and so both ends of a segment",
-        "  carry that wait.",
-        "- *Start-up.* The stopwatch reads its settings file, creates its fonts and scaled logo and fills about",
-        "  forty controls before it shows its window; compare its fastest start with the median under load.",
         "",
         "## Press-to-record error",
         "",
