@@ -39,8 +39,14 @@ void CRQZStopwatchDlg::MeasureLapAt(int64_t tick) {
 // A segment is at most an hour long; the clock starts it again from zero. The
 // clock text is built below from what the ticks behind the notice measured.
 void CRQZStopwatchDlg::RestartHourLongSegment() {
-    if (m_nMin != 60) return;
+    if (m_nMin == 60) RestartSegmentClock();
+}
+
+// Journaled before the notice, which waits for the operator: a session resumed
+// after a crash restarts its segment at the same reading.
+void CRQZStopwatchDlg::RestartSegmentClock() {
     m_tLapStart = ReadTick();
+    RecordInJournal(JournalEvent::HourRestart);
     m_platform.ShowMessage("Stunde beendet, Uhr wurde neu gestartet.", "Hinweis", kMbOk);
 }
 

@@ -92,6 +92,9 @@ public:  // ---- clock/ClockTick.cpp ----
     void OnTimer(unsigned timerId);
     // The trial's limit on the total driving time is reached.
     bool IsDrivingTimeExceeded() const;
+    // The running segment starts again from zero after an hour; a rebuild
+    // runs it for a journaled restart.
+    void RestartSegmentClock();
 
 private:
     void MeasureLap();

@@ -20,11 +20,12 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     m_journal.Append(FormatJournalRecord(RecordOfNow(event)));
 }
 
-// A press has read the clock already: its reading is the new segment's start.
+// A press and an hour restart have read the clock already: their reading is
+// the segment's new start.
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     JournalRecord record;
     record.event = event;
-    record.clockMs = event == JournalEvent::Press ? m_tLapStart : ReadTick();
+    record.clockMs = event == JournalEvent::Press || event == JournalEvent::HourRestart ? m_tLapStart : ReadTick();
     record.utcMs = m_platform.ReadUtcMs();
     record.lapMs = m_tLapMs;
     const WaitingTime waiting = ClampCountdownSpins();

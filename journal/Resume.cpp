@@ -44,6 +44,8 @@ void (D::*CommandOf(JournalEvent event))() {
         return &D::OnBnClickedStart;
     case JournalEvent::Correction:
         return &D::OnBnClickedCorrection;
+    case JournalEvent::HourRestart:
+        return &D::RestartSegmentClock;
     case JournalEvent::Pause:
     case JournalEvent::Release:
         break;
@@ -54,7 +56,7 @@ void (D::*CommandOf(JournalEvent event))() {
 // The segment running after the journaled events, or 0 when they cannot have
 // happened in one session: out of order, a correction with nothing to take
 // back, a pause released that never began, a segment closed with more time
-// than it ran, a lap or a session longer than a day.
+// than it ran, a lap or a session longer than a day, a restart of no segment.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
@@ -83,6 +85,9 @@ int RunningSegmentOf(const JournalSession& journal) {
         case JournalEvent::Release:
             if (!paused) return 0;
             paused = false;
+            break;
+        case JournalEvent::HourRestart:
+            if (running == 0) return 0;
             break;
         }
     }

@@ -27,6 +27,7 @@ constexpr struct {
     {JournalEvent::Correction, "correct"},
     {JournalEvent::Pause, "pause"},
     {JournalEvent::Release, "release"},
+    {JournalEvent::HourRestart, "hour"},
 };
 
 const char* NameOf(JournalEvent event) {

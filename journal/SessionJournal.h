@@ -25,7 +25,8 @@ class CRQZStopwatchDlg;
 extern const char kJournalFileName[];
 extern const char kJournalSetAsideName[];
 
-enum class JournalEvent { Press, Correction, Pause, Release };
+// HourRestart: the clock started an hour-long segment again from zero.
+enum class JournalEvent { Press, Correction, Pause, Release, HourRestart };
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.

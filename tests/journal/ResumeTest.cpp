@@ -27,7 +27,7 @@ const char kAllAidsOn[] =
 const LocalDateTime kFirstPressLocal{17, 12, 2026, 9, 42};
 constexpr int64_t kDowntimeMs = 7000;
 
-enum class Action { Press, Pause, Correct, KeyLockOff };
+enum class Action { Press, Pause, Correct, KeyLockOff, Wait };
 
 struct Step {
     int64_t afterMs;  // since the step before
@@ -52,9 +52,20 @@ const std::vector<Step> kTrialWithPauseAndCorrection = {
     {62000, Action::Press},
 };
 
+// The fuel laps take 65 minutes: the clock starts them again from zero after
+// an hour, with a notice, and the program is killed two minutes after that.
+const std::vector<Step> kTrialWithAnHourLongSegment = {
+    {0, Action::Press},     {75000, Action::Press},  {70000, Action::Press},      {70500, Action::Press},
+    {69800, Action::Press}, {70100, Action::Press},  {60000, Action::KeyLockOff}, {3660000, Action::Wait},
+    {180000, Action::Press}, {65000, Action::Press}, {65200, Action::Press},      {64900, Action::Press},
+    {65000, Action::Press}, {62000, Action::Press},
+};
+
 void Perform(SimulatedStopwatch& stopwatch, Action action) {
     CRQZStopwatchDlg& dlg = stopwatch.dlg;
     switch (action) {
+    case Action::Wait:
+        return;
     case Action::Press:
         return dlg.OnBnClickedStart();
     case Action::Pause:
@@ -230,6 +241,10 @@ TEST_P(ResumeAfterKillTest, APlainTrialKilledAfterAnyPressGoesOnAsIfUninterrupte
 
 TEST_P(ResumeAfterKillTest, ATrialWithPauseAndCorrectionKilledAfterAnyEventGoesOnAsIfUninterrupted) {
     ExpectResumedAsUninterrupted(kTrialWithPauseAndCorrection, GetParam());
+}
+
+TEST_P(ResumeAfterKillTest, ASegmentRestartedAfterAnHourIsResumedFromItsRestart) {
+    ExpectResumedAsUninterrupted(kTrialWithAnHourLongSegment, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ResumeAfterKillTest, ::testing::ValuesIn(kClockSituations),
