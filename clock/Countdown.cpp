@@ -128,17 +128,20 @@ void CRQZStopwatchDlg::ApplyCountdownControls() {
 void CRQZStopwatchDlg::OnBnClickedSound() {
     UpdateData(true);
     m_bSoundOn = m_bSound != 0;
+    RecordInJournal(JournalEvent::Options);
 }
 
 void CRQZStopwatchDlg::OnBnClickedCountdown() {
     UpdateData(true);
     ApplyCountdownControls();
+    RecordInJournal(JournalEvent::Options);
 }
 
 void CRQZStopwatchDlg::OnBnClickedSecondsBar() {
     UpdateData(true);
     m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
     Refresh();
+    RecordInJournal(JournalEvent::Options);
 }
 
 }  // namespace lapwatch

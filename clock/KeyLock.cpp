@@ -37,6 +37,9 @@ bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
     return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && lapMs <= int64_t{m_tKeyLockUntilMs};
 }
 
-void CRQZStopwatchDlg::OnBnClickedKeyLock() { UpdateData(true); }
+void CRQZStopwatchDlg::OnBnClickedKeyLock() {
+    UpdateData(true);
+    RecordInJournal(JournalEvent::Options);
+}
 
 }  // namespace lapwatch

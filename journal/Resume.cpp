@@ -38,8 +38,11 @@ std::string ReadWholeFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// Null for a change of options: every record brings its options along.
 void (D::*CommandOf(JournalEvent event))() {
     switch (event) {
+    case JournalEvent::Options:
+        return nullptr;
     case JournalEvent::Press:
         return &D::OnBnClickedStart;
     case JournalEvent::Correction:
@@ -56,7 +59,8 @@ void (D::*CommandOf(JournalEvent event))() {
 // The segment running after the journaled events, or 0 when they cannot have
 // happened in one session: out of order, a correction with nothing to take
 // back, a pause released that never began, a segment closed with more time
-// than it ran, a lap or a session longer than a day, a restart of no segment.
+// than it ran, a lap or a session longer than a day, a restart or an option
+// change before the first press.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
@@ -87,6 +91,7 @@ int RunningSegmentOf(const JournalSession& journal) {
             paused = false;
             break;
         case JournalEvent::HourRestart:
+        case JournalEvent::Options:
             if (running == 0) return 0;
             break;
         }
@@ -208,7 +213,7 @@ void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
         m_tKeyLockUntilMs = 0;
     }
     m_tRebuildReading = record.clockMs;
-    (this->*CommandOf(record.event))();
+    if (const auto command = CommandOf(record.event)) (this->*command)();
 }
 
 void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {

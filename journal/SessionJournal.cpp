@@ -28,6 +28,7 @@ constexpr struct {
     {JournalEvent::Pause, "pause"},
     {JournalEvent::Release, "release"},
     {JournalEvent::HourRestart, "hour"},
+    {JournalEvent::Options, "options"},
 };
 
 const char* NameOf(JournalEvent event) {

@@ -26,7 +26,8 @@ extern const char kJournalFileName[];
 extern const char kJournalSetAsideName[];
 
 // HourRestart: the clock started an hour-long segment again from zero.
-enum class JournalEvent { Press, Correction, Pause, Release, HourRestart };
+// Options: the operator switched an option; the record holds them all.
+enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options };
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.

@@ -128,6 +128,7 @@ void CRQZStopwatchDlg::CloseSessionLog() {
 void CRQZStopwatchDlg::OnBnClickedLogging() {
     UpdateData(true);
     m_bLoggingOn = m_bLogging != 0;
+    RecordInJournal(JournalEvent::Options);
     WarnIfLogNotWritable();
 }
 

@@ -34,8 +34,8 @@ struct Step {
     Action action;
 };
 
-// Key lock on throughout but for the fuel laps, so that they may be short;
-// the option change is journaled with the press that follows it.
+// Key lock on throughout but for the fuel laps, so that they may be short: a
+// session resumed after the key lock was switched off has it off.
 const std::vector<Step> kPlainTrial = {
     {0, Action::Press},     {75000, Action::Press},  {70000, Action::Press},     {70500, Action::Press},
     {69800, Action::Press}, {70100, Action::Press},  {60000, Action::KeyLockOff}, {120000, Action::Press},
@@ -216,7 +216,6 @@ const std::string kRestartNote =
 
 void ExpectResumedAsUninterrupted(const std::vector<Step>& steps, const ClockSituation& clock) {
     for (size_t breakAfter = 0; breakAfter + 1 < steps.size(); ++breakAfter) {
-        if (steps[breakAfter].action == Action::KeyLockOff) continue;  // no event: nothing is journaled
         SCOPED_TRACE(std::string(clock.name) + ", the program killed after step " + std::to_string(breakAfter));
         const Observed expected = Uninterrupted(steps, breakAfter);
         const Resumed actual = Interrupted(steps, breakAfter, clock);
@@ -295,6 +294,42 @@ TEST(ResumeTest, TheRunningSegmentCountsThroughTheTimeTheQuestionStandsOpen) {
     Start(stopwatch);
     stopwatch.platform.AdvanceBy(10);
     EXPECT_EQ(stopwatch.dlg.m_strClock, "00:11.01") << "started at the break: 7 s of downtime, 4 s of question";
+}
+
+// Every option the operator switches off during a session comes back off,
+// though no press followed the switch before the crash.
+TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
+    using D = CRQZStopwatchDlg;
+    const struct {
+        const char* name;
+        int checkBox;
+        void (D::*click)();
+        int D::*member;
+    } cases[] = {
+        {"sound", kIdSound, &D::OnBnClickedSound, &D::m_bSound},
+        {"countdown", kIdCountdown, &D::OnBnClickedCountdown, &D::m_bCountdown},
+        {"key lock", kIdKeyLock, &D::OnBnClickedKeyLock, &D::m_bKeyLock},
+        {"logging", kIdLogging, &D::OnBnClickedLogging, &D::m_bLogging},
+        {"seconds bar", kLargePrintLayout.secondsBarCheck, &D::OnBnClickedSecondsBar, &D::m_bSecondsBar},
+    };
+    constexpr int64_t kSwitchedAfterMs = 5000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", kAllAidsOn);
+        {
+            SimulatedStopwatch killed;
+            Start(killed);
+            RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
+            killed.platform.AdvanceBy(kSwitchedAfterMs);
+            killed.platform.SetCheck(c.checkBox, 0);
+            (killed.dlg.*c.click)();
+        }
+        Restart restart(kSwitchedAfterMs + kDowntimeMs);
+        EXPECT_EQ(restart.stopwatch.dlg.*c.member, 0);
+        EXPECT_EQ(restart.stopwatch.platform.Control(c.checkBox).check, 0);
+        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
+    }
 }
 
 struct CutJournal {
