@@ -55,6 +55,14 @@ HWND WaitForResumeQuestion(TestRun& run, const TrialRecord& record) {
     return box;
 }
 
+// Journaled at once, though no press follows before the kill.
+bool SwitchSoundOff(TestRun& run) {
+    ClickButton(run.window, id::kSound);
+    return run.report.Check(
+        WaitUntil([&] { return !ControlChecked(run.window, id::kSound); }, timeout::kVisibleEffect),
+        L"check box 1071 (Stoppuhr-Ton) clears on a click before the kill");
+}
+
 bool KillProgram(TestRun& run) {
     if (!run.report.Check(run.program.Kill(timeout::kProcessEnds), L"program killed hard (TerminateProcess)"))
         return false;
@@ -90,8 +98,9 @@ void CheckResumed(TestRun& run, const std::map<int, std::wstring>& closedBefore)
                            ControlText(run.window, SegmentAt(kPressesBeforeTheKill).field));
 }
 
-// Five presses, the program killed, started again and told Yes; the remaining
-// presses complete the trial, which shows and logs as one uninterrupted session.
+// Five presses and the sound switched off, the program killed, started again
+// and told Yes; the remaining presses complete the trial, which shows and logs
+// as one uninterrupted session.
 void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring& exe, const std::wstring& folder) {
     const Scenario scenario{L"resume-yes", true, true};
     report.SetContext(std::wstring(build.name) + L"/" + scenario.name);
@@ -104,7 +113,7 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
         if (!PrepareWorkFolder(killed, folder) || !StartInTrialFolder(killed, exe) || !FindMainWindow(killed)) return;
         if (!TakePresses(killed, record, 1, kPressesBeforeTheKill)) return;
         closedBefore = ClosedSegments(killed);
-        if (!KillProgram(killed)) return;
+        if (!SwitchSoundOff(killed) || !KillProgram(killed)) return;
         killedAt = GetTickCount64();
     }
     WaitUntil([&] { return GetTickCount64() - killedAt >= kDowntimeMs; }, 2 * kDowntimeMs);
@@ -114,6 +123,8 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
     const ULONGLONG downtimeMs = GetTickCount64() - killedAt;
     if (!box || !AnswerMessageBox(run, box, IDYES, L"Ja") || !FindMainWindow(run)) return;
     CheckResumed(run, closedBefore);
+    run.report.Check(!ControlChecked(run.window, id::kSound),
+                     L"resumed: check box 1071 (Stoppuhr-Ton) is off, as it was switched before the kill");
     CheckDowntimeCounted(run, downtimeMs);
     if (!TakePresses(run, record, kPressesBeforeTheKill + 1, kPressesOfATrial)) return;
     CheckResults(run, record);
