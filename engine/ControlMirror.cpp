@@ -10,6 +10,13 @@ ControlMirror::Shown& ControlMirror::AddSlot(size_t index) {
     return m_controls.emplace_back();
 }
 
+void ControlMirror::SetItemText(int id, const std::string& text) {
+    Known<std::string>& shown = At(id).text;
+    if (!shown.Differs(text)) return;
+    m_inner.SetItemText(id, text);
+    shown.Set(text);
+}
+
 std::string ControlMirror::GetItemText(int id) {
     Known<std::string>& shown = At(id).text;
     if (!shown.known) shown.Set(m_inner.GetItemText(id));

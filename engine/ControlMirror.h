@@ -15,14 +15,9 @@ class ControlMirror final : public ForwardingPlatform {
 public:
     explicit ControlMirror(Platform& window) : ForwardingPlatform(window) {}
 
-    // Inline: a refresh calls these, three times a tick.
-    void SetItemText(int id, const std::string& text) override {
-        Known<std::string>& shown = At(id).text;
-        if (!shown.Differs(text)) return;
-        m_inner.SetItemText(id, text);
-        shown.Set(text);
-    }
+    void SetItemText(int id, const std::string& text) override;
     std::string GetItemText(int id) override;
+    // Inline: a refresh passes every check box, three times a tick.
     void SetCheck(int id, int state) override {
         Known<int>& shown = At(id).check;
         if (!shown.Differs(state)) return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,14 +53,17 @@ const std::vector<Step> kTrialWithPauseAndCorrection = {
     {62000, Action::Press},
 };
 
-// The fuel laps take 65 minutes: the clock starts them again from zero after
-// an hour, with a notice, and the program is killed two minutes after that.
-const std::vector<Step> kTrialWithAnHourLongSegment = {
-    {0, Action::Press},     {75000, Action::Press},  {70000, Action::Press},      {70500, Action::Press},
-    {69800, Action::Press}, {70100, Action::Press},  {60000, Action::KeyLockOff}, {3660000, Action::Wait},
-    {180000, Action::Press}, {65000, Action::Press}, {65200, Action::Press},      {64900, Action::Press},
-    {65000, Action::Press}, {62000, Action::Press},
-};
+// The plain trial with fuel laps of 65 minutes: the clock starts them again
+// from zero after an hour, with a notice, and the program may be killed two
+// minutes after that.
+const std::vector<Step> kTrialWithAnHourLongSegment = [] {
+    std::vector<Step> steps = kPlainTrial;
+    const auto fuelLapsClose = std::find_if(steps.begin(), steps.end(),
+                                            [](const Step& step) { return step.action == Action::KeyLockOff; }) + 1;
+    fuelLapsClose->afterMs = 180000;
+    steps.insert(fuelLapsClose, {3660000, Action::Wait});
+    return steps;
+}();
 
 void Perform(SimulatedStopwatch& stopwatch, Action action) {
     CRQZStopwatchDlg& dlg = stopwatch.dlg;
