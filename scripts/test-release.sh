@@ -24,6 +24,7 @@ trap 'rm -rf "$work"; wine_env_cleanup' EXIT
 
 passed=0
 failed=0
+skipped=0
 count() {
   if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
@@ -54,10 +55,15 @@ smoke() {
 }
 
 for bits in 64 32; do
+  if [ "$bits" = 32 ] && [ "$LAPWATCH_WINE32" = 0 ]; then
+    echo "SKIP 32-bit programs: this kernel runs no 32-bit programs (their static linking is checked)"
+    skipped=$((skipped + 2))
+    continue
+  fi
   smoke "$bits" standard lapwatch.exe
   smoke "$bits" large lapwatch-large.exe
 done
 
 echo "== release: one line for the checksums and one per program"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -9,7 +9,8 @@
 #   WINE_ENV_PREFIX=<folder>  a lasting prefix, created when missing, kept at exit
 #   WINE_ENV_USE_DISPLAY=1    use $DISPLAY when it answers; a virtual one otherwise
 #
-# Exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES.
+# Exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES and
+# LAPWATCH_WINE32 (1 when 32-bit programs can run here, else 0).
 # Sourcing it again, or in a shell started from one that has sourced it, reuses
 # the display and prefix and leaves the cleanup to their owner. A caller that needs an EXIT trap of
 # its own calls wine_env_cleanup from it.
@@ -67,6 +68,28 @@ wine_env_open_display() {
   wine_env_start_xvfb
 }
 
+# Debian's wine and wineboot start Wine's 32-bit loader, which hands 64-bit
+# programs to the 64-bit one; a kernel built without 32-bit support cannot run
+# that loader at all. There, wrappers that call the 64-bit loader directly go
+# first on PATH, and LAPWATCH_WINE32=0 tells callers that 32-bit programs
+# cannot run here.
+wine_env_pick_loader() {
+  local wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64 bin="$WINE_ENV_DIR/bin" tool
+  if "$wine32" --version >/dev/null 2>&1 || [ ! -x "$wine64" ]; then
+    export LAPWATCH_WINE32=1
+    return 0
+  fi
+  export LAPWATCH_WINE32=0
+  mkdir -p "$bin"
+  printf '#!/bin/sh\nWINELOADER=%s exec %s "$@"\n' "$wine64" "$wine64" >"$bin/wine"
+  for tool in wineboot winepath; do
+    printf '#!/bin/sh\nexec "%s/wine" %s.exe "$@"\n' "$bin" "$tool" >"$bin/$tool"
+  done
+  chmod +x "$bin"/*
+  export PATH="$bin:$PATH"
+  wine_env_log "this kernel runs no 32-bit programs: Wine's 64-bit loader only"
+}
+
 wine_env_create_prefix() {
   export WINEPREFIX="${WINE_ENV_PREFIX:-$WINE_ENV_DIR/prefix}"
   export WINEARCH=win64
@@ -118,6 +141,7 @@ wine_env_setup() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   wine_env_open_display || { wine_env_fail "Xvfb did not start"; return 1; }
+  wine_env_pick_loader
   wine_env_create_prefix || {
     [ -f "$WINE_ENV_DIR/wineboot.log" ] && cat "$WINE_ENV_DIR/wineboot.log" >&2
     wine_env_fail "the Wine prefix could not be prepared"
