@@ -1,6 +1,6 @@
 #include "AidsSession.h"
 
-#include "BenchClock.h"
+#include "Clock.h"
 #include "Subjects.h"
 
 namespace lapwatch::bench {

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "BenchClock.h"
+#include "Clock.h"
 #include "Phases.h"
 #include "ReferenceIds.h"
 #include "Subjects.h"

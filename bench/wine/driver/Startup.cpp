@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "BenchClock.h"
+#include "Clock.h"
 #include "Phases.h"
 #include "Subjects.h"
 

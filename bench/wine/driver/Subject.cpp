@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "BenchClock.h"
+#include "Clock.h"
 #include "ReferenceIds.h"
 
 namespace lapwatch::bench {

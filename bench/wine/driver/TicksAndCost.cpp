@@ -12,7 +12,7 @@
 #include <string>
 
 #include "AidsSession.h"
-#include "BenchClock.h"
+#include "Clock.h"
 #include "Phases.h"
 #include "Subjects.h"
 

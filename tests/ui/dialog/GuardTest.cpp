@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../driver/Report.h"
+#include "../../wine/Report.h"
 #include "ui/Dialog.h"
 
 namespace {
