@@ -1,6 +1,6 @@
-// The cost of the two things the stopwatch does most: the 10 ms clock tick and
-// a take-time, through the simulated platform; and of the replay tool's run of
-// a long trial. Only the journaled take-time and the replay touch files, in a
+// The cost of the two things the stopwatch does most: the 10 ms clock tick
+// (with the window calls it makes) and a take-time, through the simulated
+// platform; and of the replay tool's run of a long trial. Only the journaled take-time and the replay touch files, in a
 // temporary folder: the journal is written through to its disk, as the program
 // does in its working folder.
 
@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/EveryAidSession.h"
 #include "engine/Format.h"
 #include "replay/Replay.h"
 #include "replay/SimulatedStopwatch.h"
@@ -19,60 +21,90 @@
 namespace lapwatch {
 namespace {
 
-// Confirmation lap 1A with countdown, sound and key lock on: every step of the tick works.
-void ClockTick(benchmark::State& state) {
+// The three phases of the Wine session with every aid on (bench/EveryAidSession.h),
+// each as many ticks as set time 1 runs there.
+enum class SessionPhase {
+    SetTime1,       // countdown and key-lock read-out count down
+    Lap1A,          // besides: seconds to the set time, seconds bar, beeps
+    PastCountdown,  // lap 1A on after the countdown's "GO!": clock and total time
+};
+
+constexpr int kTicksPerPhase = static_cast<int>(bench::kSetTimeMs) / 10;
+// The countdown of the session's 13:00 waiting time shows "GO!" from 13:01 on.
+constexpr int64_t kCountdownOverMs = 13 * 60000 + 1000;
+
+// The press past the key lock, as the Wine session makes it: the lock's check
+// box cleared, the tick that lifts the refusal, the press, the box checked again.
+void PressPastKeyLock(SimulatedPlatform& platform, CRQZStopwatchDlg& dlg) {
+    platform.SetCheck(kIdKeyLock, 0);
+    dlg.OnBnClickedKeyLock();
+    platform.AdvanceBy(10);
+    dlg.OnBnClickedStart();
+    platform.SetCheck(kIdKeyLock, 1);
+    dlg.OnBnClickedKeyLock();
+}
+
+// From the start-up with the session's stopwatch.ini to the first tick of the phase.
+void EnterPhase(SimulatedPlatform& platform, CRQZStopwatchDlg& dlg, SessionPhase phase) {
+    std::ofstream("stopwatch.ini", std::ios::binary | std::ios::trunc) << bench::SettingsText(bench::kEveryAidOn);
+    dlg.DisableSessionJournal();  // ticks write no journal; a left-over one would ask to resume
+    dlg.StartUp();
+    dlg.OnBnClickedStart();  // the intro lap
+    platform.AdvanceBy(static_cast<int64_t>(bench::kSettleMs));
+    PressPastKeyLock(platform, dlg);  // set time 1
+    if (phase == SessionPhase::SetTime1) return;
+    platform.AdvanceBy(static_cast<int64_t>(bench::kSetTimeMs));
+    PressPastKeyLock(platform, dlg);  // lap 1A
+    if (phase == SessionPhase::PastCountdown) platform.AdvanceBy(kCountdownOverMs);
+}
+
+void ClockTick(benchmark::State& state, SessionPhase phase) {
     SimulatedStopwatch stopwatch;
-    CRQZStopwatchDlg& dlg = stopwatch.dlg;
-    dlg.DisableSessionJournal();
-    dlg.m_bCountdown = 1;
-    dlg.m_bSoundOn = true;
-    dlg.m_bKeyLock = 1;
-    for (int press = 0; press < 3; ++press) {
-        stopwatch.platform.AdvanceBy(720000);
-        dlg.OnBnClickedStart();
-    }
+    EnterPhase(stopwatch.platform, stopwatch.dlg, phase);
     for (auto _ : state) stopwatch.platform.AdvanceBy(10);
 }
-BENCHMARK(ClockTick);
 
 // Counts the calls that reach the window: what the stopwatch's control mirror
 // lets through is what the Windows side turns into window-system calls, one each.
 class CountingPlatform final : public SimulatedPlatform {
 public:
-    long calls = 0;
-    void SetItemText(int id, const std::string& text) override { ++calls, SimulatedPlatform::SetItemText(id, text); }
-    std::string GetItemText(int id) override { return ++calls, SimulatedPlatform::GetItemText(id); }
-    void SetCheck(int id, int state) override { ++calls, SimulatedPlatform::SetCheck(id, state); }
-    int GetCheck(int id) override { return ++calls, SimulatedPlatform::GetCheck(id); }
-    void EnableItem(int id, bool enable) override { ++calls, SimulatedPlatform::EnableItem(id, enable); }
-    void ShowItem(int id, bool show) override { ++calls, SimulatedPlatform::ShowItem(id, show); }
-    void FocusItem(int id) override { ++calls, SimulatedPlatform::FocusItem(id); }
-    int32_t GetSpinPos(int id) override { return ++calls, SimulatedPlatform::GetSpinPos(id); }
-    void SetSpinPos(int id, int pos) override { ++calls, SimulatedPlatform::SetSpinPos(id, pos); }
-    void SetProgressPos(int id, int pos) override { ++calls, SimulatedPlatform::SetProgressPos(id, pos); }
+    long writes = 0;
+    long reads = 0;
+    void SetItemText(int id, const std::string& text) override { ++writes, SimulatedPlatform::SetItemText(id, text); }
+    std::string GetItemText(int id) override { return ++reads, SimulatedPlatform::GetItemText(id); }
+    void SetCheck(int id, int state) override { ++writes, SimulatedPlatform::SetCheck(id, state); }
+    int GetCheck(int id) override { return ++reads, SimulatedPlatform::GetCheck(id); }
+    void EnableItem(int id, bool enable) override { ++writes, SimulatedPlatform::EnableItem(id, enable); }
+    void ShowItem(int id, bool show) override { ++writes, SimulatedPlatform::ShowItem(id, show); }
+    void FocusItem(int id) override { ++writes, SimulatedPlatform::FocusItem(id); }
+    int32_t GetSpinPos(int id) override { return ++reads, SimulatedPlatform::GetSpinPos(id); }
+    void SetSpinPos(int id, int pos) override { ++writes, SimulatedPlatform::SetSpinPos(id, pos); }
+    void SetProgressPos(int id, int pos) override { ++writes, SimulatedPlatform::SetProgressPos(id, pos); }
 };
 
-// The same running lap 1A with every aid on; reported as window calls per tick.
-void WindowCallsPerTick(benchmark::State& state) {
+// The same phases; reported as window calls per tick, and the reads among them.
+void WindowCallsPerTick(benchmark::State& state, SessionPhase phase) {
     CountingPlatform platform;
     CRQZStopwatchDlg dlg(platform, kLargePrintLayout);
     platform.SetTickHandler([&dlg] { dlg.OnTimer(1); });
-    dlg.m_bCountdown = 1;
-    dlg.m_bSoundOn = true;
-    dlg.m_bKeyLock = 1;
-    for (int press = 0; press < 3; ++press) {
-        platform.AdvanceBy(720000);
-        dlg.OnBnClickedStart();
-    }
-    platform.calls = 0;
+    EnterPhase(platform, dlg, phase);
+    platform.writes = platform.reads = 0;
     long ticks = 0;
     for (auto _ : state) {
         platform.AdvanceBy(10);
         ++ticks;
     }
-    state.counters["window_calls_per_tick"] = static_cast<double>(platform.calls) / static_cast<double>(ticks);
+    const double perTick = 1.0 / static_cast<double>(ticks);
+    state.counters["window_calls_per_tick"] = static_cast<double>(platform.writes + platform.reads) * perTick;
+    state.counters["window_reads_per_tick"] = static_cast<double>(platform.reads) * perTick;
 }
-BENCHMARK(WindowCallsPerTick);
+
+BENCHMARK_CAPTURE(ClockTick, set_time_1, SessionPhase::SetTime1)->Iterations(kTicksPerPhase);
+BENCHMARK_CAPTURE(ClockTick, lap_1A, SessionPhase::Lap1A)->Iterations(kTicksPerPhase);
+BENCHMARK_CAPTURE(ClockTick, past_countdown, SessionPhase::PastCountdown)->Iterations(kTicksPerPhase);
+BENCHMARK_CAPTURE(WindowCallsPerTick, set_time_1, SessionPhase::SetTime1)->Iterations(kTicksPerPhase);
+BENCHMARK_CAPTURE(WindowCallsPerTick, lap_1A, SessionPhase::Lap1A)->Iterations(kTicksPerPhase);
+BENCHMARK_CAPTURE(WindowCallsPerTick, past_countdown, SessionPhase::PastCountdown)->Iterations(kTicksPerPhase);
 
 // Without ticks between presses, so that only the take-time itself is measured.
 void TakeTime(benchmark::State& state) {

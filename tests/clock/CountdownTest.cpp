@@ -36,7 +36,7 @@ TEST_F(CountdownTest, SecondsToTargetBarAndCuesAroundSetTime1) {
         const size_t soundsBefore = SoundCount();
         TickAt(int64_t{c.lapHundredths} * 10);
         EXPECT_EQ(dlg.m_nSecondsToTarget, c.n);
-        EXPECT_EQ(Text(1088), c.readout);
+        EXPECT_EQ(Text(kIdSecondsToTarget), c.readout);
         EXPECT_EQ(Bar(), c.bar);
         if (c.cue) {
             ASSERT_EQ(SoundCount(), soundsBefore + 1);
@@ -65,7 +65,7 @@ TEST_F(CountdownTest, TenBeepsThenTheSetTimeSound) {
     EXPECT_EQ(lapTimes.front(), 710010);  // the first tick past 9.99 s before the set time: N turns 10
     EXPECT_EQ(lapTimes.back(), 720010);   // the first tick past the set time: N turns 0
     EXPECT_EQ(dlg.m_nNextBeep, 10);
-    EXPECT_EQ(Text(1088), "0");
+    EXPECT_EQ(Text(kIdSecondsToTarget), "0");
     EXPECT_EQ(Bar(), 0);
 }
 
@@ -79,16 +79,16 @@ TEST_F(CountdownTest, AtAndPastTheSetTime) {
     for (const auto& c : cases) {
         TickAt(int64_t{c.lapHundredths} * 10);
         EXPECT_EQ(dlg.m_nSecondsToTarget, c.n) << c.lapHundredths;
-        EXPECT_EQ(Text(1088), c.readout) << c.lapHundredths;
+        EXPECT_EQ(Text(kIdSecondsToTarget), c.readout) << c.lapHundredths;
     }
 }
 
 TEST_F(CountdownTest, AMissedCueEndsTheSequenceForTheLap) {
     Run1A();
-    platform.SetCheck(1071, 0);
+    platform.SetCheck(kIdSound, 0);
     dlg.OnBnClickedSound();
     AdvanceBy(715000);  // beeps for N = 10 to 5 missed
-    platform.SetCheck(1071, 1);
+    platform.SetCheck(kIdSound, 1);
     dlg.OnBnClickedSound();
     const size_t before = SoundCount();
     AdvanceBy(10000);
@@ -100,7 +100,7 @@ TEST_F(CountdownTest, AMissedCueEndsTheSequenceForTheLap) {
 TEST_F(CountdownTest, NoSecondsToTargetOutsideConfirmationLaps) {
     PressLaps({0, 700000});
     AdvanceBy(719000);  // set time 1 runs
-    EXPECT_EQ(Text(1088), "");
+    EXPECT_EQ(Text(kIdSecondsToTarget), "");
     EXPECT_EQ(Bar(), 0);
 }
 
@@ -113,13 +113,13 @@ TEST_F(CountdownTest, WaitingZoneCountdownInLap2A) {
                  {780000, "00:01"}, {780001, "GO!"}, {900000, "GO!"}};
     for (const auto& c : cases) {
         TickAt(c.lapMs);
-        EXPECT_EQ(Text(1078), c.readout) << c.lapMs;
+        EXPECT_EQ(Text(kIdCountdownReadout), c.readout) << c.lapMs;
     }
     PressAfter(1000000);
     PressAfter(1000);  // fuel laps run
     EXPECT_EQ(dlg.m_nCurLap, 6);
     AdvanceBy(10);
-    EXPECT_EQ(Text(1078), "");
+    EXPECT_EQ(Text(kIdCountdownReadout), "");
 }
 
 TEST_F(CountdownTest, BadWaitingTimeFieldsFallBackAtTheNextTick) {
@@ -128,7 +128,7 @@ TEST_F(CountdownTest, BadWaitingTimeFieldsFallBackAtTheNextTick) {
         int field;
         const char* typed;
         const char* corrected;
-    } cases[] = {{1082, "17", "13"}, {1082, "", "13"}, {1082, "9", "13"}, {1084, "75", "59"}, {1084, "", "59"}};
+    } cases[] = {{kIdCountdownMinEdit, "17", "13"}, {kIdCountdownMinEdit, "", "13"}, {kIdCountdownMinEdit, "9", "13"}, {kIdCountdownSecEdit, "75", "59"}, {kIdCountdownSecEdit, "", "59"}};
     for (const auto& c : cases) {
         platform.TypeIntoField(c.field, c.typed);
         AdvanceBy(10);
@@ -137,23 +137,23 @@ TEST_F(CountdownTest, BadWaitingTimeFieldsFallBackAtTheNextTick) {
 }
 
 TEST_F(CountdownTest, TheWaitingTimeIsCheckedAtEveryPressEvenWithTheCountdownOff) {
-    platform.SetCheck(1079, 0);
+    platform.SetCheck(kIdCountdown, 0);
     dlg.OnBnClickedCountdown();
-    platform.TypeIntoField(1082, "16");
-    platform.TypeIntoField(1084, "60");
+    platform.TypeIntoField(kIdCountdownMinEdit, "16");
+    platform.TypeIntoField(kIdCountdownSecEdit, "60");
     PressAfter(0);
-    EXPECT_EQ(Text(1082), "13");
-    EXPECT_EQ(Text(1084), "59");
+    EXPECT_EQ(Text(kIdCountdownMinEdit), "13");
+    EXPECT_EQ(Text(kIdCountdownSecEdit), "59");
 }
 
 TEST_F(CountdownTest, CheckBoxesSwitchTheirControls) {
-    const int inputs[] = {1081, 1082, 1083, 1084, 1085, 1086, 1087};
+    const int inputs[] = {kIdCountdownMinSpin, kIdCountdownMinEdit, kIdCountdownSecSpin, kIdCountdownSecEdit, kIdCountdownHint, kIdCountdownMinLabel, kIdCountdownSecLabel};
     for (int on : {0, 1}) {
-        platform.SetCheck(1079, on);
+        platform.SetCheck(kIdCountdown, on);
         dlg.OnBnClickedCountdown();
         for (int id : inputs) EXPECT_EQ(platform.Control(id).enabled, on == 1) << id;
-        EXPECT_EQ(platform.Control(1078).visible, on == 1);
-        EXPECT_EQ(platform.Control(1097).visible, on == 1);
+        EXPECT_EQ(platform.Control(kIdCountdownReadout).visible, on == 1);
+        EXPECT_EQ(platform.Control(kIdCountdownGroup).visible, on == 1);
 
         platform.SetCheck(dlg.Layout().secondsBarCheck, on);
         dlg.OnBnClickedSecondsBar();

@@ -13,7 +13,7 @@ protected:
     KeyLockTest() : TrialTest(kKeyLockOn) {}
 
     void SwitchLock(int on) {
-        platform.SetCheck(1098, on);
+        platform.SetCheck(kIdKeyLock, on);
         dlg.OnBnClickedKeyLock();
     }
     bool PressAtLapTime(int64_t lapMs) {
@@ -28,11 +28,11 @@ TEST_F(KeyLockTest, IntroLapIsLockedForElevenMinutes) {
     PressAfter(0);
     TickAt(600000);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, 660000);
-    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-01:01)");
+    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-01:01)");
     TickAt(600001);
-    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-01:00)");
+    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-01:00)");
     TickAt(660000);
-    EXPECT_EQ(Text(1075), "");  // the read-out clears while the press is still refused
+    EXPECT_EQ(Text(kIdKeyLockReadout), "");  // the read-out clears while the press is still refused
 }
 
 TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
@@ -45,10 +45,10 @@ TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
     EXPECT_EQ(dlg.m_tLapStart, start);
     EXPECT_EQ(platform.Sounds().size(), sounds);
     EXPECT_EQ(platform.TimerStarts(), timerStarts);
-    EXPECT_EQ(Text(1008), kRunning);
+    EXPECT_EQ(Text(kIdIntroLap), kRunning);
 
     EXPECT_TRUE(PressAtLapTime(660001));
-    EXPECT_EQ(Text(1008), "11:00.00");
+    EXPECT_EQ(Text(kIdIntroLap), "11:00.00");
 }
 
 TEST_F(KeyLockTest, ThresholdBySegment) {
@@ -70,7 +70,7 @@ TEST_F(KeyLockTest, ThresholdBySegment) {
 TEST_F(KeyLockTest, ReadOutInLap1AStartsAtTheSetTimeLessTheBuffer) {
     PressLaps({0, 700000, 720000});
     TickAt(1);
-    EXPECT_EQ(Text(1075), "Tastensperre aktiv!\n(-11:30)");
+    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-11:30)");
 }
 
 TEST_F(KeyLockTest, FuelLapsLockAgainAfterTheHourRollover) {
@@ -90,7 +90,7 @@ TEST_F(KeyLockTest, ASetTimeShorterThanTheBufferNeverLocks) {
     SwitchLock(1);
     AdvanceBy(10);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, -10000);
-    EXPECT_EQ(Text(1075), "");
+    EXPECT_EQ(Text(kIdKeyLockReadout), "");
     EXPECT_TRUE(PressAtLapTime(20));
 }
 
@@ -99,7 +99,7 @@ TEST_F(KeyLockTest, SwitchedOffNothingIsRefused) {
     PressAfter(0);
     AdvanceBy(10);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, 0);
-    EXPECT_EQ(Text(1075), "");
+    EXPECT_EQ(Text(kIdKeyLockReadout), "");
     EXPECT_TRUE(PressAtLapTime(20));
 }
 

@@ -41,13 +41,13 @@ TEST(TakeKeysTest, EachListedKeyTakesTheTime) {
         SCOPED_TRACE(key);
         Trial trial(std::string(kQuietSettings) + "\r\ntakekeys=PageDown,PageUp,Right,B,F5,Enter,F12");
         EXPECT_TRUE(trial.platform.Messages().empty());
-        trial.platform.FocusItem(1062);
+        trial.platform.FocusItem(kIdLogging);
         EXPECT_TRUE(trial.dlg.OnKeyDown(key));
-        EXPECT_EQ(trial.platform.Focus(), 1001);
+        EXPECT_EQ(trial.platform.Focus(), kIdStart);
         trial.AdvanceBy(845370);
         EXPECT_TRUE(trial.dlg.OnKeyDown(key));
         EXPECT_EQ(trial.dlg.m_nCurLap, 2);
-        EXPECT_EQ(trial.Text(1008), "14:05.37");
+        EXPECT_EQ(trial.Text(kIdIntroLap), "14:05.37");
     }
 }
 

@@ -163,7 +163,7 @@ TEST(LogDeleteFailureTest, AFileStillThereIsNeverReportedDeleted) {
 // The commands never touch the session: a logged trial goes on writing to the
 // file that "Log öffnen" shows.
 TEST_F(LogCommandsWithFileTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
-    platform.SetCheck(1062, 1);
+    platform.SetCheck(kIdLogging, 1);
     dlg.OnBnClickedLogging();
     PressAfter(0);
     PressAfter(kTrialLapsMs[0]);

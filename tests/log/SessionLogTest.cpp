@@ -123,7 +123,7 @@ TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsShownInTheWindowAndTimingGoesOn) 
     PressTrial();
     ASSERT_EQ(platform.Messages().size(), 1u);  // only the completion
     EXPECT_NE(platform.WindowWarning().find("Logdatei"), std::string::npos);
-    EXPECT_EQ(Text(1044), "97.0");
+    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
     EXPECT_EQ(dlg.m_bLogOpen, 0);
 
     std::filesystem::remove("RQZ_Logfile.txt");
@@ -141,7 +141,7 @@ TEST_F(SessionLogTest, AFullDiskIsShownInTheWindowAndTimingGoesOn) {
     EXPECT_NE(platform.WindowWarning().find("nicht mehr aufgezeichnet"), std::string::npos);
     ASSERT_EQ(platform.Messages().size(), 1u);
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
-    EXPECT_EQ(Text(1044), "97.0");
+    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
 }
 
 // Before a session a box does no harm: at start-up and when logging is switched
@@ -167,7 +167,7 @@ TEST(SessionLogCheckTest, AnUnwritableLogIsReportedBeforeTheSession) {
             SimulatedStopwatch stopwatch;
             stopwatch.StartUp();
             if (!atStartUp) {
-                stopwatch.platform.SetCheck(1062, 1);
+                stopwatch.platform.SetCheck(kIdLogging, 1);
                 stopwatch.dlg.OnBnClickedLogging();
             }
             ASSERT_EQ(stopwatch.platform.Messages().size(), c.reported ? 1u : 0u);
@@ -193,7 +193,7 @@ TEST_F(SessionLogOffTest, LeavesNoTrace) {
 }
 
 TEST_F(SessionLogOffTest, TheCheckBoxSwitchesLoggingForTheNextSession) {
-    platform.SetCheck(1062, 1);
+    platform.SetCheck(kIdLogging, 1);
     dlg.OnBnClickedLogging();
     PressTrial();
     EXPECT_EQ(Log(), kWorkedExample);

@@ -52,17 +52,17 @@ struct Options {
     static Options Of(SimulatedStopwatch& s) {
         SimulatedPlatform& p = s.platform;
         const CRQZStopwatchDlg& d = s.dlg;
-        return {p.Control(1071).check,
+        return {p.Control(kIdSound).check,
                 d.m_bSoundOn ? 1 : 0,
-                p.Control(1062).check,
+                p.Control(kIdLogging).check,
                 d.m_bLoggingOn != 0,
-                p.Control(1098).check,
-                p.Control(1079).check,
+                p.Control(kIdKeyLock).check,
+                p.Control(kIdCountdown).check,
                 p.Control(d.Layout().secondsBarCheck).check,
                 p.Control(d.Layout().secondsBar).visible,
                 d.m_nHundredth,
-                p.Control(1082).text,
-                p.Control(1084).text,
+                p.Control(kIdCountdownMinEdit).text,
+                p.Control(kIdCountdownSecEdit).text,
                 d.m_tKeyLockTimeMs,
                 d.m_tKeyLockBufferMs,
                 d.m_tKeyLockPitMs};
@@ -253,12 +253,12 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
         int field;
         const char* shown;
     } cases[] = {
-        {"countdownmin", "16", 1082, "13"}, {"countdownmin", "9", 1082, "13"},
-        {"countdownmin", "abc", 1082, "13"}, {"countdownmin", "10", 1082, "10"},
-        {"countdownmin", "15", 1082, "15"}, {"countdownsec", "60", 1084, "0"},
-        {"countdownsec", "-1", 1084, "0"},  {"countdownsec", "59", 1084, "59"},
-        {"countdownsec", "1", 1084, "1"},
-        {"countdownmin", "4294967309", 1082, "13"}, {"countdownsec", "4294967296", 1084, "0"},
+        {"countdownmin", "16", kIdCountdownMinEdit, "13"}, {"countdownmin", "9", kIdCountdownMinEdit, "13"},
+        {"countdownmin", "abc", kIdCountdownMinEdit, "13"}, {"countdownmin", "10", kIdCountdownMinEdit, "10"},
+        {"countdownmin", "15", kIdCountdownMinEdit, "15"}, {"countdownsec", "60", kIdCountdownSecEdit, "0"},
+        {"countdownsec", "-1", kIdCountdownSecEdit, "0"},  {"countdownsec", "59", kIdCountdownSecEdit, "59"},
+        {"countdownsec", "1", kIdCountdownSecEdit, "1"},
+        {"countdownmin", "4294967309", kIdCountdownMinEdit, "13"}, {"countdownsec", "4294967296", kIdCountdownSecEdit, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -275,7 +275,7 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
 TEST(SettingsTest, MinutesOutOfRangeAreWrittenBackOnlyOnClose) {
     Trial station(With("countdownmin", "16"), 0, Start::Later);
     station.stopwatch.StartUp();
-    EXPECT_EQ(station.platform.Control(1082).text, "13");
+    EXPECT_EQ(station.platform.Control(kIdCountdownMinEdit).text, "13");
     EXPECT_EQ(ReadFile(kIni), With("countdownmin", "16"));
     station.dlg.SaveSettings();
     EXPECT_EQ(ReadFile(kIni), kDefaultText);
@@ -290,8 +290,8 @@ TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
         const char* key;
         const char* typed;
         const char* nextStart;
-    } cases[] = {{1082, "countdownmin", "20", "13"}, {1082, "countdownmin", "", "13"},
-                 {1084, "countdownsec", "75", "0"},  {1084, "countdownsec", "x", "0"}};
+    } cases[] = {{kIdCountdownMinEdit, "countdownmin", "20", "13"}, {kIdCountdownMinEdit, "countdownmin", "", "13"},
+                 {kIdCountdownSecEdit, "countdownsec", "75", "0"},  {kIdCountdownSecEdit, "countdownsec", "x", "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " typed " + c.typed);
         Trial station(kDefaultText, 0, Start::Later);
@@ -317,13 +317,13 @@ struct SwitchCase {
 
 TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
     const SwitchCase cases[] = {
-        {"sound_on", "0", 1071, 0},          {"sound_on", "2", 1071, 1},
-        {"sound_on", "-1", 1071, 1},         {"sound_on", "abc", 1071, 0},
-        {"sound_on", "", 1071, 0},           {"logging", "0", 1062, 0},
-        {"logging", "7", 1062, 1},           {"logging", "x1", 1062, 0},
-        {"keylock", "0", 1098, 0},           {"keylock", "3", 1098, 1},
-        {"activatecountdown", "1", 1079, 1}, {"activatecountdown", "2", 1079, 0},
-        {"activatecountdown", "-1", 1079, 0}, {"activatecountdown", "1x", 1079, 1},
+        {"sound_on", "0", kIdSound, 0},          {"sound_on", "2", kIdSound, 1},
+        {"sound_on", "-1", kIdSound, 1},         {"sound_on", "abc", kIdSound, 0},
+        {"sound_on", "", kIdSound, 0},           {"logging", "0", kIdLogging, 0},
+        {"logging", "7", kIdLogging, 1},           {"logging", "x1", kIdLogging, 0},
+        {"keylock", "0", kIdKeyLock, 0},           {"keylock", "3", kIdKeyLock, 1},
+        {"activatecountdown", "1", kIdCountdown, 1}, {"activatecountdown", "2", kIdCountdown, 0},
+        {"activatecountdown", "-1", kIdCountdown, 0}, {"activatecountdown", "1x", kIdCountdown, 1},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -331,8 +331,8 @@ TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
         station.stopwatch.StartUp();
         EXPECT_EQ(station.platform.Control(c.control).check, c.checked);
         // The working copies follow their boxes.
-        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Control(1071).check != 0);
-        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Control(1062).check != 0);
+        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Control(kIdSound).check != 0);
+        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Control(kIdLogging).check != 0);
         EXPECT_TRUE(station.platform.Messages().empty());
     }
 }
@@ -372,8 +372,8 @@ TEST(SettingsTest, NamesInOtherCaseAndBlanksAreRead) {
     Trial station(
         "[INIT]\r\n Sound_On = 0 \r\nLOGGING=0\r\n\r\n[UserControl]\r\n KEYLOCK_TIME = 5 \r\n", 0, Start::Later);
     station.stopwatch.StartUp();
-    EXPECT_EQ(station.platform.Control(1071).check, 0);
-    EXPECT_EQ(station.platform.Control(1062).check, 0);
+    EXPECT_EQ(station.platform.Control(kIdSound).check, 0);
+    EXPECT_EQ(station.platform.Control(kIdLogging).check, 0);
     EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 300000);
     EXPECT_TRUE(station.platform.Messages().empty());
 }
@@ -406,18 +406,18 @@ TEST(SettingsTest, SaveWritesTheSevenKeysFromTheWindow) {
     station.stopwatch.StartUp();
     SimulatedPlatform& platform = station.platform;
     CRQZStopwatchDlg& dlg = station.dlg;
-    platform.SetCheck(1071, 0);
+    platform.SetCheck(kIdSound, 0);
     dlg.OnBnClickedSound();
-    platform.SetCheck(1062, 0);
+    platform.SetCheck(kIdLogging, 0);
     dlg.OnBnClickedLogging();
     platform.SetCheck(dlg.Layout().secondsBarCheck, 0);
     dlg.OnBnClickedSecondsBar();
-    platform.SetCheck(1098, 0);
+    platform.SetCheck(kIdKeyLock, 0);
     dlg.OnBnClickedKeyLock();
-    platform.SetCheck(1079, 1);
+    platform.SetCheck(kIdCountdown, 1);
     dlg.OnBnClickedCountdown();
-    platform.TypeIntoField(1082, "11");
-    platform.TypeIntoField(1084, "45");
+    platform.TypeIntoField(kIdCountdownMinEdit, "11");
+    platform.TypeIntoField(kIdCountdownSecEdit, "45");
 
     dlg.SaveSettings();
 
@@ -452,7 +452,7 @@ TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKe
     EXPECT_NE(station.platform.Messages()[0].text.find("RQZ_Logfile.txt"), std::string::npos);
     EXPECT_FALSE(FileExists(kIni));
 
-    station.platform.SetCheck(1071, 0);
+    station.platform.SetCheck(kIdSound, 0);
     station.dlg.OnBnClickedSound();
     station.dlg.SaveSettings();
     ASSERT_EQ(station.platform.Messages().size(), 2u);

@@ -40,9 +40,9 @@ void Trial::ExpectSessionEnded() {
     EXPECT_EQ(dlg.m_nCurLap, 0);
     EXPECT_EQ(dlg.m_nLastLap, 0);
     EXPECT_FALSE(platform.TimerRunning());
-    EXPECT_TRUE(platform.Control(1062).enabled);
-    EXPECT_TRUE(platform.Control(1004).enabled);
-    EXPECT_FALSE(platform.Control(1099).enabled);
+    EXPECT_TRUE(platform.Control(kIdLogging).enabled);
+    EXPECT_TRUE(platform.Control(kIdLogDelete).enabled);
+    EXPECT_FALSE(platform.Control(kIdCorrection).enabled);
     EXPECT_EQ(dlg.m_nPenTotal, 0);
     EXPECT_EQ(dlg.m_nDevTotal, 0);
     EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);

@@ -66,7 +66,7 @@ protected:
 };
 
 // The fields of the eleven segments, in trial order, and what the running one shows.
-constexpr int kSegmentControls[11] = {1008, 1010, 1012, 1014, 1016, 1049, 1018, 1020, 1022, 1024, 1027};
+constexpr int kSegmentControls[11] = {kIdIntroLap, kIdSetTime1, kIdConfirm1A, kIdConfirm2A, kIdConfirm3A, kIdFuelLaps, kIdSetTime2, kIdConfirm1B, kIdConfirm2B, kIdConfirm3B, kIdOutLap};
 constexpr char kRunning[] = "l\xE4uft...";
 
 void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style);

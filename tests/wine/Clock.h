@@ -1,10 +1,10 @@
 #pragma once
-// The driver's own time base: the high-resolution performance counter, in
-// milliseconds since an arbitrary start.
+// The driver's own time bases, in milliseconds since an arbitrary start: the
+// high-resolution performance counter, and the system's tick count.
 
 #include <windows.h>
 
-namespace lapwatch::bench {
+namespace lapwatch::uitest {
 
 inline double NowMs() {
     static const double ticksPerMs = [] {
@@ -17,6 +17,8 @@ inline double NowMs() {
     return static_cast<double>(count.QuadPart) / ticksPerMs;
 }
 
+inline double TickCountMs() { return static_cast<double>(GetTickCount64()); }
+
 // Sleeps in short steps until the instant; never returns early.
 inline void SleepUntil(double instantMs) {
     for (double left = instantMs - NowMs(); left > 0; left = instantMs - NowMs()) {
@@ -24,15 +26,4 @@ inline void SleepUntil(double instantMs) {
     }
 }
 
-// Polls the condition about every millisecond until it holds or the deadline
-// passes; returns its last result.
-template <typename Condition>
-bool PollUntil(double deadlineMs, const Condition& condition) {
-    while (!condition()) {
-        if (NowMs() >= deadlineMs) return condition();
-        Sleep(1);
-    }
-    return true;
-}
-
-}  // namespace lapwatch::bench
+}  // namespace lapwatch::uitest

@@ -1,18 +1,22 @@
 #pragma once
-// What the driver knows about the stopwatch's main window: captions, control
-// identifiers of both builds and the table of the eleven segments.
+// What the toolkit knows about the stopwatch's main window: the caption and
+// the build's own identifiers (both from the program's headers), the table of
+// the eleven segments and the texts that the tests expect it to show.
 
 #include <array>
 #include <string>
 
+#include "engine/ControlIds.h"
+#include "ui/res/version.h"
+
 namespace lapwatch::uitest {
 
 struct BuildTraits {
-    const wchar_t* name;  // as given on the command line
-    int captionBlanks;    // blanks between the version and the web address
-    int secondsBar;       // the progress bar under the clock
-    int secondsBarCheck;  // its check box "Sekundenleiste"
-    int clockFontHeight;  // character-cell height of the clock's font at 96 DPI, in pixels
+    const wchar_t* name;        // as given on the command line
+    const wchar_t* captionGap;  // blanks between the version and the web address
+    int secondsBar;             // the progress bar under the clock
+    int secondsBarCheck;        // its check box "Sekundenleiste"
+    int clockFontHeight;        // character-cell height of the clock's font at 96 DPI, in pixels
 };
 
 // nullptr when the name is neither "standard" nor "large".
@@ -20,34 +24,18 @@ const BuildTraits* FindBuild(const std::wstring& name);
 std::wstring MainCaption(const BuildTraits& build);
 
 constexpr wchar_t kDialogClass[] = L"#32770";
-constexpr wchar_t kCaptionStart[] = L"RQZ-Stopwatch v1.4";
+constexpr wchar_t kCaptionStart[] =
+    L"RQZ-Stopwatch v" LAPWATCH_EXPANDED_TEXT_OF(LAPWATCH_VERSION_MAJOR.LAPWATCH_VERSION_MINOR);
 constexpr wchar_t kCaptionWebAddress[] = L"www.tavrin.test";
 
-namespace id {
-constexpr int kStart = 1001;
-constexpr int kLogDelete = 1004;
-constexpr int kLogging = 1062;
-constexpr int kSound = 1071;
-constexpr int kCountdown = 1079;
-constexpr int kKeyLock = 1098;
-constexpr int kCorrection = 1099;
-constexpr int kDeviationTotal = 1041;
-constexpr int kPenaltyTotal = 1042;
-constexpr int kAvgSpeedTimed = 1044;
-constexpr int kAvgSpeedRoaming = 1096;
-constexpr int kTotalTime = 1061;
-constexpr int kKeyLockReadout = 1075;
-constexpr int kClock = 1076;
-constexpr int kCountdownReadout = 1078;
-constexpr int kCountdownGroup = 1097;
-constexpr int kCountdownMinEdit = 1082;
-constexpr int kCountdownSecEdit = 1084;
-constexpr int kSecondsToTarget = 1088;
-constexpr int kMessageBoxText = 0xFFFF;
-}  // namespace id
+// The static that holds a message box's text.
+constexpr int kIdMessageBoxText = 0xFFFF;
 
 // Controls that work only while the waiting-zone countdown is switched on.
-constexpr std::array<int, 7> kCountdownInputs{1081, 1082, 1083, 1084, 1085, 1086, 1087};
+constexpr std::array<int, 7> kCountdownInputs{kIdCountdownMinSpin,  kIdCountdownMinEdit,
+                                              kIdCountdownSecSpin,  kIdCountdownSecEdit,
+                                              kIdCountdownHint,     kIdCountdownMinLabel,
+                                              kIdCountdownSecLabel};
 
 enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
 
@@ -68,5 +56,17 @@ bool IsTimedLap(const Segment& segment);
 extern const std::array<Segment, 11> kSegments;
 
 const Segment& SegmentAt(int number);
+
+// Texts that the German window shows.
+namespace text {
+constexpr wchar_t kRunning[] = L"l\u00E4uft...";
+constexpr wchar_t kClockAtRest[] = L"00:00.00";
+constexpr wchar_t kCompletionCaption[] = L"Erfolg!";
+constexpr wchar_t kCompletionMessage[] = L"Alle Zeiten genommen. RQZ beendet!";
+constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
+constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
+constexpr wchar_t kAboutCaption[] = L"Info \u00FCber RQZ Stopwatch";
+constexpr wchar_t kRulesCaption[] = L"RQZ Regeln";
+}  // namespace text
 
 }  // namespace lapwatch::uitest

@@ -2,11 +2,11 @@
 
 namespace lapwatch::uitest {
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+bool WaitUntil(const std::function<bool()>& condition, double timeoutMs, const Pace& pace) {
+    const double deadline = pace.nowMs() + timeoutMs;
     while (!condition()) {
-        if (GetTickCount64() >= deadline) return condition();
-        Sleep(20);
+        if (pace.nowMs() >= deadline) return condition();
+        Sleep(pace.stepMs);
     }
     return true;
 }

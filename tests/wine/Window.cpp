@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Clock.h"
 #include "Layout.h"
 #include "Wait.h"
 
@@ -36,6 +37,12 @@ bool SendTimed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PT
                                timeout::kMessageAnswered, &result) != 0;
 }
 
+// A state that the window system keeps, asked without a message to the program.
+State WindowState(HWND dialog, int controlId, BOOL(WINAPI* holds)(HWND)) {
+    const HWND control = GetDlgItem(dialog, controlId);
+    return control ? StateOf(holds(control)) : State::NoControl;
+}
+
 }  // namespace
 
 HWND FindDialogWhere(DWORD processId, const std::function<bool(HWND)>& fits) {
@@ -50,6 +57,10 @@ HWND FindDialog(DWORD processId, const CaptionTest& captionFits) {
 
 HWND FindDialogCaptioned(DWORD processId, const std::wstring& wanted) {
     return FindDialog(processId, [&](const std::wstring& text) { return text == wanted; });
+}
+
+CaptionTest CaptionStartsWith(const std::wstring& start) {
+    return [start](const std::wstring& text) { return text.rfind(start, 0) == 0; };
 }
 
 std::wstring Caption(HWND window) {
@@ -69,20 +80,36 @@ std::wstring ControlText(HWND dialog, int controlId) {
     return text;
 }
 
-bool ControlEnabled(HWND dialog, int controlId) {
+std::wstring ServerText(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
-    return control && IsWindowEnabled(control);
+    if (!control) return L"<no control " + std::to_wstring(controlId) + L">";
+    wchar_t text[1024] = {};
+    InternalGetWindowText(control, text, 1024);
+    return text;
 }
 
-bool ControlVisible(HWND dialog, int controlId) {
-    HWND control = GetDlgItem(dialog, controlId);
-    return control && IsWindowVisible(control);
+State StateOf(bool yes) { return yes ? State::Yes : State::No; }
+
+std::wstring Describe(State state, const wchar_t* yes, const wchar_t* no) {
+    switch (state) {
+    case State::Yes: return yes;
+    case State::No: return no;
+    case State::NoControl: return L"not there (no such control)";
+    case State::NoAnswer: return L"unknown (the program does not answer)";
+    }
+    return L"";
 }
 
-bool ControlChecked(HWND dialog, int controlId) {
-    HWND control = GetDlgItem(dialog, controlId);
-    DWORD_PTR state = BST_UNCHECKED;
-    return control && SendTimed(control, BM_GETCHECK, 0, 0, state) && state == BST_CHECKED;
+State ControlEnabled(HWND dialog, int controlId) { return WindowState(dialog, controlId, IsWindowEnabled); }
+
+State ControlVisible(HWND dialog, int controlId) { return WindowState(dialog, controlId, IsWindowVisible); }
+
+State ControlChecked(HWND dialog, int controlId) {
+    const HWND control = GetDlgItem(dialog, controlId);
+    if (!control) return State::NoControl;
+    DWORD_PTR check = BST_UNCHECKED;
+    if (!SendTimed(control, BM_GETCHECK, 0, 0, check)) return State::NoAnswer;
+    return StateOf(check == BST_CHECKED);
 }
 
 int FocusedControl(HWND dialog) {
@@ -97,14 +124,16 @@ void ClickButton(HWND dialog, int controlId) {
     PostMessageW(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
 }
 
-void PressKeyOnFocus(HWND dialog, WORD virtualKey) {
+double PressKeyOnFocus(HWND dialog, WORD virtualKey) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
     HWND target = info.hwndFocus ? info.hwndFocus : dialog;
     const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    const double instant = NowMs();
     PostMessageW(target, WM_KEYDOWN, virtualKey, scanCode | 1);
     PostMessageW(target, WM_KEYUP, virtualKey, scanCode | 1 | (LPARAM{3} << 30));
+    return instant;
 }
 
 void AnswerDialog(HWND dialog, int command) {

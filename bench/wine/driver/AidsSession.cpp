@@ -1,13 +1,17 @@
 #include "AidsSession.h"
 
+#include "bench/EveryAidSession.h"
 #include "Clock.h"
+#include "Layout.h"
 #include "Subjects.h"
+#include "Window.h"
 
 namespace lapwatch::bench {
 
+using namespace uitest;
+
 namespace {
 
-constexpr double kSettleMs = 500;
 constexpr double kIdleStepMs = 5;
 constexpr double kLockOpensMs = 5000;
 
@@ -26,18 +30,18 @@ bool IdleUntil(const SessionHooks& hooks, double deadlineMs, const std::function
 // The reference has no lock and takes the press as it is.
 bool PressPastKeyLock(Subject& subject, const SessionHooks& hooks) {
     if (subject.Spec().kind == Kind::Stopwatch) {
-        subject.ClickButton(kKeyLockCheckBox);
-        if (!IdleUntil(hooks, NowMs() + kLockOpensMs, [&] { return subject.StaticText(kKeyLockReadout).empty(); }))
+        ClickButton(subject.Window(), kIdKeyLock);
+        if (!IdleUntil(hooks, NowMs() + kLockOpensMs, [&] { return ServerText(subject.Window(), kIdKeyLockReadout).empty(); }))
             return false;
     }
     subject.PressSpace();
-    if (subject.Spec().kind == Kind::Stopwatch) subject.ClickButton(kKeyLockCheckBox);
+    if (subject.Spec().kind == Kind::Stopwatch) ClickButton(subject.Window(), kIdKeyLock);
     return true;
 }
 
 }  // namespace
 
-bool RunAidsSession(Subject& subject, double setTimeMs, const SessionHooks& hooks) {
+bool RunAidsSession(Subject& subject, const SessionHooks& hooks) {
     if (!subject.Start() || !subject.WaitForMainWindow()) return false;
     hooks.idle(NowMs() + kSettleMs);
     subject.PressSpace();  // the session and its intro lap start
@@ -45,9 +49,9 @@ bool RunAidsSession(Subject& subject, double setTimeMs, const SessionHooks& hook
     if (!PressPastKeyLock(subject, hooks)) return false;  // set time 1 starts
     const double begin = NowMs();
     hooks.mark("begin");
-    hooks.idle(begin + setTimeMs);
+    hooks.idle(begin + kSetTimeMs);
     if (!PressPastKeyLock(subject, hooks)) return false;  // lap 1A starts
-    hooks.idle(begin + 2 * setTimeMs);
+    hooks.idle(begin + 2 * kSetTimeMs);
     hooks.mark("end");
     return subject.Close();
 }

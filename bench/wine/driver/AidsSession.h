@@ -1,8 +1,8 @@
 #pragma once
 // A running session with every aid on, the same for the stopwatch and the
 // reference: the press that starts the session, one that starts set time 1,
-// which runs for setTimeMs, and one that starts confirmation lap 1A, which
-// runs as long again. The span measured is from the second press to the end.
+// which runs for kSetTimeMs (bench/EveryAidSession.h), and one that starts
+// confirmation lap 1A, which runs as long again. The span measured is from the second press to the end.
 // In it the stopwatch shows its waiting-zone countdown all along, the key-lock
 // read-out through the set-time segment and the first seconds of lap 1A, and
 // counts the seconds to the set time with the seconds bar and the beeps
@@ -22,6 +22,6 @@ struct SessionHooks {
 };
 
 // False when the program did not start or did not react.
-bool RunAidsSession(Subject& subject, double setTimeMs, const SessionHooks& hooks);
+bool RunAidsSession(Subject& subject, const SessionHooks& hooks);
 
 }  // namespace lapwatch::bench

@@ -30,6 +30,4 @@ bool MeasureCost(const Programs& programs, std::FILE* out);
 // Columns: subject,run,ms (run 0 warms the prefix up)
 bool MeasureStartup(const Programs& programs, std::FILE* out);
 
-std::string Narrow(const std::wstring& ascii);
-
 }  // namespace lapwatch::bench

@@ -8,8 +8,11 @@
 #include "Clock.h"
 #include "Phases.h"
 #include "Subjects.h"
+#include "Text.h"
 
 namespace lapwatch::bench {
+
+using namespace uitest;
 
 namespace {
 
@@ -36,7 +39,7 @@ bool MeasureStartup(const Programs& programs, std::FILE* out) {
             const std::optional<double> started = subject.Start();
             const std::optional<double> shown = started ? subject.WaitForMainWindow() : std::nullopt;
             if (!shown) return false;
-            std::fprintf(out, "%s,%d,%.3f\n", Narrow(entry.spec->label).c_str(), run, *shown - *started);
+            std::fprintf(out, "%s,%d,%.3f\n", ToUtf8(entry.spec->label).c_str(), run, *shown - *started);
             SleepUntil(NowMs() + kShownMs);
             if (!subject.Close()) return false;
         }

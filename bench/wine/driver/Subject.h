@@ -1,12 +1,16 @@
 #pragma once
 // A program under measurement: the stopwatch (in one of its settings) or the
 // reference program, started in a working folder of its own and operated
-// through its main window from outside, as the window tests do.
+// through its main window from outside with the Wine toolkit, as the window
+// tests do.
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "Program.h"
 
 namespace lapwatch::bench {
 
@@ -27,35 +31,30 @@ public:
     ~Subject();
 
     const SubjectSpec& Spec() const { return m_spec; }
+    HWND Window() const { return m_window; }
 
-    // Empties the working folder, writes its files and starts the program;
-    // returns the instant just before the process was created.
+    // Starts the program; returns the instant just before the process was
+    // created. The first start empties the working folder and writes its
+    // files; a start after a close keeps what the program wrote there.
     std::optional<double> Start();
     // Polls until the main window is visible; returns that instant.
     std::optional<double> WaitForMainWindow();
     bool Close();
 
-    // The clock read-out, read from the window system without disturbing the program.
+    // The clock read-out as the window system keeps it; the program sees nothing.
     std::wstring ClockText() const;
     // Posts Space to the focused control; returns the instant of posting.
     double PressSpace() const;
-    void ClickButton(int id) const;
-    // The static's text as the window system holds it; no message reaches the program.
-    std::wstring StaticText(int id) const;
-    // An edit control's text, asked from the program with WM_GETTEXT.
-    std::wstring EditText(int id) const;
     // Answers the message box with that caption once it shows; false if none came.
     bool AnswerMessageBox(const wchar_t* caption, int answer) const;
 
 private:
-    HWND FindOwnDialog(bool mainWindow) const;
-    bool PrepareFolder() const;
-
     SubjectSpec m_spec;
     std::wstring m_exe;
     std::wstring m_folder;
     std::wstring m_soundsFolder;
-    PROCESS_INFORMATION m_process{};
+    bool m_folderReady = false;
+    std::unique_ptr<uitest::Program> m_program;
     HWND m_window = nullptr;
 };
 

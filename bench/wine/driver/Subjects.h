@@ -9,13 +9,8 @@ namespace lapwatch::bench {
 extern const SubjectSpec kStopwatchToday;
 // The same with the press read at the press ([usercontrol] precise=1).
 extern const SubjectSpec kStopwatchPrecise;
-// Every aid on (countdown, key lock, seconds bar, sound) and hundredths on the
-// clock, so that every tick changes the clock read-out as the reference's does.
+// Every aid on (bench/EveryAidSession.h).
 extern const SubjectSpec kStopwatchAllAids;
 extern const SubjectSpec kReference;
-
-// The control that switches the stopwatch's key lock, and its read-out.
-constexpr int kKeyLockCheckBox = 1098;
-constexpr int kKeyLockReadout = 1075;
 
 }  // namespace lapwatch::bench

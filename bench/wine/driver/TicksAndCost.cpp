@@ -15,13 +15,15 @@
 #include "Clock.h"
 #include "Phases.h"
 #include "Subjects.h"
+#include "Text.h"
 
 namespace lapwatch::bench {
+
+using namespace uitest;
 
 namespace {
 
 constexpr int kRounds = 2;
-constexpr double kSetTimeMs = 15000;  // each session measures twice this
 
 struct RoundSubject {
     const SubjectSpec* spec;
@@ -44,7 +46,7 @@ bool RunRounds(const Programs& programs, const wchar_t* phase, const MakeHooks& 
         for (const RoundSubject& entry : kRoundSubjects) {
             Subject subject(*entry.spec, programs.*entry.exe, FolderOf(programs, phase, *entry.spec),
                             programs.soundsFolder);
-            if (!RunAidsSession(subject, kSetTimeMs, makeHooks(subject, round))) return false;
+            if (!RunAidsSession(subject, makeHooks(subject, round))) return false;
         }
     }
     return true;
@@ -55,14 +57,14 @@ bool RunRounds(const Programs& programs, const wchar_t* phase, const MakeHooks& 
 bool MeasureTicks(const Programs& programs, std::FILE* out) {
     std::fprintf(out, "subject,round,t_ms,text\n");
     return RunRounds(programs, L"ticks", [out](const Subject& subject, int round) {
-        const std::string label = Narrow(subject.Spec().label);
+        const std::string label = ToUtf8(subject.Spec().label);
         auto last = std::make_shared<std::wstring>();
         SessionHooks hooks;
         hooks.idle = [&subject, out, label, round, last](double untilMs) {
             do {
                 std::wstring text = subject.ClockText();
                 if (text != *last) {
-                    std::fprintf(out, "%s,%d,%.3f,%s\n", label.c_str(), round, NowMs(), Narrow(text).c_str());
+                    std::fprintf(out, "%s,%d,%.3f,%s\n", label.c_str(), round, NowMs(), ToUtf8(text).c_str());
                     *last = std::move(text);
                 }
                 Sleep(1);
@@ -78,7 +80,7 @@ bool MeasureTicks(const Programs& programs, std::FILE* out) {
 bool MeasureCost(const Programs& programs, std::FILE* out) {
     std::fprintf(out, "subject,round,event,t_ms\n");
     return RunRounds(programs, L"cost", [out](const Subject& subject, int round) {
-        const std::string label = Narrow(subject.Spec().label);
+        const std::string label = ToUtf8(subject.Spec().label);
         SessionHooks hooks;
         hooks.idle = [](double untilMs) { SleepUntil(untilMs); };
         hooks.mark = [out, label, round](const char* event) {

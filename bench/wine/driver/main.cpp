@@ -16,12 +16,6 @@
 
 namespace lapwatch::bench {
 
-std::string Narrow(const std::wstring& ascii) {
-    std::string narrow;
-    for (wchar_t c : ascii) narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return narrow;
-}
-
 namespace {
 
 struct Phase {

@@ -86,13 +86,16 @@ def stopwatch_log(folder):
 
 
 def reference_log(folder):
-    """Segment hundredths by the reference's own segment number."""
+    """Segment hundredths by (trial, the reference's own segment number): the
+    reference is started afresh for each trial and numbers its segments from 1."""
     logged = {}
+    trial = 0
     with open(os.path.join(folder, "reference-log.txt"), "rb") as f:
         for line in f.read().split(b"\r\n"):
             if line.strip():
                 number, time = line.split(b" ", 1)
-                logged[int(number)] = hundredths(time.decode())
+                trial += int(number) == 1
+                logged[(trial, int(number))] = hundredths(time.decode())
     return logged
 
 
@@ -108,7 +111,8 @@ def press_errors(out_dir):
         else:
             logged = stopwatch_log(folder)
         for row in (r for r in rows if r["subject"] == subject):
-            key = int(row["shown"].split()[0]) if subject == REFERENCE else (int(row["trial"]), int(row["segment"]))
+            number = int(row["shown"].split()[0]) if subject == REFERENCE else int(row["segment"])
+            key = (int(row["trial"]), number)
             samples[subject].append({"trial": int(row["trial"]), "segment": int(row["segment"]),
                                      "true": float(row["true_ms"]), "after": float(row["shown_after_ms"]),
                                      "window": hundredths(row["shown"]),
@@ -214,14 +218,35 @@ def replay_figures(out_dir):
     return real["ReplayLongTrial"], real["ReplayLongTrialReference"]
 
 
-def window_calls_per_tick(out_dir):
-    """The calls that reach the window in one tick, counted by the host benchmark behind the control mirror."""
+# The phases of the Wine session with every aid on that the host benchmarks
+# ClockTick and WindowCallsPerTick run from the start-up on, by their names there.
+HOST_PHASES = {"set_time_1": "set time 1", "lap_1A": "lap 1A", "past_countdown": "lap 1A after the countdown's GO!"}
+
+
+def tick_phases(out_dir):
+    """Per phase: the core's CPU time of a tick in microseconds, and the calls that
+    reach the window in one tick (counted behind the control mirror), reads among them."""
     with open(os.path.join(out_dir, "host.json")) as f:
         data = json.load(f)
+    phases = collections.defaultdict(dict)
     for b in data["benchmarks"]:
-        if "window_calls_per_tick" in b:
-            return f"{b['window_calls_per_tick']:.2f} (host benchmark WindowCallsPerTick; every aid on)"
-    return "n/a"
+        match = re.match(r"(ClockTick|WindowCallsPerTick)/(\w+)", b["name"])
+        if not match or match.group(2) not in HOST_PHASES:
+            continue
+        figures = phases[match.group(2)]
+        if match.group(1) == "ClockTick":
+            figures["tick_us"] = b["cpu_time"] * {"ms": 1e3, "us": 1.0, "ns": 1e-3}[b["time_unit"]]
+        else:
+            figures["calls"], figures["reads"] = b["window_calls_per_tick"], b["window_reads_per_tick"]
+    return {p: phases[p] for p in HOST_PHASES if {"tick_us", "calls"} <= phases[p].keys()}
+
+
+def window_calls_text(phases):
+    if not phases:
+        return "n/a"
+    return ("; ".join(f"{HOST_PHASES[p]} {f['calls']:.2f} ({f['reads']:.2f} of them reads)" for p, f in phases.items())
+            + " (host benchmark WindowCallsPerTick, from the start-up on, with the stopwatch.ini of the Wine session:"
+            " every aid on)")
 
 
 # ---- the page ---------------------------------------------------------------
@@ -230,7 +255,7 @@ def verdict(value, limit):
     return "met" if value <= limit else f"**missed** ({value / limit:.2f}x the limit)"
 
 
-def goals_table(press, ticks, cost, startup, replay):
+def goals_table(press, ticks, cost, startup, replay, phases):
     rows = []
 
     def ratio_goal(name, subject_value, reference_value, limit, unit, facts):
@@ -246,7 +271,7 @@ def goals_table(press, ticks, cost, startup, replay):
     if sw_cost["per_tick"] is not None and ref_cost["per_tick"] is not None:
         p = {s: {k: (v / cost[s]["ticks"] if v is not None else None) for k, v in cost[s]["parts"].items()}
              for s in (AIDS, REFERENCE)}
-        ratio_goal("CPU per tick (program + Wine server)", sw_cost["per_tick"], ref_cost["per_tick"], 1.5, "ms CPU",
+        ratio_goal("CPU per tick (program + Wine server)", sw_cost["per_tick"], ref_cost["per_tick"], 1.2, "ms CPU",
                    f"program {ms(p[AIDS]['program'], 3)} vs {ms(p[REFERENCE]['program'], 3)} ms per tick, "
                    f"Wine server {ms(p[AIDS]['wineserver'], 3)} vs {ms(p[REFERENCE]['wineserver'], 3)} ms per tick")
     ratio_goal("Tick interval p99", ticks[AIDS]["spread"]["p99"], ticks[REFERENCE]["spread"]["p99"], 1.1, "ms",
@@ -262,7 +287,7 @@ def goals_table(press, ticks, cost, startup, replay):
                f"{ms(press[STOPWATCH]['after']['p99'])} vs {ms(press[REFERENCE]['after']['p99'])} ms; "
                f"segments closed with the previous segment's time {press[STOPWATCH]['repeated']} vs "
                f"{press[REFERENCE]['repeated']}")
-    ratio_goal("Start-up, median of 5", startup[STOPWATCH]["median"], startup[REFERENCE]["median"], 1.3, "ms",
+    ratio_goal("Start-up, median of 5", startup[STOPWATCH]["median"], startup[REFERENCE]["median"], STARTUP_GOAL, "ms",
                f"fastest {ms(startup[STOPWATCH]['min'], 0)} vs {ms(startup[REFERENCE]['min'], 0)} ms")
     precise = press[PRECISE]["window"]
     value = precise["beyond"]["p99"]
@@ -281,28 +306,62 @@ def goals_table(press, ticks, cost, startup, replay):
     lines = ["| goal | stopwatch vs reference | ratio | goal | result | measured facts |",
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
-    lines.append(f"| Window-system calls per tick | {WINDOW_CALLS[0]} | | | | |")
+    lines.append(f"| Window-system calls per tick | {window_calls_text(phases)} | | | | |")
     return lines, {row[0] for row in rows if row[4] != "met"}
 
 
-# Why each goal may be missed, shown only for the goals a run misses.
+# Why each goal may be missed, shown only for the goals a run misses; each
+# reason states the figures of this run that it rests on.
+
+def cpu_reason(f):
+    phases, cost = f["phases"], f["cost"]
+    if not phases:
+        return []
+    program = cost[AIDS]["parts"]["program"]
+    program_per_tick = "n/a" if program is None else ms(program / cost[AIDS]["ticks"], 3)
+    return [
+        "- *CPU per tick.* From the start-up on with the Wine session's settings, the stopwatch's tick makes "
+        + ", ".join(f"{v['calls']:.2f} window calls in {HOST_PHASES[p]} ({v['reads']:.2f} of them reads)"
+                    for p, v in phases.items())
+        + " (host benchmark WindowCallsPerTick); the reference makes one, its text. The core's own work of a tick "
+        "takes " + ", ".join(f"{v['tick_us']:.2f} µs in {HOST_PHASES[p]}" for p, v in phases.items())
+        + f" on the host (ClockTick), against {program_per_tick} ms of the program's CPU per tick under Wine: "
+        "the rest is Wine's handling of the timer message and of those calls."]
+
+
+def tick_reason(f):
+    cost, machine = f["cost"], f["machine"]
+    if cost[AIDS]["per_tick"] is None or cost[REFERENCE]["per_tick"] is None:
+        return []
+    return [f"- *Tick interval and press-to-record error.* Both follow a tick's cost: the stopwatch's tick costs "
+            f"{ms(cost[AIDS]['per_tick'], 3)} ms of CPU (program + Wine server) against the reference's "
+            f"{ms(cost[REFERENCE]['per_tick'], 3)} ms, which leaves it less of the timer period on a busy machine "
+            f"(load average {' '.join(machine['loadavg_before'])} before the Wine phases, "
+            f"{' '.join(machine['loadavg_after'])} after)."]
+
+
+def precise_reason(f):
+    after = f["press"][PRECISE]["after"]
+    return [f"- *Precise mode.* The program reads the clock when it handles the key-down, not when the driver posts "
+            f"it: from posting a press to seeing its read-out took {ms(after['median'])} ms (median) and "
+            f"{ms(after['p99'])} ms (p99), and a segment carries the wait of both its presses."]
+
+
+def startup_reason(f):
+    fastest = {s: f["startup"][s]["min"] for s in (STOPWATCH, REFERENCE)}
+    ratio = fastest[STOPWATCH] / fastest[REFERENCE]
+    verdict_text = ("misses the goal as well, so the load of the machine does not explain the miss"
+                    if ratio > STARTUP_GOAL else "meets the goal, so the median's miss comes with the load of this run")
+    return [f"- *Start-up.* The fastest start, {ms(fastest[STOPWATCH], 0)} vs {ms(fastest[REFERENCE], 0)} ms "
+            f"({ratio:.2f}x), {verdict_text}."]
+
+
+STARTUP_GOAL = 1.3
 MISSED_GOAL_REASONS = [
-    ({"CPU per tick (program + Wine server)"}, [
-        "- *CPU per tick.* The stopwatch's tick makes the window calls counted in the last row (the reference",
-        "  makes one, its text). With the countdown on, two of them are the reads of the waiting-time fields,",
-        "  which an operator may type into at any time; the rest are the texts that changed. The core's own",
-        "  work of a tick takes about half a microsecond on the host (ClockTick below), so nearly all of the",
-        "  program's share is Wine's handling of the timer message and of those calls."]),
-    ({"Tick interval p99", "Press-to-record error p99, today's mode (window)"}, [
-        "- *Tick interval and press-to-record error.* Both follow a tick's cost: a tick that takes longer",
-        "  leaves less of the 10 ms period for the next timer message on a busy machine (see the load averages)."]),
-    ({"Precise mode: error beyond the recorded hundredth, p99 (window)"}, [
-        "- *Precise mode.* The program reads the clock when it handles the key-down, not when the driver posts",
-        "  it: a key-down that waits in the queue behind a tick is recorded late, and so both ends of a segment",
-        "  carry that wait."]),
-    ({"Start-up, median of 5"}, [
-        "- *Start-up.* The stopwatch reads its settings file, creates its fonts and scaled logo and fills about",
-        "  forty controls before it shows its window; compare its fastest start with the median under load."]),
+    ({"CPU per tick (program + Wine server)"}, cpu_reason),
+    ({"Tick interval p99", "Press-to-record error p99, today's mode (window)"}, tick_reason),
+    ({"Precise mode: error beyond the recorded hundredth, p99 (window)"}, precise_reason),
+    ({"Start-up, median of 5"}, startup_reason),
 ]
 
 
@@ -335,7 +394,7 @@ def repeated_times(samples):
                if a["trial"] == b["trial"] and a["window"] == b["window"] and abs(a["true"] - b["true"]) > BIN_MS)
 
 
-def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, replay):
+def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, replay, phases):
     lines = [
         "# Benchmarks under Wine",
         "",
@@ -353,9 +412,10 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "## Goals",
         "",
     ]
-    table, missed = goals_table(press, ticks, cost, startup, replay)
+    table, missed = goals_table(press, ticks, cost, startup, replay, phases)
     lines += table
-    reasons = [reason for goals, reason in MISSED_GOAL_REASONS if missed & goals]
+    figures = {"press": press, "cost": cost, "startup": startup, "phases": phases, "machine": machine}
+    reasons = [reason(figures) for goals, reason in MISSED_GOAL_REASONS if missed & goals]
     if reasons:
         lines += ["", "Why a goal is missed, as far as the code and these figures show it:", ""]
         lines += [line for reason in reasons for line in reason]
@@ -365,7 +425,9 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "",
         "The driver posts `WM_KEYDOWN` of `VK_SPACE` to the focused control at instants of its own",
         "`QueryPerformanceCounter` clock, 10 trials of 12 presses with segments of 50 ms to 3 s (log-uniform, the",
-        "same fixed pattern for every program), key lock off and logging on. Each closed segment's read-out",
+        "same fixed pattern for every program), key lock off and logging on. The programs take turns trial by",
+        "trial, each started afresh for its trial, and both are read the same way: the read-outs asked from the",
+        "program with `WM_GETTEXT`, about every millisecond, until the press shows. Each closed segment's read-out",
         "(window) and log line (log) is compared with the interval between the two presses as the driver",
         "measured it. Recorded times are hundredths, truncated: a true interval of 1234.9 ms recorded as",
         "12.34 s is an error of 4.9 ms, all of it truncation. *Truncated true - recorded* compares with the true",
@@ -419,7 +481,7 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
                      f"{shown(parts['wineserver'])} | {shown(parts['xserver'])} | {c['ticks']:.0f} | "
                      f"{'n/a' if c['per_tick'] is None else ms(c['per_tick'], 3)} | "
                      f"{'n/a' if total is None else ms(total) + ' %'} |")
-    lines += [f"| Window-system calls per tick | {WINDOW_CALLS[0]} | | | | | | |",
+    lines += [f"| Window-system calls per tick | {window_calls_text(phases)} | | | | | | |",
               "", "## Start-up", "",
               "From just before `CreateProcess` to the main window being visible (polled every millisecond),",
               "alternating, after one warm-up start of each (shown apart).", "",
@@ -437,9 +499,6 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         f.write("\n".join(lines) + "\n")
 
 
-# Filled by main from the host benchmark's counter.
-WINDOW_CALLS = ["n/a"]
-
 
 def main():
     if len(sys.argv) != 3:
@@ -454,8 +513,8 @@ def main():
     ticks = tick_figures(out_dir)
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)
-    WINDOW_CALLS[0] = window_calls_per_tick(out_dir)
-    write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir), replay_figures(out_dir))
+    write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir), replay_figures(out_dir),
+               tick_phases(out_dir))
     # The few segments closed without a tick since the press lie hundreds of
     # milliseconds out; the table has them, the plot shows the bulk.
     errors = [e for s in PRESS_SUBJECTS for e in press[s]["window"]["raw"]]

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../../wine/Report.h"
+#include "Report.h"
 #include "ui/Dialog.h"
 
 namespace {

@@ -146,14 +146,14 @@ int InkRowsDrawn(const std::wstring& text, int fontHeight) {
 }
 
 void CheckClockFont(TestRun& run, int dpi, const std::wstring& what) {
-    const std::wstring clock = ControlText(run.window, id::kClock);
+    const std::wstring clock = ControlText(run.window, kIdClock);
     const int fontHeight = MulDiv(run.build.clockFontHeight, dpi, kDesignDpi);
     const int expected = InkRowsDrawn(clock, fontHeight);
     int shown = 0;
     // The first paint may still be on its way.
     WaitUntil(
         [&] {
-            return std::abs((shown = InkRowsOnScreen(GetDlgItem(run.window, id::kClock))) -
+            return std::abs((shown = InkRowsOnScreen(GetDlgItem(run.window, kIdClock))) -
                             expected) <= kInkTolerance;
         },
         timeout::kVisibleEffect);

@@ -17,8 +17,6 @@ namespace lapwatch::uitest {
 
 namespace {
 
-constexpr wchar_t kAboutCaption[] = L"Info \u00FCber RQZ Stopwatch";
-constexpr int kIdAbout = 101;
 
 struct Link {
     int id;
@@ -26,9 +24,9 @@ struct Link {
 };
 
 constexpr Link kLinks[]{
-    {1068, L"https://www.tavrin.test"},
-    {1089, L"https://rqz.test"},
-    {1100, L"https://www.tavrin.test/rqz-stopwatch/download"},
+    {kIdAboutMakerLink, L"https://www.tavrin.test"},
+    {kIdAboutRqzLink, L"https://rqz.test"},
+    {kIdAboutDownloadLink, L"https://www.tavrin.test/rqz-stopwatch/download"},
 };
 
 // A press and release of the left button on the link, as the system delivers them.
@@ -111,7 +109,7 @@ void CheckAboutLinks(TestRun& run, const std::wstring& exe) {
     // then goes nowhere. It is ready once it is shown, after its initialisation.
     WaitUntil(
         [&] {
-            about = FindDialogCaptioned(run.program.ProcessId(), kAboutCaption);
+            about = FindDialogCaptioned(run.program.ProcessId(), text::kAboutCaption);
             return about && IsWindowVisible(about) && GetDlgItem(about, kLinks[0].id);
         },
         timeout::kVisibleEffect);

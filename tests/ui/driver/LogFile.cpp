@@ -1,10 +1,9 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "TestRun.h"
 #include "Text.h"
+#include "WorkFolder.h"
 
 namespace lapwatch::uitest {
 
@@ -17,11 +16,6 @@ using Lines = std::vector<std::string>;
 constexpr char kHeaderFrame[] = "---------------------";
 constexpr char kEndLine[] =
     "---------------------------------- Session Ende -----------------------------------";
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // True when every line ends with CR LF, the last one included.
 bool LinesEndInCrLf(const std::string& bytes) {
@@ -65,7 +59,7 @@ std::string SegmentLine(const TrialRecord& record, const Segment& segment) {
 // "00h:00m:01s" of the total-time read-out "00h:00m:01s (0)": both come from
 // the last clock tick before the completing press.
 std::string SessionTime(const TrialRecord& record) {
-    const std::string total = Shown(record, id::kTotalTime);
+    const std::string total = Shown(record, kIdTotalTime);
     return total.substr(0, total.find(" ("));
 }
 
@@ -81,11 +75,11 @@ Lines ExpectedLines(const TrialRecord& record, const std::string& headerInFile) 
     lines.insert(lines.end(),
                  {
                      "",
-                     "Strafpunkte Gesamt:    " + Shown(record, id::kPenaltyTotal) + " Pkt.",
-                     "Zeitabweichung Gesamt: " + Shown(record, id::kDeviationTotal) + " Sek.",
+                     "Strafpunkte Gesamt:    " + Shown(record, kIdPenaltyTotal) + " Pkt.",
+                     "Zeitabweichung Gesamt: " + Shown(record, kIdDeviationTotal) + " Sek.",
                      "Gesamtzeit:            " + SessionTime(record),
-                     "Durchschnitt:          " + Shown(record, id::kAvgSpeedTimed) + " km/h",
-                     "Roaming-Durchschnitt:  " + Shown(record, id::kAvgSpeedRoaming) + " km/h",
+                     "Durchschnitt:          " + Shown(record, kIdAvgSpeedTimed) + " km/h",
+                     "Roaming-Durchschnitt:  " + Shown(record, kIdAvgSpeedRoaming) + " km/h",
                      kEndLine,
                  });
     return lines;

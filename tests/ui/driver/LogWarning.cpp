@@ -20,16 +20,14 @@ constexpr wchar_t kWarningSeparator[] = L" \u2013 ";
 
 // The warning before the session comes while the main window is still hidden.
 void AnswerStartupWarning(TestRun& run) {
-    const auto notMain = [](const std::wstring& caption) {
-        return caption.rfind(kCaptionStart, 0) != 0;
-    };
+    const CaptionTest isMain = CaptionStartsWith(kCaptionStart);
+    const auto notMain = [&](const std::wstring& caption) { return !isMain(caption); };
     HWND box = nullptr;
     HWND main = nullptr;
     WaitUntil(
         [&] {
             box = FindDialog(run.program.ProcessId(), notMain);
-            main = FindDialog(run.program.ProcessId(),
-                              [](const std::wstring& c) { return c.rfind(kCaptionStart, 0) == 0; });
+            main = FindDialog(run.program.ProcessId(), isMain);
             return box || (main && IsWindowVisible(main)) || !run.program.Running();
         },
         timeout::kWindowAppears);
@@ -45,7 +43,7 @@ void PressAndExpectNoBox(TestRun& run, int press) {
     if (press % 2 == 1)
         PressKeyOnFocus(run.window, VK_SPACE);
     else
-        ClickButton(run.window, id::kStart);
+        ClickButton(run.window, kIdStart);
     const int field = SegmentAt(press).field;
     const std::wstring what = L"log unwritable, press " + std::to_wstring(press);
     run.report.Check(WaitUntil([&] { return ControlText(run.window, field) == text::kRunning; },
@@ -54,7 +52,7 @@ void PressAndExpectNoBox(TestRun& run, int press) {
     const HWND box = OtherDialogOf(run);
     if (run.report.Check(
             box == nullptr, what + L": no message box opens",
-            L"\"" + Caption(box) + L"\" says \"" + ControlText(box, id::kMessageBoxText) + L"\""))
+            L"\"" + Caption(box) + L"\" says \"" + ControlText(box, kIdMessageBoxText) + L"\""))
         return;
     AnswerMessageBox(run, box, IDOK, L"OK");
 }

@@ -10,7 +10,7 @@ HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* m
               timeout::kVisibleEffect);
     const std::wstring name = L"message box \"" + std::wstring(boxCaption) + L"\"";
     if (!run.report.Check(box != nullptr, name + L" appears")) return nullptr;
-    run.report.ExpectEqual(name + L" says", message, ControlText(box, id::kMessageBoxText));
+    run.report.ExpectEqual(name + L" says", message, ControlText(box, kIdMessageBoxText));
     return box;
 }
 

@@ -17,10 +17,6 @@ namespace {
 
 constexpr LONG kCentringTolerance = 2;  // pixels, for the rounding of odd sizes
 
-constexpr wchar_t kAboutCaption[] = L"Info \u00FCber RQZ Stopwatch";
-constexpr wchar_t kRulesCaption[] = L"RQZ Regeln";
-constexpr int kIdAbout = 101;
-constexpr int kIdRules = 1047;
 
 RECT WindowRect(HWND window) {
     RECT rect{};
@@ -133,8 +129,8 @@ void CheckDialogCentred(TestRun& run, int button, const wchar_t* caption,
 void CheckWindowPlacement(TestRun& run, const std::wstring& exe) {
     if (!StartProgram(run, exe)) return;
     CheckMainWindowCentred(run);
-    CheckDialogCentred(run, kIdAbout, kAboutCaption, nullptr);
-    CheckDialogCentred(run, kIdRules, kRulesCaption, CheckRulesTextBlocks);
+    CheckDialogCentred(run, kIdAbout, text::kAboutCaption, nullptr);
+    CheckDialogCentred(run, kIdRules, text::kRulesCaption, CheckRulesTextBlocks);
     CloseProgram(run);
 }
 

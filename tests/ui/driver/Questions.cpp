@@ -31,19 +31,19 @@ struct Question {
     const wchar_t* text;
 };
 
-constexpr Question kLogDeleteQuestion{L"button 1004 (Log l\u00F6schen)", id::kLogDelete,
+constexpr Question kLogDeleteQuestion{L"button 1004 (Log l\u00F6schen)", kIdLogDelete,
                                       L"L\u00F6schen best\u00E4tigen",
                                       L"Logdatei wirklich l\u00F6schen?"};
 
 constexpr Question kSessionQuestions[]{
     {L"close request", 0, text::kCloseCaption, text::kCloseQuestion},
-    {L"button 1099 (Korrektur)", id::kCorrection, L"Rundenkorrektur best\u00E4tigen",
+    {L"button 1099 (Korrektur)", kIdCorrection, L"Rundenkorrektur best\u00E4tigen",
      L"Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!"},
-    {L"button 1043 (Stoppuhr anhalten)", 1043, L"Stopp best\u00E4tigen",
+    {L"button 1043 (Stoppuhr anhalten)", kIdStop, L"Stopp best\u00E4tigen",
      L"Soll die Uhr wirklich angehalten werden?"},
-    {L"button 1050 (Stoppuhr zur\u00FCcksetzen)", 1050, L"Zur\u00FCcksetzen best\u00E4tigen",
+    {L"button 1050 (Stoppuhr zur\u00FCcksetzen)", kIdReset, L"Zur\u00FCcksetzen best\u00E4tigen",
      L"Soll die Uhr wirklich zur\u00FCckgesetzt werden?"},
-    {L"button 1002 (Messungen l\u00F6schen)", 1002, L"L\u00F6schen best\u00E4tigen",
+    {L"button 1002 (Messungen l\u00F6schen)", kIdClear, L"L\u00F6schen best\u00E4tigen",
      L"Sollen die Messungen wirklich gel\u00F6scht und die Uhr zur\u00FCckgesetzt werden?"},
 };
 
@@ -81,8 +81,8 @@ std::map<int, std::wstring> SegmentTexts(TestRun& run) {
 void ExpectSessionUntouched(TestRun& run, const std::wstring& what,
                             const std::map<int, std::wstring>& before) {
     if (!run.report.Check(run.program.Running(), what + L": the program still runs")) return;
-    const std::wstring clock = ControlText(run.window, id::kClock);
-    run.report.Check(WaitUntil([&] { return ControlText(run.window, id::kClock) != clock; },
+    const std::wstring clock = ControlText(run.window, kIdClock);
+    run.report.Check(WaitUntil([&] { return ControlText(run.window, kIdClock) != clock; },
                                timeout::kVisibleEffect),
                      what + L": the clock 1076 goes on", L"it stays at \"" + clock + L"\"");
     std::wstring changes;
@@ -119,7 +119,7 @@ bool StartSession(TestRun& run) {
                     std::to_wstring(field)))
             return false;
     }
-    return run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, id::kCorrection); },
+    return run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, kIdCorrection) == State::Yes; },
                                       timeout::kVisibleEffect),
                             L"button 1099 (Korrektur) becomes enabled");
 }

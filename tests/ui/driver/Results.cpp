@@ -52,9 +52,9 @@ void CheckConfirmationLaps(TestRun& run, const TrialRecord& record) {
     }
     if (!allTimesShown) return;
     run.report.ExpectEqual(L"after the trial: penalty total 1042", PenaltyText(total),
-                           ShownIn(record, id::kPenaltyTotal));
+                           ShownIn(record, kIdPenaltyTotal));
     run.report.ExpectEqual(L"after the trial: deviation total 1041", DeviationTotalText(total),
-                           ShownIn(record, id::kDeviationTotal));
+                           ShownIn(record, kIdDeviationTotal));
 }
 
 void CheckAverages(TestRun& run, const TrialRecord& record) {
@@ -66,26 +66,26 @@ void CheckAverages(TestRun& run, const TrialRecord& record) {
         timedHundredths += *time;
     }
     const double kmh = AverageKmh(kTimedLapsKm, timedHundredths / 100.0);
-    const std::wstring shown = ShownIn(record, id::kAvgSpeedTimed);
+    const std::wstring shown = ShownIn(record, kIdAvgSpeedTimed);
     char expected[64];
     std::snprintf(expected, sizeof expected, "about %.2f km/h", kmh);
     run.report.Check(AverageAgrees(shown, kmh),
                      L"after the trial: timed average 1044 matches the eight timed laps",
                      L"expected " + Widen(expected) + L", got \"" + shown + L"\"");
     run.report.ExpectMatch(L"after the trial: roaming average 1096", pattern::kAverage,
-                           ShownIn(record, id::kAvgSpeedRoaming));
+                           ShownIn(record, kIdAvgSpeedRoaming));
 }
 
 void CheckIdleAgain(TestRun& run, const TrialRecord& record) {
     run.report.ExpectEqual(L"after the trial: clock 1076 shows", text::kClockAtRest,
-                           ControlText(run.window, id::kClock));
+                           ControlText(run.window, kIdClock));
     run.report.ExpectMatch(L"after the trial: total time 1061", pattern::kTotalTime,
-                           ShownIn(record, id::kTotalTime));
-    run.report.Check(!ControlEnabled(run.window, id::kCorrection),
+                           ShownIn(record, kIdTotalTime));
+    run.report.Check(ControlEnabled(run.window, kIdCorrection) == State::No,
                      L"after the trial: button 1099 (Korrektur) is disabled");
-    run.report.Check(ControlEnabled(run.window, id::kLogging),
+    run.report.Check(ControlEnabled(run.window, kIdLogging) == State::Yes,
                      L"after the trial: check box 1062 (Daten loggen) is enabled again");
-    run.report.Check(ControlEnabled(run.window, id::kLogDelete),
+    run.report.Check(ControlEnabled(run.window, kIdLogDelete) == State::Yes,
                      L"after the trial: button 1004 (Log l\u00F6schen) is enabled again");
 }
 

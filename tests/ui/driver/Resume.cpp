@@ -48,7 +48,7 @@ HWND WaitForResumeQuestion(TestRun& run, const TrialRecord& record) {
     WaitUntil([&] { return (box = FindDialogCaptioned(run.program.ProcessId(), kResumeCaption)); },
               timeout::kWindowAppears);
     if (!run.report.Check(box != nullptr, L"message box \"Messung fortsetzen\" appears")) return nullptr;
-    const std::wstring shown = ControlText(box, id::kMessageBoxText);
+    const std::wstring shown = ControlText(box, kIdMessageBoxText);
     const std::wstring later = ResumeQuestion(record.headerTimeAfter);
     run.report.ExpectEqual(L"message box \"Messung fortsetzen\" says",
                            shown == later ? later : ResumeQuestion(record.headerTimeBefore), shown);
@@ -57,9 +57,9 @@ HWND WaitForResumeQuestion(TestRun& run, const TrialRecord& record) {
 
 // Journaled at once, though no press follows before the kill.
 bool SwitchSoundOff(TestRun& run) {
-    ClickButton(run.window, id::kSound);
+    ClickButton(run.window, kIdSound);
     return run.report.Check(
-        WaitUntil([&] { return !ControlChecked(run.window, id::kSound); }, timeout::kVisibleEffect),
+        WaitUntil([&] { return ControlChecked(run.window, kIdSound) == State::No; }, timeout::kVisibleEffect),
         L"check box 1071 (Stoppuhr-Ton) clears on a click before the kill");
 }
 
@@ -82,7 +82,7 @@ std::map<int, std::wstring> ClosedSegments(TestRun& run) {
 // program's millisecond clocks advance in steps of their own.
 void CheckDowntimeCounted(TestRun& run, ULONGLONG downtimeMs) {
     constexpr ULONGLONG kReadingStepsMs = 200;
-    const std::wstring clock = ControlText(run.window, id::kClock);
+    const std::wstring clock = ControlText(run.window, kIdClock);
     const auto shown = HundredthsOfTimeText(clock);
     run.report.Check(shown && *shown * 10ULL + kReadingStepsMs >= downtimeMs,
                      L"resumed: clock 1076 counts segment 5 through the downtime of " +
@@ -123,7 +123,7 @@ void ResumeWithYes(Report& report, const BuildTraits& build, const std::wstring&
     const ULONGLONG downtimeMs = GetTickCount64() - killedAt;
     if (!box || !AnswerMessageBox(run, box, IDYES, L"Ja") || !FindMainWindow(run)) return;
     CheckResumed(run, closedBefore);
-    run.report.Check(!ControlChecked(run.window, id::kSound),
+    run.report.Check(ControlChecked(run.window, kIdSound) == State::No,
                      L"resumed: check box 1071 (Stoppuhr-Ton) is off, as it was switched before the kill");
     CheckDowntimeCounted(run, downtimeMs);
     if (!TakePresses(run, record, kPressesBeforeTheKill + 1, kPressesOfATrial)) return;

@@ -1,8 +1,8 @@
 #include <filesystem>
-#include <fstream>
 
 #include "TestRun.h"
 #include "Text.h"
+#include "WorkFolder.h"
 
 namespace lapwatch::uitest {
 
@@ -11,21 +11,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path SettingsPath(const TestRun& run) { return fs::path(run.folder) / L"stopwatch.ini"; }
-
-bool WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    return static_cast<bool>(out.flush());
-}
-
-// The sound files are optional: a missing one only means the stopwatch is silent.
-void CopySounds(const fs::path& from, const fs::path& to, std::error_code& error) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
-        if (entry.path().extension() == L".wav") {
-            fs::copy_file(entry.path(), to / entry.path().filename(), error);
-        }
-    }
-}
 
 std::wstring ProfileString(const fs::path& file, const wchar_t* section, const wchar_t* key) {
     wchar_t value[256] = {};
@@ -36,12 +21,8 @@ std::wstring ProfileString(const fs::path& file, const wchar_t* section, const w
 }  // namespace
 
 bool PrepareWorkFolder(TestRun& run, const std::wstring& soundsFolder) {
-    std::error_code error;
-    fs::remove_all(run.folder, error);
-    fs::create_directories(run.folder, error);
-    if (!error) CopySounds(soundsFolder, run.folder, error);
-    const bool written = !error && WriteBytes(SettingsPath(run), SettingsBefore(run.scenario));
-    return run.report.Check(written, L"working folder with stopwatch.ini prepared",
+    const std::error_code error = PrepareFolder(run.folder, soundsFolder, SettingsBefore(run.scenario));
+    return run.report.Check(!error, L"working folder with stopwatch.ini prepared",
                             L"in " + run.folder + L": " + Widen(error.message()));
 }
 

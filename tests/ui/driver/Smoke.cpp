@@ -5,13 +5,12 @@
 //   lapwatch-uidriver smoke <standard|large> <program.exe>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Smoke.h"
 #include "Text.h"
 #include "Wait.h"
 #include "Window.h"
+#include "WorkFolder.h"
 
 namespace lapwatch::uitest {
 
@@ -24,11 +23,6 @@ const Scenario kFirstStart{L"smoke", false, true};
 
 constexpr int kIntroLapHundredths = 20;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool FolderIsAsUnpacked(TestRun& run) {
     const fs::path folder(run.folder);
     return run.report.Check(!fs::exists(folder / L"stopwatch.ini") &&
@@ -38,9 +32,9 @@ bool FolderIsAsUnpacked(TestRun& run) {
 
 // The key lock of the defaults would refuse the second press for minutes.
 bool SwitchKeyLockOff(TestRun& run) {
-    ClickButton(run.window, id::kKeyLock);
+    ClickButton(run.window, kIdKeyLock);
     return run.report.Check(
-        WaitUntil([&] { return !ControlChecked(run.window, id::kKeyLock); }, timeout::kVisibleEffect),
+        WaitUntil([&] { return ControlChecked(run.window, kIdKeyLock) == State::No; }, timeout::kVisibleEffect),
         L"check box 1098 (Tastensperre) clears on a click");
 }
 
@@ -55,7 +49,7 @@ std::wstring TakeIntroLap(TestRun& run) {
     }
     WaitUntil(
         [&] {
-            const auto shown = HundredthsOfTimeText(ControlText(run.window, id::kClock));
+            const auto shown = HundredthsOfTimeText(ControlText(run.window, kIdClock));
             return shown && *shown >= kIntroLapHundredths;
         },
         timeout::kVisibleEffect);

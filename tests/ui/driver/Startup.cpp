@@ -29,26 +29,26 @@ std::vector<Control> ReadoutsEmptyAtStart() {
         readouts.push_back({segment.deviationField, L"Abweichung " + std::wstring(segment.name)});
         readouts.push_back({segment.penaltyField, L"Strafpunkte " + std::wstring(segment.name)});
     }
-    readouts.insert(readouts.end(), {{id::kDeviationTotal, L"Abw. Sek. Gesamt"},
-                                     {id::kPenaltyTotal, L"Strafpunkte Gesamt"},
-                                     {id::kAvgSpeedTimed, L"Avg-Speed Zeitl\u00E4ufe"},
-                                     {id::kAvgSpeedRoaming, L"Avg-Speed Roaming"},
-                                     {id::kTotalTime, L"Gesamtzeit"},
-                                     {id::kKeyLockReadout, L"Tastensperre"},
-                                     {id::kCountdownReadout, L"Countdown"},
-                                     {id::kSecondsToTarget, L"Sekunden bis Setzzeit"}});
+    readouts.insert(readouts.end(), {{kIdDeviationTotal, L"Abw. Sek. Gesamt"},
+                                     {kIdPenaltyTotal, L"Strafpunkte Gesamt"},
+                                     {kIdAvgSpeedTimed, L"Avg-Speed Zeitl\u00E4ufe"},
+                                     {kIdAvgSpeedRoaming, L"Avg-Speed Roaming"},
+                                     {kIdTotalTime, L"Gesamtzeit"},
+                                     {kIdKeyLockReadout, L"Tastensperre"},
+                                     {kIdCountdownReadout, L"Countdown"},
+                                     {kIdSecondsToTarget, L"Sekunden bis Setzzeit"}});
     return readouts;
 }
 
-void ExpectState(Report& report, const std::wstring& what, bool expected, bool actual,
+void ExpectState(Report& report, const std::wstring& what, bool expected, State actual,
                  const wchar_t* yes, const wchar_t* no) {
-    report.Check(expected == actual, what + L" " + (expected ? yes : no),
-                 std::wstring(L"it is ") + (actual ? yes : no));
+    report.Check(actual == StateOf(expected), what + L" " + (expected ? yes : no),
+                 L"it is " + Describe(actual, yes, no));
 }
 
 void CheckReadouts(TestRun& run) {
     run.report.ExpectEqual(L"clock 1076 shows", text::kClockAtRest,
-                           ControlText(run.window, id::kClock));
+                           ControlText(run.window, kIdClock));
     for (const Control& readout : ReadoutsEmptyAtStart()) {
         run.report.ExpectEqual(L"read-out " + Describe(readout) + L" is empty", L"",
                                ControlText(run.window, readout.id));
@@ -57,21 +57,21 @@ void CheckReadouts(TestRun& run) {
 
 void CheckFocusAndButtons(TestRun& run) {
     int focused = 0;
-    WaitUntil([&] { return (focused = FocusedControl(run.window)) == id::kStart; },
+    WaitUntil([&] { return (focused = FocusedControl(run.window)) == kIdStart; },
               timeout::kVisibleEffect);
-    run.report.Check(focused == id::kStart, L"keyboard focus is on button 1001",
+    run.report.Check(focused == kIdStart, L"keyboard focus is on button 1001",
                      L"it is on control " + std::to_wstring(focused));
     ExpectState(run.report, L"button 1099 (Korrektur) is", false,
-                ControlEnabled(run.window, id::kCorrection), L"enabled", L"disabled");
+                ControlEnabled(run.window, kIdCorrection), L"enabled", L"disabled");
 }
 
 // The check boxes show the options of stopwatch.ini, the spin fields its waiting time.
 void CheckOptions(TestRun& run) {
     const std::vector<std::pair<Control, bool>> boxes{
-        {{id::kLogging, L"Daten loggen"}, true},
-        {{id::kSound, L"Stoppuhr-Ton"}, true},
-        {{id::kKeyLock, L"Tastensperre"}, false},
-        {{id::kCountdown, L"Countdown (Wartezone)"}, run.scenario.countdown},
+        {{kIdLogging, L"Daten loggen"}, true},
+        {{kIdSound, L"Stoppuhr-Ton"}, true},
+        {{kIdKeyLock, L"Tastensperre"}, false},
+        {{kIdCountdown, L"Countdown (Wartezone)"}, run.scenario.countdown},
         {{run.build.secondsBarCheck, L"Sekundenleiste"}, run.scenario.secondsBar},
     };
     for (const auto& [box, checked] : boxes) {
@@ -79,17 +79,17 @@ void CheckOptions(TestRun& run) {
                     ControlChecked(run.window, box.id), L"checked", L"clear");
     }
     run.report.ExpectEqual(L"waiting-time minutes 1082 show", kShownCountdownMinutes,
-                           ControlText(run.window, id::kCountdownMinEdit));
+                           ControlText(run.window, kIdCountdownMinEdit));
     run.report.ExpectEqual(L"waiting-time seconds 1084 show", kShownCountdownSeconds,
-                           ControlText(run.window, id::kCountdownSecEdit));
+                           ControlText(run.window, kIdCountdownSecEdit));
 }
 
 void CheckCountdownAndSecondsBar(TestRun& run) {
     const bool countdown = run.scenario.countdown;
     ExpectState(run.report, L"countdown read-out 1078 is", countdown,
-                ControlVisible(run.window, id::kCountdownReadout), L"shown", L"hidden");
+                ControlVisible(run.window, kIdCountdownReadout), L"shown", L"hidden");
     ExpectState(run.report, L"countdown group box 1097 is", countdown,
-                ControlVisible(run.window, id::kCountdownGroup), L"shown", L"hidden");
+                ControlVisible(run.window, kIdCountdownGroup), L"shown", L"hidden");
     for (int input : kCountdownInputs) {
         ExpectState(run.report, L"countdown control " + std::to_wstring(input) + L" is", countdown,
                     ControlEnabled(run.window, input), L"enabled", L"disabled");
@@ -123,12 +123,9 @@ bool StartProgram(TestRun& run, const std::wstring& exe) {
 }
 
 bool FindMainWindow(TestRun& run) {
-    const auto ourCaption = [](const std::wstring& text) {
-        return text.rfind(kCaptionStart, 0) == 0;
-    };
     WaitUntil(
         [&] {
-            run.window = FindDialog(run.program.ProcessId(), ourCaption);
+            run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
             return (run.window && IsWindowVisible(run.window)) || !run.program.Running();
         },
         timeout::kWindowAppears);

@@ -59,16 +59,6 @@ void CheckResults(TestRun& run, const TrialRecord& record);
 // The session log on disk (LogFile.cpp).
 void CheckLogFile(TestRun& run, const TrialRecord& record);
 
-// Texts that the German window shows.
-namespace text {
-constexpr wchar_t kRunning[] = L"l\u00E4uft...";
-constexpr wchar_t kClockAtRest[] = L"00:00.00";
-constexpr wchar_t kCompletionCaption[] = L"Erfolg!";
-constexpr wchar_t kCompletionMessage[] = L"Alle Zeiten genommen. RQZ beendet!";
-constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
-constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
-}  // namespace text
-
 // Starts the program in the run's folder and finds its main window.
 bool StartProgram(TestRun& run, const std::wstring& exe);
 

@@ -19,7 +19,7 @@ Way WayOf(int press) { return press % 2 == 1 ? Way::Click : Way::SpaceKey; }
 
 void TakeTime(TestRun& run, Way way) {
     if (way == Way::Click) {
-        ClickButton(run.window, id::kStart);
+        ClickButton(run.window, kIdStart);
     } else {
         PressKeyOnFocus(run.window, VK_SPACE);
     }
@@ -37,7 +37,7 @@ void LetSegmentRun(TestRun& run, int number, const std::wstring& clockWhenStarte
     const int wanted = kSegmentTenths[number - 1] * 10;
     WaitUntil(
         [&] {
-            const std::wstring clock = ControlText(run.window, id::kClock);
+            const std::wstring clock = ControlText(run.window, kIdClock);
             const auto shown = HundredthsOfTimeText(clock);
             return clock != clockWhenStarted && shown && *shown >= wanted;
         },
@@ -90,21 +90,21 @@ void ExpectSegmentClosed(TestRun& run, int press) {
 // What the clock tick shows while a segment runs, checked once it has ticked.
 void CheckClockRuns(TestRun& run) {
     const std::wstring clock = WaitForText(
-        run, id::kClock, [](const std::wstring& text) { return text != text::kClockAtRest; });
+        run, kIdClock, [](const std::wstring& text) { return text != text::kClockAtRest; });
     run.report.ExpectMatch(L"intro lap running: clock 1076 counts in tenths", pattern::kClockTenths,
                            clock);
-    const std::wstring total = WaitForText(run, id::kTotalTime, [](const std::wstring& text) {
+    const std::wstring total = WaitForText(run, kIdTotalTime, [](const std::wstring& text) {
         return Matches(text, pattern::kTotalTime);
     });
     run.report.ExpectMatch(L"intro lap running: total time 1061", pattern::kTotalTime, total);
-    run.report.Check(!ControlEnabled(run.window, id::kCorrection),
+    run.report.Check(ControlEnabled(run.window, kIdCorrection) == State::No,
                      L"intro lap running: button 1099 (Korrektur) stays disabled");
     run.report.ExpectEqual(L"intro lap running: key-lock read-out 1075 (lock off)", L"",
-                           ControlText(run.window, id::kKeyLockReadout));
+                           ControlText(run.window, kIdKeyLockReadout));
 }
 
 void CheckCorrectionEnabled(TestRun& run) {
-    run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, id::kCorrection); },
+    run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, kIdCorrection) == State::Yes; },
                                timeout::kVisibleEffect),
                      L"set time 1 running: button 1099 (Korrektur) becomes enabled");
 }
@@ -112,18 +112,18 @@ void CheckCorrectionEnabled(TestRun& run) {
 void CheckCountdownReadout(TestRun& run) {
     if (run.scenario.countdown) {
         const std::wstring shown = WaitForText(
-            run, id::kCountdownReadout,
+            run, kIdCountdownReadout,
             [](const std::wstring& text) { return Matches(text, pattern::kCountdown); });
         run.report.ExpectMatch(L"set time 1 running: countdown 1078 counts down the waiting time",
                                pattern::kCountdown, shown);
     } else {
         run.report.ExpectEqual(L"set time 1 running: countdown 1078 (switched off)", L"",
-                               ControlText(run.window, id::kCountdownReadout));
+                               ControlText(run.window, kIdCountdownReadout));
     }
 }
 
 void CheckSecondsToTarget(TestRun& run) {
-    const std::wstring shown = WaitForText(run, id::kSecondsToTarget, [](const std::wstring& text) {
+    const std::wstring shown = WaitForText(run, kIdSecondsToTarget, [](const std::wstring& text) {
         return Matches(text, pattern::kSecondsToTarget);
     });
     run.report.ExpectMatch(L"lap 1A running: seconds to set time 1088", pattern::kSecondsToTarget,
@@ -131,7 +131,7 @@ void CheckSecondsToTarget(TestRun& run) {
 }
 
 void CheckNoSecondsToTarget(TestRun& run) {
-    const std::wstring shown = WaitForText(run, id::kSecondsToTarget,
+    const std::wstring shown = WaitForText(run, kIdSecondsToTarget,
                                            [](const std::wstring& text) { return text.empty(); });
     run.report.ExpectEqual(L"fuel laps running: seconds to set time 1088", L"", shown);
 }
@@ -156,7 +156,7 @@ bool CompleteTrial(TestRun& run) {
     HWND box = WaitForMessageBox(run, text::kCompletionCaption, text::kCompletionMessage);
     if (!box) return false;
     run.report.ExpectEqual(L"clock 1076 behind the completion message", text::kClockAtRest,
-                           ControlText(run.window, id::kClock));
+                           ControlText(run.window, kIdClock));
     return AnswerMessageBox(run, box, IDOK, L"OK");
 }
 
@@ -166,8 +166,8 @@ void RecordReadouts(TestRun& run, TrialRecord& record) {
             if (field) record.shown[field] = ControlText(run.window, field);
         }
     }
-    for (int field : {id::kDeviationTotal, id::kPenaltyTotal, id::kAvgSpeedTimed,
-                      id::kAvgSpeedRoaming, id::kTotalTime}) {
+    for (int field : {kIdDeviationTotal, kIdPenaltyTotal, kIdAvgSpeedTimed,
+                      kIdAvgSpeedRoaming, kIdTotalTime}) {
         record.shown[field] = ControlText(run.window, field);
     }
 }
@@ -186,7 +186,7 @@ bool TakePresses(TestRun& run, TrialRecord& record, int first, int last) {
             return true;
         }
         if (!ExpectSegmentStarted(run, press)) return false;
-        clockWhenStarted = ControlText(run.window, id::kClock);
+        clockWhenStarted = ControlText(run.window, kIdClock);
         if (press == 1) record.headerTimeAfter = HeaderTimeNow();
         ExpectSegmentClosed(run, press);
         CheckAidsAfter(run, press);
@@ -195,8 +195,8 @@ bool TakePresses(TestRun& run, TrialRecord& record, int first, int last) {
 }
 
 void WaitForATick(TestRun& run) {
-    const std::wstring before = ControlText(run.window, id::kClock);
-    WaitUntil([&] { return ControlText(run.window, id::kClock) != before; }, timeout::kVisibleEffect);
+    const std::wstring before = ControlText(run.window, kIdClock);
+    WaitUntil([&] { return ControlText(run.window, kIdClock) != before; }, timeout::kVisibleEffect);
 }
 
 bool RunTrial(TestRun& run, TrialRecord& record) { return TakePresses(run, record, 1, kPressesOfATrial); }
