@@ -33,4 +33,8 @@ bool Program::Kill(DWORD timeoutMs) const {
 
 bool Program::Running() const { return m_info.hProcess && !WaitForExit(0); }
 
+bool Program::Hold() const { return SuspendThread(m_info.hThread) != static_cast<DWORD>(-1); }
+
+bool Program::Release() const { return ResumeThread(m_info.hThread) != static_cast<DWORD>(-1); }
+
 }  // namespace lapwatch::uitest

@@ -22,6 +22,10 @@ public:
     bool Kill(DWORD timeoutMs) const;
     bool Running() const;
     DWORD ProcessId() const { return m_info.dwProcessId; }
+    // Holds the program's main thread still, as a machine too busy to run it
+    // does, and lets it go on; what is posted meanwhile waits in its queue.
+    bool Hold() const;
+    bool Release() const;
 
 private:
     PROCESS_INFORMATION m_info{};

@@ -15,6 +15,17 @@ struct Programs {
     std::wstring soundsFolder;  // the stopwatch's .wav files, copied into its folders
 };
 
+struct SubjectSpec;
+
+// A subject of a phase and the program that it runs.
+struct PhaseSubject {
+    const SubjectSpec* spec;
+    const std::wstring Programs::*exe;
+};
+
+// The subject's working folder in this phase.
+std::wstring FolderOf(const Programs& programs, const wchar_t* phase, const SubjectSpec& spec);
+
 // Take-time presses at the driver's own instants over segments of varied lengths.
 // Columns: subject,trial,segment,true_ms,shown_after_ms,shown; shown_after_ms is
 // the time from posting the press that closed the segment to seeing its read-out.

@@ -9,7 +9,6 @@
 // change in the machine's load falls on all of them alike.
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -113,19 +112,15 @@ bool RunTrial(Subject& subject, int trial, const std::vector<double>& lengths, s
 bool MeasurePressError(const Programs& programs, std::FILE* out) {
     std::fprintf(out, "subject,trial,segment,true_ms,shown_after_ms,shown\n");
     const std::vector<double> lengths = SegmentLengths();
-    const struct {
-        const SubjectSpec* spec;
-        const std::wstring* exe;
-    } runs[] = {
-        {&kStopwatchToday, &programs.stopwatchExe},
-        {&kReference, &programs.referenceExe},
-        {&kStopwatchPrecise, &programs.stopwatchExe},
+    constexpr PhaseSubject kTurns[] = {
+        {&kStopwatchToday, &Programs::stopwatchExe},
+        {&kReference, &Programs::referenceExe},
+        {&kStopwatchPrecise, &Programs::stopwatchExe},
     };
     std::vector<std::unique_ptr<Subject>> subjects;
-    for (const auto& run : runs) {
-        const std::wstring folder =
-            (std::filesystem::path(programs.workFolder) / (L"press-" + std::wstring(run.spec->label))).wstring();
-        subjects.push_back(std::make_unique<Subject>(*run.spec, *run.exe, folder, programs.soundsFolder));
+    for (const PhaseSubject& turn : kTurns) {
+        subjects.push_back(std::make_unique<Subject>(*turn.spec, programs.*turn.exe,
+                                                     FolderOf(programs, L"press", *turn.spec), programs.soundsFolder));
     }
     for (int trial = 1; trial <= kTrials; ++trial) {
         for (const std::unique_ptr<Subject>& subject : subjects) {

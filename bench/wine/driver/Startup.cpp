@@ -2,7 +2,6 @@
 // visible, alternating between the two programs. Run 0 of each warms the Wine
 // prefix and the file cache up and is reported apart.
 
-#include <filesystem>
 #include <optional>
 
 #include "Clock.h"
@@ -23,18 +22,13 @@ constexpr double kShownMs = 300;  // before closing, so that start-up work ends 
 
 bool MeasureStartup(const Programs& programs, std::FILE* out) {
     std::fprintf(out, "subject,run,ms\n");
-    const struct {
-        const SubjectSpec* spec;
-        const std::wstring* exe;
-    } subjects[] = {
-        {&kStopwatchToday, &programs.stopwatchExe},
-        {&kReference, &programs.referenceExe},
+    constexpr PhaseSubject kSubjects[] = {
+        {&kStopwatchToday, &Programs::stopwatchExe},
+        {&kReference, &Programs::referenceExe},
     };
     for (int run = 0; run <= kRuns; ++run) {
-        for (const auto& entry : subjects) {
-            Subject subject(*entry.spec, *entry.exe,
-                            (std::filesystem::path(programs.workFolder) / (L"startup-" + std::wstring(entry.spec->label)))
-                                .wstring(),
+        for (const PhaseSubject& entry : kSubjects) {
+            Subject subject(*entry.spec, programs.*entry.exe, FolderOf(programs, L"startup", *entry.spec),
                             programs.soundsFolder);
             const std::optional<double> started = subject.Start();
             const std::optional<double> shown = started ? subject.WaitForMainWindow() : std::nullopt;

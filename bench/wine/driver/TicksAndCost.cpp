@@ -7,7 +7,6 @@
 // program, so the observer adds no work to the program's thread. The cost
 // runs are not observed at all.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,25 +24,16 @@ namespace {
 
 constexpr int kRounds = 2;
 
-struct RoundSubject {
-    const SubjectSpec* spec;
-    const std::wstring Programs::*exe;
-};
-
-constexpr RoundSubject kRoundSubjects[] = {
+constexpr PhaseSubject kRoundSubjects[] = {
     {&kStopwatchAllAids, &Programs::stopwatchExe},
     {&kReference, &Programs::referenceExe},
 };
-
-std::wstring FolderOf(const Programs& programs, const wchar_t* phase, const SubjectSpec& spec) {
-    return (std::filesystem::path(programs.workFolder) / (std::wstring(phase) + L"-" + spec.label)).wstring();
-}
 
 // Runs every subject's session once per round; the hooks are made for each session.
 template <typename MakeHooks>
 bool RunRounds(const Programs& programs, const wchar_t* phase, const MakeHooks& makeHooks) {
     for (int round = 1; round <= kRounds; ++round) {
-        for (const RoundSubject& entry : kRoundSubjects) {
+        for (const PhaseSubject& entry : kRoundSubjects) {
             Subject subject(*entry.spec, programs.*entry.exe, FolderOf(programs, phase, *entry.spec),
                             programs.soundsFolder);
             if (!RunAidsSession(subject, makeHooks(subject, round))) return false;

@@ -13,8 +13,13 @@
 #include <string>
 
 #include "Phases.h"
+#include "Subject.h"
 
 namespace lapwatch::bench {
+
+std::wstring FolderOf(const Programs& programs, const wchar_t* phase, const SubjectSpec& spec) {
+    return (std::filesystem::path(programs.workFolder) / (std::wstring(phase) + L"-" + spec.label)).wstring();
+}
 
 namespace {
 

@@ -402,7 +402,8 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "(`build/win/ui/lapwatch.exe`) is compared with a reference program built the same way",
         "(`bench/wine/reference`: a dialog whose one static a 10 ms window timer rewrites, which closes a",
         "segment on Space with the last tick's value, like the stopwatch) in the same run, under Wine in a",
-        "virtual display. The driver (`bench/wine/driver`) operates both from outside, as the window tests do.",
+        "virtual display. The driver (`bench/wine/driver`) operates both from outside with the toolkit that the",
+        "window tests use (`tests/wine`).",
         "",
         f"Machine: {machine['nproc']} processors, {machine['cpu']}; {machine['wine']}; {machine['date']}. "
         f"Load average before the Wine phases {' '.join(machine['loadavg_before'])}, after "

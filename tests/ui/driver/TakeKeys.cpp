@@ -3,11 +3,12 @@
 // the time between its two presses.
 //
 // The driver cannot see the instant at which the program reads its clock for
-// a press, but it lies after the key-down was posted and before the press's
-// effect shows: looked for every millisecond, that brackets each segment.
-// Each press comes a few milliseconds after a tick, so that a program that
-// timed presses by its last tick would record every segment short by that
-// much, and fall a hundredth below the bracket in many of the trial's eleven.
+// a press, but it lies after the program could run with the key-down in its
+// queue and before the press's effect shows: that brackets each segment. Each
+// later press is posted while the driver holds the program still, as a busy
+// machine would, and the program goes on with the key-down before its next
+// tick: a program that timed presses by its last tick would record every
+// segment short by at least the hold, outside the bracket.
 
 #include <filesystem>
 #include <vector>
@@ -21,26 +22,28 @@ namespace lapwatch::uitest {
 
 namespace {
 
-constexpr double kPressAfterTickMs = 6;
+constexpr double kHoldMs = 100;
 // The program reads a millisecond clock and the driver its own; their readings
 // of one interval differ by this much at the most.
 constexpr double kClockStepsMs = 2;
 
 struct Press {
-    double posted;  // the key-down posted
-    double shown;   // its effect seen on the read-outs
+    double earliest;  // the program could handle the key-down from here on
+    double shown;     // its effect seen on the read-outs
 };
 
-bool AddToSettings(TestRun& run, const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+bool AddToSettings(TestRun& run, const wchar_t* key, const wchar_t* value) {
     const std::wstring file = (std::filesystem::path(run.folder) / L"stopwatch.ini").wstring();
-    return WritePrivateProfileStringW(section, key, value, file.c_str()) != FALSE;
+    return WritePrivateProfileStringW(L"usercontrol", key, value, file.c_str()) != FALSE;
 }
 
-// With hundredths on, every tick changes the clock read-out; the window
-// system's copy of it is read, which the program does not see.
-void WaitForTickSeen(TestRun& run) {
-    const std::wstring before = ServerText(run.window, kIdClock);
-    WaitUntil([&] { return ServerText(run.window, kIdClock) != before; }, timeout::kVisibleEffect, kMeasurePace);
+// The key-down posted while the program is held; false if it could not be held.
+bool PostWhileHeld(TestRun& run, double& released) {
+    if (!run.program.Hold()) return false;
+    SleepUntil(NowMs() + kHoldMs);
+    PressKeyOnFocus(run.window, VK_NEXT);
+    released = NowMs();
+    return run.program.Release();
 }
 
 // The first press starts the intro lap; every later one closes a segment,
@@ -51,12 +54,13 @@ bool PressShows(TestRun& run, int number) {
 }
 
 bool TakePress(TestRun& run, int number, Press& press) {
-    if (number > 1) {
+    if (number == 1) {
+        press.earliest = PressKeyOnFocus(run.window, VK_NEXT);
+    } else {
         SleepUntil(NowMs() + 50.0 * number);  // segments of different lengths
-        WaitForTickSeen(run);
-        SleepUntil(NowMs() + kPressAfterTickMs);
+        WaitForATick(run);  // else the press would be a bounce
+        if (!run.report.Check(PostWhileHeld(run, press.earliest), L"the program is held and let go on")) return false;
     }
-    press.posted = PressKeyOnFocus(run.window, VK_NEXT);
     const bool shown = WaitUntil([&] { return PressShows(run, number); }, timeout::kVisibleEffect, kMeasurePace);
     press.shown = NowMs();
     return run.report.Check(shown, L"Page Down " + std::to_wstring(number) + L" is taken");
@@ -64,8 +68,8 @@ bool TakePress(TestRun& run, int number, Press& press) {
 
 // The hundredths shown are the recorded milliseconds truncated.
 void CheckSegment(TestRun& run, int number, const Press& opening, const Press& closing) {
-    const double shortest = closing.posted - opening.shown - kClockStepsMs;
-    const double longest = closing.shown - opening.posted + kClockStepsMs;
+    const double shortest = closing.earliest - opening.shown - kClockStepsMs;
+    const double longest = closing.shown - opening.earliest + kClockStepsMs;
     const std::wstring shown = ControlText(run.window, SegmentAt(number).field);
     const auto hundredths = HundredthsOfTimeText(shown);
     run.report.Check(hundredths && 10.0 * *hundredths > shortest - 10.0 && 10.0 * *hundredths <= longest,
@@ -88,10 +92,8 @@ bool TakeTrial(TestRun& run) {
 }  // namespace
 
 void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe) {
-    if (!run.report.Check(AddToSettings(run, L"usercontrol", L"precise", L"1") &&
-                              AddToSettings(run, L"usercontrol", L"takekeys", L"PageDown") &&
-                              AddToSettings(run, L"init", L"hundredth", L"1"),
-                          L"stopwatch.ini names precise=1, takekeys=PageDown and hundredth=1"))
+    if (!run.report.Check(AddToSettings(run, L"precise", L"1") && AddToSettings(run, L"takekeys", L"PageDown"),
+                          L"stopwatch.ini names precise=1 and takekeys=PageDown"))
         return;
     if (!StartProgram(run, exe)) return;
     TakeTrial(run);
