@@ -91,11 +91,17 @@ bool RunTrial(Subject& subject, int trial, const std::vector<double>& lengths, s
     const PressEffects effects(subject);
     const std::string label = ToUtf8(subject.Spec().label);
     double previous = 0;
+    std::wstring clockAtPress;
     for (int press = 1; press <= kPressesPerTrial; ++press) {
-        if (press > 1) SleepUntil(previous + lengths[(trial - 1) * (kPressesPerTrial - 1) + press - 2]);
+        if (press > 1) {
+            // To the stopwatch a press before its clock has ticked again is a bounce.
+            WaitUntil([&] { return subject.ClockText() != clockAtPress; }, timeout::kVisibleEffect, kMeasurePace);
+            SleepUntil(previous + lengths[(trial - 1) * (kPressesPerTrial - 1) + press - 2]);
+        }
         const double instant = subject.PressSpace();
         const std::optional<std::wstring> shown = effects.WaitFor(press);
         if (!shown) return false;
+        clockAtPress = subject.ClockText();
         if (press > 1)
             std::fprintf(out, "%s,%d,%d,%.3f,%.3f,%s\n", label.c_str(), trial, press - 1, instant - previous,
                          NowMs() - instant, ToUtf8(*shown).c_str());

@@ -5,9 +5,9 @@
 namespace lapwatch::bench {
 
 const SubjectSpec kStopwatchToday{L"stopwatch", Kind::Stopwatch,
-                                  SettingsText({false, false, false, 11, 30, false})};
+                                  SettingsText({false, false, true, 11, 30, false})};
 const SubjectSpec kStopwatchPrecise{L"stopwatch-precise", Kind::Stopwatch,
-                                    SettingsText({false, false, false, 11, 30, true})};
+                                    SettingsText({false, false, true, 11, 30, true})};
 const SubjectSpec kStopwatchAllAids{L"stopwatch-aids", Kind::Stopwatch, SettingsText(kEveryAidOn)};
 const SubjectSpec kReference{L"reference", Kind::Reference, ""};
 

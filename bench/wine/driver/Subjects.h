@@ -5,7 +5,8 @@
 
 namespace lapwatch::bench {
 
-// Take-time as the operator uses it with the key lock off and logging on.
+// Take-time as the operator uses it with the key lock off and logging on; the
+// clock in hundredths, so that the driver sees every tick as the reference's.
 extern const SubjectSpec kStopwatchToday;
 // The same with the press read at the press ([usercontrol] precise=1).
 extern const SubjectSpec kStopwatchPrecise;

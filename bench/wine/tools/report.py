@@ -323,7 +323,7 @@ def cpu_reason(f):
         "- *CPU per tick.* From the start-up on with the Wine session's settings, the stopwatch's tick makes "
         + ", ".join(f"{v['calls']:.2f} window calls in {HOST_PHASES[p]} ({v['reads']:.2f} of them reads)"
                     for p, v in phases.items())
-        + " (host benchmark WindowCallsPerTick); the reference makes one, its text. The core's own work of a tick "
+        + " (host benchmark WindowCallsPerTick). The core's own work of a tick "
         "takes " + ", ".join(f"{v['tick_us']:.2f} µs in {HOST_PHASES[p]}" for p, v in phases.items())
         + f" on the host (ClockTick), against {program_per_tick} ms of the program's CPU per tick under Wine: "
         "the rest is Wine's handling of the timer message and of those calls."]
@@ -426,7 +426,8 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "",
         "The driver posts `WM_KEYDOWN` of `VK_SPACE` to the focused control at instants of its own",
         "`QueryPerformanceCounter` clock, 10 trials of 12 presses with segments of 50 ms to 3 s (log-uniform, the",
-        "same fixed pattern for every program), key lock off and logging on. The programs take turns trial by",
+        "same fixed pattern for every program, each press after a tick of the program's clock), key lock off,",
+        "logging on and the clock in hundredths. The programs take turns trial by",
         "trial, each started afresh for its trial, and both are read the same way: the read-outs asked from the",
         "program with `WM_GETTEXT`, about every millisecond, until the press shows. Each closed segment's read-out",
         "(window) and log line (log) is compared with the interval between the two presses as the driver",
