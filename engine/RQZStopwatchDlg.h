@@ -128,6 +128,7 @@ public:  // ---- clock/KeyLock.cpp ----
 private:
     void UpdateKeyLock();
     bool IsRefusedByKeyLock(int64_t lapMs) const;
+    int64_t WholeSegmentMs(int64_t lapMs) const { return lapMs + m_tHoursDroppedMs; }
 
 public:  // ---- clock/Shortcuts.cpp ----
     // A key-down seen before any control; true when it was consumed.
@@ -185,6 +186,9 @@ public:
     int m_nLastLap = 0;
     bool m_bAwaitingTick = false;  // no tick since the last accepted press
     int64_t m_tLapStart = 0;
+    // What the clock's hour restarts dropped from the running segment: the key
+    // lock judges the segment's whole time since its real start.
+    int64_t m_tHoursDroppedMs = 0;
     int64_t m_tNow = 0;
     int64_t m_tLapMs = 0;
     int m_nMin = 0;

@@ -28,6 +28,7 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     m_platform.StartTimer();
     // Precise segments tile the session: the reading that closes one starts the next.
     m_tLapStart = m_bPrecise ? pressTick : ReadTick();
+    m_tHoursDroppedMs = 0;
     m_platform.EnableItem(kIdLogging, false);
     m_platform.FocusItem(kIdStart);
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
