@@ -82,8 +82,9 @@ TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
 }
 
 TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
-    for (const char* file : {kSettingsFileName, kLogFileName, kTakeTimeSound, kLastSecondsSound,
-                             kSetTimeSound, kJournalFileName, kJournalSetAsideName}) {
+    for (const std::string& file : {std::string(kSettingsFileName), std::string(kLogFileName),
+                                    std::string(kTakeTimeSound), std::string(kLastSecondsSound),
+                                    std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1)}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
 }
