@@ -61,7 +61,7 @@ void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe) {
                          L"segment " + std::to_wstring(closed) + L" records the time between its presses",
                          L"shows " + shown + L" for " + std::to_wstring(interval) + L" ms");
     }
-    CloseProgram(run);
+    CloseProgram(run, true);
 }
 
 }  // namespace lapwatch::uitest

@@ -43,7 +43,8 @@ void CheckSettingsWrittenBack(TestRun& run);
 // The window from start to close (Startup.cpp, Closing.cpp).
 bool FindMainWindow(TestRun& run);
 void CheckStartup(TestRun& run);
-bool CloseProgram(TestRun& run);
+// While a session runs the question adds that it can be resumed.
+bool CloseProgram(TestRun& run, bool sessionRunning = false);
 
 // A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
 constexpr int kPressesOfATrial = 12;
@@ -67,6 +68,8 @@ constexpr wchar_t kCompletionCaption[] = L"Erfolg!";
 constexpr wchar_t kCompletionMessage[] = L"Alle Zeiten genommen. RQZ beendet!";
 constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
 constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
+constexpr wchar_t kCloseQuestionRunning[] =
+    L"Wirklich beenden?\nDie laufende Messung kann beim n\u00E4chsten Start fortgesetzt werden.";
 }  // namespace text
 
 // Starts the program in the run's folder and finds its main window.
