@@ -89,6 +89,14 @@ TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     }
 }
 
+// A second No keeps the first set-aside journal: the guide names the next
+// name and how to bring one back.
+TEST_F(GuideTest, SaysHowASetAsideJournalIsBroughtBack) {
+    EXPECT_TRUE(Says(SetAsideName(2) + ", " + SetAsideName(3) + " ")) << "the numbered names";
+    EXPECT_TRUE(Says(std::string("\r\n") + kJournalFileName + " umbenennen")) << "renamed back";
+    EXPECT_TRUE(Says("Ja (vorgew\xE4hlt, auch mit der Leertaste)")) << "Yes is the resume question's default";
+}
+
 TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {
     EXPECT_TRUE(Says(Format("hat %d Abschnitte", kSegmentCount)));
     EXPECT_TRUE(Says(Format("Nach dem %d. Druck", kSegmentCount + 1)));
