@@ -45,7 +45,9 @@ void CRQZStopwatchDlg::RestartHourLongSegment() {
 // Journaled before the notice, which waits for the operator: a session resumed
 // after a crash restarts its segment at the same reading.
 void CRQZStopwatchDlg::RestartSegmentClock() {
-    m_tLapStart = ReadTick();
+    const int64_t restart = ReadTick();
+    m_tHoursDroppedMs += restart - m_tLapStart;
+    m_tLapStart = restart;
     RecordInJournal(JournalEvent::HourRestart);
     m_platform.ShowMessage("Stunde beendet, Uhr wurde neu gestartet.", "Hinweis", kMbOk);
 }

@@ -19,12 +19,13 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
         m_tKeyLockUntilMs = m_tKeyLockTimeMs;
 
     const int64_t until = m_tKeyLockUntilMs;
-    if (m_tLapMs >= until) {
+    const int64_t segmentMs = WholeSegmentMs(m_tLapMs);
+    if (segmentMs >= until) {
         m_strKeyLock.clear();
         return;
     }
     // Rounded up to whole seconds, so the read-out never shows zero while locked.
-    const int64_t remaining = until - m_tLapMs + 1000;
+    const int64_t remaining = until - segmentMs + 1000;
     m_nKeyLockMin = Low32(remaining) / 60000;
     m_nKeyLockSec = Low32(remaining / 1000) % 60;
     m_strKeyLock =
@@ -34,7 +35,7 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
 // A press at the threshold itself is still refused; a negative threshold, from
 // a set time shorter than the buffer, never refuses.
 bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
-    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && lapMs <= int64_t{m_tKeyLockUntilMs};
+    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && WholeSegmentMs(lapMs) <= int64_t{m_tKeyLockUntilMs};
 }
 
 void CRQZStopwatchDlg::OnBnClickedKeyLock() {

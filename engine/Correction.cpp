@@ -29,6 +29,7 @@ void CRQZStopwatchDlg::OnBnClickedCorrection() {
     --m_nLastLap;
     m_nCurLap = reopened;
     m_tLapStart = m_tSegmentStart[reopened];
+    m_tHoursDroppedMs = 0;
     DisplayOf(reopened) = kRunningText;
     DisplayOf(running).clear();
     Refresh();

@@ -43,6 +43,12 @@ public:
     bool FileExists(const char* name) override { return m_inner.FileExists(name); }
     void ShellOpen(const char* name) override { m_inner.ShellOpen(name); }
     bool RemoveFile(const char* name) override { return m_inner.RemoveFile(name); }
+    bool RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+    std::FILE* OpenFile(const char* name, const char* mode) override { return m_inner.OpenFile(name, mode); }
+    bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override {
+        return m_inner.WriteFile(file, bytes, throughToDisk);
+    }
+    void CloseFile(std::FILE* file) override { m_inner.CloseFile(file); }
 
 protected:
     Platform& m_inner;

@@ -5,6 +5,7 @@
 // Texts crossing the seam are Windows-1252.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace lapwatch {
@@ -21,6 +22,9 @@ enum MessageBoxStyle : unsigned {
     kMbDefaultButton2 = 0x100,
 };
 enum MessageBoxAnswer : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
+
+// The period of the clock tick's timer.
+constexpr int kTickPeriodMs = 10;
 
 struct LocalDateTime {
     int day = 0;
@@ -55,7 +59,7 @@ public:
 
     // Time.
     virtual uint32_t ReadClock() = 0;  // milliseconds, wraps after 2^32
-    virtual void StartTimer() = 0;     // the 10 ms tick; restarts its period when running
+    virtual void StartTimer() = 0;     // the tick; restarts its period when running
     virtual void StopTimer() = 0;
     virtual bool LocalNow(LocalDateTime& now) = 0;
     // The system's precise wall clock: milliseconds since 1970-01-01 UTC.
@@ -68,10 +72,19 @@ public:
     // False when the value could not be written.
     virtual bool WriteProfile(const char* section, const char* key, const std::string& value) = 0;
 
-    // Files in the working directory.
+    // Files in the working directory. Every file the stopwatch reads or writes
+    // is opened, written, closed, renamed and removed here.
     virtual bool FileExists(const char* name) = 0;
     virtual void ShellOpen(const char* name) = 0;
     virtual bool RemoveFile(const char* name) = 0;
+    // False when the target exists: nothing is ever replaced by a rename.
+    virtual bool RenameFile(const char* from, const char* to) = 0;
+    // As std::fopen opens it; nullptr when it cannot be opened.
+    virtual std::FILE* OpenFile(const char* name, const char* mode) = 0;
+    // Writes the bytes and hands them to the system, with throughToDisk on
+    // through to the disk (which survives a power cut); false when any of it failed.
+    virtual bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) = 0;
+    virtual void CloseFile(std::FILE* file) = 0;
 };
 
 }  // namespace lapwatch

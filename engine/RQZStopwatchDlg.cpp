@@ -97,10 +97,16 @@ void CRQZStopwatchDlg::EnableCorrectionForSegment() {
     m_platform.EnableItem(kIdCorrection, m_nCurLap >= 2);
 }
 
+// A running session is not ended by closing the program: its journal stays,
+// so that a close by mistake loses nothing, and the next start offers it.
 bool CRQZStopwatchDlg::ConfirmExit() {
-    if (!Confirm("Wirklich beenden?", "Beenden best\xE4tigen")) return false;
+    const bool running = m_nCurLap != 0;
+    const char* question = running ? "Wirklich beenden?\nDie laufende Messung kann beim n\xE4" "chsten Start "
+                                     "fortgesetzt werden."
+                                   : "Wirklich beenden?";
+    if (!Confirm(question, "Beenden best\xE4tigen")) return false;
     CloseSessionLog();
-    EndSessionJournal();
+    m_journal.Close();
     return true;
 }
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "clock/WideClock.h"
+#include "engine/WideClock.h"
 #include "engine/Bindings.h"
 #include "engine/ControlIds.h"
 #include "engine/ControlMirror.h"
 #include "engine/Format.h"
 #include "engine/Platform.h"
 #include "engine/ReadoutText.h"
-#include "journal/QuietPlatform.h"
+#include "engine/QuietPlatform.h"
 #include "journal/SessionJournal.h"
 
 namespace lapwatch {
@@ -61,6 +61,7 @@ public:  // ---- engine/TakeTime.cpp ----
 
 private:
     bool IsBounce() const;
+    void ReadSessionStartTime();
     void StoreSegmentStart();
     void CloseSegment(int number);
     void CloseConfirmationLap(int segmentNumber);
@@ -128,6 +129,7 @@ public:  // ---- clock/KeyLock.cpp ----
 private:
     void UpdateKeyLock();
     bool IsRefusedByKeyLock(int64_t lapMs) const;
+    int64_t WholeSegmentMs(int64_t lapMs) const { return lapMs + m_tHoursDroppedMs; }
 
 public:  // ---- clock/Shortcuts.cpp ----
     // A key-down seen before any control; true when it was consumed.
@@ -143,9 +145,12 @@ private:
     void OpenSessionLog();
     bool OpenLogFileForAppend();
     void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
+    void WriteLogText(const std::string& text);
     void AbandonSessionLog();
     void WriteLogSummary();
     void CloseSessionLog();
+    void SetLogWarning(const char* text);
+    void ShowWarnings();
 
 public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
@@ -155,15 +160,19 @@ private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);
     void EndSessionJournal();
+    void WarnIfJournalChanged(bool wasUpToDate);
 
 private:  // ---- journal/Resume.cpp ----
     void ResumeInterruptedSession();
     bool AskToResume(const JournalSession& journal, bool clockTrusted);
-    void SetJournalAside();
-    void RebuildSession(const JournalSession& journal);
+    void RefuseJournal(const char* problem);
+    std::string SetJournalAside();
+    std::string ReadLogFile();
+    void RebuildSession(const JournalSession& journal, int64_t clockNow, int64_t utcNow);
     void RebuildEvent(const JournalRecord& record);
+    void RestartThroughDowntime(const JournalSession& journal, int64_t clockNow, int64_t utcNow);
     void ApplyJournalFields(const JournalRecord& record);
-    void ReopenSessionLog();
+    void ReopenSessionLog(const std::string& logBefore);
 
 public:  // ---- settings/Settings.cpp ----
     // Saved on every close request, before the question.
@@ -185,6 +194,9 @@ public:
     int m_nLastLap = 0;
     bool m_bAwaitingTick = false;  // no tick since the last accepted press
     int64_t m_tLapStart = 0;
+    // What the clock's hour restarts dropped from the running segment: the key
+    // lock judges the segment's whole time since its real start.
+    int64_t m_tHoursDroppedMs = 0;
     int64_t m_tNow = 0;
     int64_t m_tLapMs = 0;
     int m_nMin = 0;
@@ -272,6 +284,9 @@ public:
     // ---- Session log ----
     int m_bLogOpen = 0;
     std::FILE* m_pLogFile = nullptr;
+    LocalDateTime m_sessionStartLocal;  // the log's and the journal's one reading of the first press
+    std::string m_strLogLine;           // written when the line is complete
+    std::string m_logWarning;
 
 private:
     // Quiet while a rebuild runs; the mirror in front passes on only what changes.
@@ -292,10 +307,11 @@ private:
     bool m_bReadoutChanged = true;  // the window has none of them yet
     WideClock m_clock;
 
-    JournalFile m_journal;
+    JournalFile m_journal{m_platform};
     bool m_bJournalEnabled = true;
     bool m_bRebuilding = false;
     int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
+    std::string m_rebuiltLog;       // what the rebuilt session wrote to its log, from its first line
 };
 
 }  // namespace lapwatch

@@ -8,17 +8,17 @@ namespace {
 using D = CRQZStopwatchDlg;
 
 const SegmentInfo kSegments[] = {
-    {&D::m_strIntroLap, "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
-    {&D::m_strSetTime1, "Setzzeit 1:       ", SegmentKind::SetTime},
-    {&D::m_strConfirm1A, "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
-    {&D::m_strConfirm2A, "Best\xE4tigung 2A:   ", SegmentKind::Confirmation},
-    {&D::m_strConfirm3A, "Best\xE4tigung 3A:   ", SegmentKind::Confirmation},
-    {&D::m_strFuelLaps, "Tankrunde 1+2:    ", SegmentKind::FuelLaps},
-    {&D::m_strSetTime2, "Setzzeit 2:       ", SegmentKind::SetTime},
-    {&D::m_strConfirm1B, "Best\xE4tigung 1B:   ", SegmentKind::Confirmation},
-    {&D::m_strConfirm2B, "Best\xE4tigung 2B:   ", SegmentKind::Confirmation},
-    {&D::m_strConfirm3B, "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
-    {&D::m_strOutLap, "Auslaufrunde:     ", SegmentKind::Roaming},
+    {"Einf\xFChrungsrunde", &D::m_strIntroLap, "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
+    {"Setzzeit 1", &D::m_strSetTime1, "Setzzeit 1:       ", SegmentKind::SetTime},
+    {"Best\xE4tigungsrunde 1 (1A)", &D::m_strConfirm1A, "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 2 (2A)", &D::m_strConfirm2A, "Best\xE4tigung 2A:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 3 (3A)", &D::m_strConfirm3A, "Best\xE4tigung 3A:   ", SegmentKind::Confirmation},
+    {"Tankrunde 1+2", &D::m_strFuelLaps, "Tankrunde 1+2:    ", SegmentKind::FuelLaps},
+    {"Setzzeit 2", &D::m_strSetTime2, "Setzzeit 2:       ", SegmentKind::SetTime},
+    {"Best\xE4tigungsrunde 1 (1B)", &D::m_strConfirm1B, "Best\xE4tigung 1B:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 2 (2B)", &D::m_strConfirm2B, "Best\xE4tigung 2B:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 3 (3B)", &D::m_strConfirm3B, "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
+    {"Auslaufrunde", &D::m_strOutLap, "Auslaufrunde:     ", SegmentKind::Roaming},
 };
 static_assert(std::size(kSegments) == kSegmentCount);
 

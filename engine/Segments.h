@@ -13,6 +13,7 @@ constexpr int kFuelLapsSegment = 6;
 enum class SegmentKind { Roaming, SetTime, Confirmation, FuelLaps };
 
 struct SegmentInfo {
+    const char* name;  // as the window labels it
     ReadoutText CRQZStopwatchDlg::*display;
     const char* logLabel;  // padded to 18 characters, so times line up in the log
     SegmentKind kind;

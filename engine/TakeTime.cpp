@@ -28,11 +28,14 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     m_platform.StartTimer();
     // Precise segments tile the session: the reading that closes one starts the next.
     m_tLapStart = m_bPrecise ? pressTick : ReadTick();
+    m_tHoursDroppedMs = 0;
     m_platform.EnableItem(kIdLogging, false);
     m_platform.FocusItem(kIdStart);
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     StoreSegmentStart();
     ClampCountdownSpins();
+    if (m_nCurLap == 0) ReadSessionStartTime();
+    RecordInJournal(JournalEvent::Press);
 
     if (m_nCurLap == 0) {
         if (m_bLoggingOn) OpenSessionLog();
@@ -43,7 +46,6 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
         CloseSegment(m_nLastLap);
         if (m_nCurLap < kSegmentCount) DisplayOf(m_nCurLap + 1) = kRunningText;
     }
-    RecordInJournal(JournalEvent::Press);
     m_bAwaitingTick = true;
     Advance();
     Refresh();
@@ -52,6 +54,12 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
 // A switch bounce or a double tap comes before the clock has measured the
 // segment it would close; a real segment is never shorter than one tick.
 bool CRQZStopwatchDlg::IsBounce() const { return m_nCurLap != 0 && m_bAwaitingTick; }
+
+// A rebuild takes the journal's reading.
+void CRQZStopwatchDlg::ReadSessionStartTime() {
+    if (m_bRebuilding) return;
+    if (!m_platform.LocalNow(m_sessionStartLocal)) m_sessionStartLocal = LocalDateTime{};
+}
 
 // Segments 1 to 10 keep their start so that a correction can resume them.
 void CRQZStopwatchDlg::StoreSegmentStart() {

@@ -6,18 +6,26 @@
 
 namespace lapwatch {
 
+// A press is journaled before its lines go to the log: after a crash between
+// the two, the resume writes the lines that the log misses.
 void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     if (!m_bJournalEnabled || m_bRebuilding) return;
     const bool press = event == JournalEvent::Press;
-    if (press && m_nCurLap == 0) {
-        LocalDateTime now;
-        if (!m_platform.LocalNow(now)) now = LocalDateTime{};
-        m_journal.Create(FormatJournalHeader(now, m_tSessionStart) + FormatJournalRecord(RecordOfNow(event)));
-        return;
-    }
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && m_nLastLap == kSegmentCount) return;
-    m_journal.Append(FormatJournalRecord(RecordOfNow(event)));
+    const bool wasUpToDate = m_journal.IsUpToDate();
+    const std::string record = FormatJournalRecord(RecordOfNow(event));
+    if (press && m_nCurLap == 0)
+        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_tSessionStart) + record);
+    else
+        m_journal.Append(record);
+    WarnIfJournalChanged(wasUpToDate);
+}
+
+// Said once when the journal falls behind, and taken back when a later event
+// has written it whole again.
+void CRQZStopwatchDlg::WarnIfJournalChanged(bool wasUpToDate) {
+    if (m_journal.IsUpToDate() != wasUpToDate) ShowWarnings();
 }
 
 // A press and an hour restart have read the clock already: their reading is
@@ -35,6 +43,11 @@ JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     return record;
 }
 
-void CRQZStopwatchDlg::EndSessionJournal() { m_journal.Delete(); }
+void CRQZStopwatchDlg::EndSessionJournal() {
+    if (!m_bJournalEnabled) return;
+    const bool wasUpToDate = m_journal.IsUpToDate();
+    m_journal.End(FormatJournalRecord(RecordOfNow(JournalEvent::End)));
+    WarnIfJournalChanged(wasUpToDate);
+}
 
 }  // namespace lapwatch

@@ -1,19 +1,21 @@
 // At start-up, a journal left by a session that did not end cleanly (a crash,
-// a power cut, the process killed) offers to resume it. The session is rebuilt
-// by running its journaled events through the stopwatch at their recorded
-// clock readings, silently, and then goes on on the real clock: the segment
-// that was running has been counting through the downtime.
+// a power cut, the process killed, the program closed mid-session) offers to
+// resume it. The session is rebuilt by running its journaled events through
+// the stopwatch at their recorded clock readings, silently, and then goes on
+// on the real clock: the segment that was running has been counting through
+// the downtime.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/ControlIds.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
+#include "log/SessionLog.h"
 
 namespace lapwatch {
 namespace {
@@ -21,27 +23,42 @@ namespace {
 using D = CRQZStopwatchDlg;
 
 constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+constexpr int64_t kHourMs = 60 * 60 * 1000;
 // The millisecond clock and the wall clock drift apart by far less over a
 // day; a larger disagreement is a restart of the computer or a change of the
 // system time.
 constexpr int64_t kClockAgreementMs = 2000;
 // The session's total time starts with the first press's own clock reading.
 constexpr int64_t kSessionStartAfterFirstPressMs = 1000;
+// A trial's journal is some dozens of lines of about 200 bytes; a day of
+// pauses switched every minute stays below a megabyte.
+constexpr size_t kMaxJournalBytes = 1 << 20;
 
 const char kUnreadable[] = "Sie ist unvollst\xE4ndig oder besch\xE4" "digt.";
-const char kFromTheFuture[] = "Sie enth\xE4lt eine Zeit in der Zukunft.";
+const char kTooLarge[] = "Sie ist viel gr\xF6\xDF" "er als jede Messung.";
 const char kOlderThanADay[] = "Die Messung ist \xE4lter als ein Tag.";
 const char kNoSession[] = "Ihr Inhalt ergibt keine g\xFCltige Messung.";
+const char kBehindTheLog[] = "Die Logdatei enth\xE4lt Zeiten, die ihr fehlen.";
+const char kSessionEnded[] = "";  // nothing to say: removed without a word
 
-std::string ReadWholeFile(const char* name) {
-    std::ifstream file(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+// Nothing when the file holds more than that: it is not read any further.
+std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, size_t maxBytes) {
+    std::string text;
+    std::FILE* file = platform.OpenFile(name, "rb");
+    if (!file) return text;
+    char chunk[1 << 16];
+    for (size_t got; text.size() <= maxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    platform.CloseFile(file);
+    if (text.size() > maxBytes) return std::nullopt;
+    return text;
 }
 
 // Null for a change of options: every record brings its options along.
 void (D::*CommandOf(JournalEvent event))() {
     switch (event) {
     case JournalEvent::Options:
+    case JournalEvent::End:
         return nullptr;
     case JournalEvent::Press:
         return &D::OnBnClickedStart;
@@ -57,24 +74,26 @@ void (D::*CommandOf(JournalEvent event))() {
 }
 
 // The segment running after the journaled events, or 0 when they cannot have
-// happened in one session: out of order, a correction with nothing to take
-// back, a pause released that never began, a segment closed with more time
-// than it ran, a lap or a session longer than a day, a restart or an option
-// change before the first press.
+// happened in one session: out of order on the millisecond clock, a
+// correction with nothing to take back, a pause released that never began, a
+// segment closed with no time or more time than it ran, a lap or a session
+// longer than a day, a restart or an option change before the first press.
+// The wall clock may step back between events (time synchronisation does).
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
     int64_t segmentStart[kSegmentCount + 1] = {};
     const JournalRecord* previous = nullptr;
     for (const JournalRecord& record : journal.records) {
-        if (previous && (record.utcMs < previous->utcMs || record.clockMs < previous->clockMs)) return 0;
+        if (previous && record.clockMs < previous->clockMs) return 0;
         if (record.lapMs < 0 || record.lapMs > kDayMs || record.clockMs - journal.records.front().clockMs > kDayMs)
             return 0;
         previous = &record;
         switch (record.event) {
         case JournalEvent::Press:
             if (running == kSegmentCount) return 0;
-            if (running > 0 && record.lapMs > record.clockMs - segmentStart[running]) return 0;
+            if (running > 0 && (record.lapMs == 0 || record.lapMs > record.clockMs - segmentStart[running]))
+                return 0;
             segmentStart[++running] = record.clockMs;
             paused = false;
             break;
@@ -94,20 +113,62 @@ int RunningSegmentOf(const JournalSession& journal) {
         case JournalEvent::Options:
             if (running == 0) return 0;
             break;
+        case JournalEvent::End:
+            return 0;
         }
     }
     return running;
 }
 
-// Why the journal cannot be resumed; nothing when it can.
+// Why the journal cannot be resumed; nothing when it can. A wall clock behind
+// the last event is no reason: the downtime is then measured as a clock jump.
 const char* ProblemOf(const JournalSession& journal, int64_t utcNow) {
+    if (!journal.records.empty() && journal.records.back().event == JournalEvent::End) return kSessionEnded;
     if (RunningSegmentOf(journal) == 0) return kNoSession;
     const int64_t firstClock = journal.records.front().clockMs;
     if (journal.sessionStartMs < firstClock || journal.sessionStartMs > firstClock + kSessionStartAfterFirstPressMs)
         return kNoSession;
-    if (journal.records.back().utcMs > utcNow) return kFromTheFuture;
     if (utcNow - journal.records.front().utcMs > kDayMs) return kOlderThanADay;
     return nullptr;
+}
+
+int FieldOf(const JournalRecord& record, int D::*member) {
+    for (size_t i = 0; i < kJournalFieldCount; ++i)
+        if (kJournalFields[i].member == member) return record.fields[i];
+    return 0;
+}
+
+// The lines after the session's header in the log: one for each press after
+// the first. Nothing when the header is not in the log.
+std::optional<size_t> LoggedLines(const std::string& log, const std::string& header) {
+    const size_t at = log.rfind(header);
+    if (at == std::string::npos) return std::nullopt;
+    return static_cast<size_t>(std::count(log.begin() + static_cast<std::ptrdiff_t>(at + header.size()), log.end(), '\n'));
+}
+
+// A journal that could not be brought up to date misses presses that the log
+// already has: resumed, the session would time them a second time.
+bool IsBehindTheLog(const JournalSession& journal, const std::string& log) {
+    if (FieldOf(journal.records.front(), &D::m_bLoggingOn) == 0) return false;
+    const size_t presses = static_cast<size_t>(std::count_if(
+        journal.records.begin(), journal.records.end(),
+        [](const JournalRecord& record) { return record.event == JournalEvent::Press; }));
+    const std::optional<size_t> logged = LoggedLines(log, SessionLogHeader(journal.firstPress));
+    return logged && *logged + 1 > presses;
+}
+
+// What the rebuilt session wrote that the log does not hold yet: the journal
+// is written first, so a crash between the two leaves the log behind.
+std::string MissingFromLog(const std::string& rebuilt, const std::string& log, const std::string& header) {
+    const std::optional<size_t> logged = LoggedLines(log, header);
+    if (!logged) return rebuilt;
+    size_t from = header.size();
+    for (size_t line = 0; line < *logged && from <= rebuilt.size(); ++line) {
+        const size_t end = rebuilt.find('\n', from);
+        if (end == std::string::npos) return std::string();
+        from = end + 1;
+    }
+    return from <= rebuilt.size() ? rebuilt.substr(from) : std::string();
 }
 
 struct Downtime {
@@ -116,12 +177,13 @@ struct Downtime {
 };
 
 // The millisecond clock measures the downtime best, as long as it ran on
-// through it: it is 32 bits wide and wraps, so only its low bits are compared.
+// through it: it is 32 bits wide and wraps, so only its low bits are
+// compared. A wall clock set back gives no downtime at all.
 Downtime DowntimeSince(const JournalRecord& last, int64_t utcNow, int64_t clockNow) {
     const int64_t byWallClock = utcNow - last.utcMs;
     const int64_t byClock = static_cast<uint32_t>(static_cast<uint32_t>(clockNow) - static_cast<uint32_t>(last.clockMs));
     const bool agree = byClock - byWallClock <= kClockAgreementMs && byWallClock - byClock <= kClockAgreementMs;
-    return agree ? Downtime{byClock, true} : Downtime{byWallClock, false};
+    return agree ? Downtime{byClock, true} : Downtime{std::max<int64_t>(byWallClock, 0), false};
 }
 
 std::string JournalText(const JournalSession& journal) {
@@ -138,22 +200,35 @@ JournalSession Shifted(JournalSession journal, int64_t shiftMs) {
     return journal;
 }
 
+const JournalRecord& LastPressOf(const JournalSession& journal) {
+    return *std::find_if(journal.records.rbegin(), journal.records.rend(),
+                         [](const JournalRecord& record) { return record.event == JournalEvent::Press; });
+}
+
+// The first tick at or after the instant: the timer ticks in the rhythm that
+// the last press set when it started it.
+int64_t FirstTickFrom(int64_t instant, int64_t rhythm) {
+    const int64_t offset = (rhythm - instant) % kTickPeriodMs;
+    return instant + (offset + kTickPeriodMs) % kTickPeriodMs;
+}
+
 }  // namespace
 
 void CRQZStopwatchDlg::ResumeInterruptedSession() {
     if (!m_bJournalEnabled || !m_platform.FileExists(kJournalFileName)) return;
     JournalSession journal;
+    const std::optional<std::string> text = ReadFileUpTo(m_platform, kJournalFileName, kMaxJournalBytes);
+    const bool readable = text && ParseJournal(*text, journal);
+    // Read after the file, which may take its time: the downtime ends now.
     const int64_t utcNow = m_platform.ReadUtcMs();
-    const bool readable = ParseJournal(ReadWholeFile(kJournalFileName), journal);
-    const char* problem = readable ? ProblemOf(journal, utcNow) : kUnreadable;
-    if (problem) {
-        m_platform.ShowMessage(std::string("Die nicht beendete Messung in \"") + kJournalFileName +
-                                   "\" kann nicht fortgesetzt werden. " + problem + " Die Datei wurde in \"" +
-                                   kJournalSetAsideName + "\" umbenannt.",
-                               "Fehler", kMbIconError);
-        SetJournalAside();
+    const char* problem = !text ? kTooLarge : !readable ? kUnreadable : ProblemOf(journal, utcNow);
+    const std::string logBefore = ReadLogFile();
+    if (!problem && IsBehindTheLog(journal, logBefore)) problem = kBehindTheLog;
+    if (problem == kSessionEnded) {
+        m_platform.RemoveFile(kJournalFileName);
         return;
     }
+    if (problem) return RefuseJournal(problem);
     const int64_t clockNow = ReadTick();
     const Downtime downtime = DowntimeSince(journal.records.back(), utcNow, clockNow);
     if (!AskToResume(journal, downtime.clockTrusted)) {
@@ -164,44 +239,69 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     // downtime and through the time the question stood open.
     const JournalSession rebased = Shifted(journal, clockNow - downtime.ms - journal.records.back().clockMs);
     m_journal.Create(JournalText(rebased));
-    RebuildSession(rebased);
+    const int64_t resumedAt = ReadTick();
+    RebuildSession(rebased, resumedAt, utcNow + (resumedAt - clockNow));
+    ReopenSessionLog(logBefore);
+    ShowWarnings();
+    // The ticks through the downtime would have measured the running segment;
+    // until one has, the read-outs and a press would still use the rebuilt lap.
+    OnTimer(0);
 }
 
+// The answer that destroys nothing is Yes: a session resumed by mistake is
+// cleared with one button, one set aside is gone from the window.
 bool CRQZStopwatchDlg::AskToResume(const JournalSession& journal, bool clockTrusted) {
     const LocalDateTime& start = journal.firstPress;
-    std::string question = Format("Eine Messung vom %02d.%02d.%d, %02d:%02d Uhr wurde nicht beendet (Segment %d l\xE4uft).",
+    std::string question = Format("Eine Messung vom %02d.%02d.%d, %02d:%02d Uhr wurde nicht beendet (%s l\xE4uft).",
                                   start.day, start.month, start.year, start.hour, start.minute,
-                                  RunningSegmentOf(journal));
+                                  SegmentNo(RunningSegmentOf(journal)).name);
     if (journal.lastRecordCut) question += " Der letzte Tastendruck fehlt m\xF6glicherweise.";
     if (!clockTrusted)
         question += " Der Computer wurde neu gestartet oder seine Uhr verstellt: das laufende Segment wird nach der "
                     "Uhrzeit weitergez\xE4hlt.";
-    return Confirm((question + " Fortsetzen?").c_str(), "Messung fortsetzen");
+    return m_platform.ShowMessage(question + " Fortsetzen?", "Messung fortsetzen", kMbYesNo | kMbIconQuestion) ==
+           kIdYes;
 }
 
-// One generation is kept, for a look at what went wrong.
-void CRQZStopwatchDlg::SetJournalAside() {
-    std::remove(kJournalSetAsideName);
-    std::rename(kJournalFileName, kJournalSetAsideName);
+void CRQZStopwatchDlg::RefuseJournal(const char* problem) {
+    const std::string asideName = SetJournalAside();
+    std::string text = std::string("Die nicht beendete Messung in \"") + kJournalFileName +
+                       "\" kann nicht fortgesetzt werden. " + problem;
+    if (!asideName.empty()) text += " Die Datei wurde in \"" + asideName + "\" umbenannt.";
+    m_platform.ShowMessage(text, "Fehler", kMbIconError);
 }
 
-void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal) {
+// Never in place of one set aside before: each may hold a trial. Empty when
+// the journal could not be renamed.
+std::string CRQZStopwatchDlg::SetJournalAside() {
+    for (int generation = 1;; ++generation) {
+        const std::string name = SetAsideName(generation);
+        if (m_platform.FileExists(name.c_str())) continue;
+        return m_platform.RenameFile(kJournalFileName, name.c_str()) ? name : std::string();
+    }
+}
+
+std::string CRQZStopwatchDlg::ReadLogFile() {
+    return ReadFileUpTo(m_platform, kLogFileName, std::string().max_size()).value_or(std::string());
+}
+
+void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clockNow, int64_t utcNow) {
     m_quietPlatform.SetQuiet(true);
     m_bRebuilding = true;
+    m_sessionStartLocal = journal.firstPress;
+    m_rebuiltLog.clear();
     for (const JournalRecord& record : journal.records) {
         ApplyJournalFields(record);
-        // The log holds the session's lines up to the crash already.
-        m_bLoggingOn = 0;
         RebuildEvent(record);
         if (&record == &journal.records.front()) m_tSessionStart = journal.sessionStartMs;
     }
+    RestartThroughDowntime(journal, clockNow, utcNow);
     m_bRebuilding = false;
     m_quietPlatform.SetQuiet(false);
+    // A press is journaled before it opens the log.
+    const int logOpen = m_bLogOpen;
     ApplyJournalFields(journal.records.back());
-    ReopenSessionLog();
-    // The ticks through the downtime would have measured the running segment;
-    // until one has, the read-outs and a press would still use the rebuilt lap.
-    OnTimer(0);
+    m_bLogOpen = logOpen;
 }
 
 // The tick before the event measured the lap that the event acted on; a
@@ -216,6 +316,21 @@ void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
     if (const auto command = CommandOf(record.event)) (this->*command)();
 }
 
+// The clock restarts the running segment at every hour, also those that
+// passed while the program was down; the journal gets each restart.
+void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int64_t clockNow, int64_t utcNow) {
+    const int64_t rhythm = LastPressOf(journal).clockMs;
+    for (int64_t at; (at = FirstTickFrom(m_tLapStart + kHourMs, rhythm)) <= clockNow;) {
+        JournalRecord restart = journal.records.back();
+        restart.event = JournalEvent::HourRestart;
+        restart.clockMs = at;
+        restart.lapMs = at - m_tLapStart;
+        restart.utcMs = utcNow - (clockNow - at);
+        RebuildEvent(restart);
+        m_journal.Append(FormatJournalRecord(restart));
+    }
+}
+
 void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     for (size_t i = 0; i < kJournalFieldCount; ++i) this->*kJournalFields[i].member = record.fields[i];
     m_bLogging = m_bLoggingOn;
@@ -226,11 +341,19 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
 }
 
-// Appended to, without a new header: the remaining lines follow those on disk.
-void CRQZStopwatchDlg::ReopenSessionLog() {
+// Appended to, without a new header: the remaining lines follow those on disk,
+// after any that the crash kept from it. A session whose log is not open says
+// so in the window, as it did before.
+void CRQZStopwatchDlg::ReopenSessionLog(const std::string& logBefore) {
     const bool wasOpen = m_bLoggingOn && m_bLogOpen;
     m_bLogOpen = 0;
-    if (wasOpen) OpenLogFileForAppend();
+    if (!wasOpen) {
+        if (m_bLoggingOn) SetLogWarning(kLogNotOpenedWarning);
+        return;
+    }
+    if (!OpenLogFileForAppend()) return;
+    const std::string missing = MissingFromLog(m_rebuiltLog, logBefore, SessionLogHeader(m_sessionStartLocal));
+    if (!missing.empty()) WriteLogText(missing);
 }
 
 }  // namespace lapwatch

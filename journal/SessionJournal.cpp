@@ -5,12 +5,16 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "journal/DurableFile.h"
 
 namespace lapwatch {
 
 const char kJournalFileName[] = "stopwatch.session";
-const char kJournalSetAsideName[] = "stopwatch.session.old";
+const char kJournalNotWrittenWarning[] =
+    "Messung l\xE4uft ohne Absturzschutz: \"stopwatch.session\" kann nicht geschrieben werden!";
+
+std::string SetAsideName(int generation) {
+    return std::string(kJournalFileName) + ".old" + (generation > 1 ? std::to_string(generation) : "");
+}
 
 namespace {
 
@@ -29,6 +33,7 @@ constexpr struct {
     {JournalEvent::Release, "release"},
     {JournalEvent::HourRestart, "hour"},
     {JournalEvent::Options, "options"},
+    {JournalEvent::End, "end"},
 };
 
 const char* NameOf(JournalEvent event) {
@@ -176,31 +181,39 @@ bool ParseJournal(const std::string& text, JournalSession& session) {
 }
 
 void JournalFile::Create(const std::string& lines) {
-    Close();
-    m_file = std::fopen(kJournalFileName, "wb");
-    if (m_file) Write(lines);
+    m_lines = lines;
+    WriteWhole();
 }
 
 void JournalFile::Append(const std::string& line) {
-    if (m_file) Write(line);
+    if (m_lines.empty()) return;
+    m_lines += line;
+    if (!m_upToDate || !m_file || !m_platform.WriteFile(m_file, line, true)) WriteWhole();
 }
 
 // A journal that misses an event would rebuild a wrong session, so one that
-// cannot be written is given up for the rest of the session.
-void JournalFile::Write(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), m_file) == text.size() && FlushToDisk(m_file)) return;
-    Delete();
+// cannot be written whole is removed until a later event can write it.
+void JournalFile::WriteWhole() {
+    Close();
+    m_file = m_platform.OpenFile(kJournalFileName, "wb");
+    m_upToDate = m_file && m_platform.WriteFile(m_file, m_lines, true);
+    if (m_upToDate) return;
+    Close();
+    m_platform.RemoveFile(kJournalFileName);
 }
 
-void JournalFile::Delete() {
-    if (!m_file) return;
+void JournalFile::End(const std::string& endLine) {
+    if (m_lines.empty()) return;
+    Append(endLine);
     Close();
-    std::remove(kJournalFileName);
+    m_platform.RemoveFile(kJournalFileName);
+    m_lines.clear();
+    m_upToDate = true;
 }
 
 void JournalFile::Close() {
     if (!m_file) return;
-    std::fclose(m_file);
+    m_platform.CloseFile(m_file);
     m_file = nullptr;
 }
 

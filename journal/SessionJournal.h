@@ -23,11 +23,17 @@ namespace lapwatch {
 class CRQZStopwatchDlg;
 
 extern const char kJournalFileName[];
-extern const char kJournalSetAsideName[];
+// The caption's warning while the journal cannot be written.
+extern const char kJournalNotWrittenWarning[];
+
+// Where a journal that is not resumed is kept: "stopwatch.session.old" first,
+// then "stopwatch.session.old2", "...old3" and on, so none replaces another.
+std::string SetAsideName(int generation);
 
 // HourRestart: the clock started an hour-long segment again from zero.
 // Options: the operator switched an option; the record holds them all.
-enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options };
+// End: the session ended cleanly; a journal that ends so is never resumed.
+enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options, End };
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.
@@ -65,26 +71,34 @@ std::string FormatJournalRecord(const JournalRecord& record);
 // unreadable: it is dropped, and the session says so.
 bool ParseJournal(const std::string& text, JournalSession& session);
 
-// The journal file of the running session.
+// The journal file of the running session. Every line is kept, so that after
+// a write that failed the next event can write the file whole again.
 class JournalFile {
 public:
-    JournalFile() = default;
+    explicit JournalFile(Platform& platform) : m_platform(platform) {}
     ~JournalFile() { Close(); }
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
-    bool IsOpen() const { return m_file != nullptr; }
     // Starts the file afresh with the given lines.
     void Create(const std::string& lines);
+    // Nothing while no session is journaled.
     void Append(const std::string& line);
-    // The session has ended cleanly: nothing is left to resume.
-    void Delete();
+    // The session has ended cleanly: the end line first, so that a file that
+    // cannot be removed (held open by another program) is never resumed.
+    void End(const std::string& endLine);
+    // The program closes while the session runs: the file stays for the next start.
+    void Close();
+    // False while the file misses a line that could not be written.
+    bool IsUpToDate() const { return m_upToDate; }
 
 private:
-    void Write(const std::string& text);
-    void Close();
+    void WriteWhole();
 
+    Platform& m_platform;
+    std::string m_lines;
     std::FILE* m_file = nullptr;
+    bool m_upToDate = true;
 };
 
 }  // namespace lapwatch

@@ -10,15 +10,16 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "journal/SessionJournal.h"
 
 namespace lapwatch {
 
 const char kLogFileName[] = "RQZ_Logfile.txt";
+const char kLogNotOpenedWarning[] = "Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!";
 
 namespace {
 
 const char kLogProbeName[] = "RQZ_Logfile.txt.probe";
-const char kLogNotOpenedWarning[] = "Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!";
 const char kLogWriteFailedWarning[] =
     "Logdatei kann nicht geschrieben werden: Sitzung wird nicht mehr aufgezeichnet!";
 
@@ -35,19 +36,24 @@ std::string WithCrLf(const std::string& text) {
 // Opening the file for update neither creates nor changes it; a missing file
 // is judged by a stand-in of another name, which is removed at once.
 bool CanWriteLogFile(Platform& platform) {
-    if (std::FILE* update = std::fopen(kLogFileName, "r+b")) {
-        std::fclose(update);
+    if (std::FILE* update = platform.OpenFile(kLogFileName, "r+b")) {
+        platform.CloseFile(update);
         return true;
     }
     if (platform.FileExists(kLogFileName)) return false;  // read-only, or a folder of that name
-    std::FILE* probe = std::fopen(kLogProbeName, "wb");
+    std::FILE* probe = platform.OpenFile(kLogProbeName, "wb");
     if (!probe) return false;
-    std::fclose(probe);
-    std::remove(kLogProbeName);
+    platform.CloseFile(probe);
+    platform.RemoveFile(kLogProbeName);
     return true;
 }
 
 }  // namespace
+
+std::string SessionLogHeader(const LocalDateTime& start) {
+    return WithCrLf(Format("\n---------------------  Start Session: %02d.%02d.%d , %02d:%02d Uhr  ---------------------\n",
+                           start.day, start.month, start.year, start.hour, start.minute));
+}
 
 // Asked before a session, where a box eats no press of the operator.
 void CRQZStopwatchDlg::WarnIfLogNotWritable() {
@@ -62,45 +68,49 @@ void CRQZStopwatchDlg::WarnIfLogNotWritable() {
 // the operator's next press, so the window says it instead.
 void CRQZStopwatchDlg::OpenSessionLog() {
     if (!OpenLogFileForAppend()) return;
-    LocalDateTime now;
-    if (!m_platform.LocalNow(now)) now = LocalDateTime{};
-    WriteLog("\n---------------------  Start Session: %02d.%02d.%d , %02d:%02d Uhr  ---------------------\n",
-             now.day, now.month, now.year, now.hour, now.minute);
+    WriteLogText(SessionLogHeader(m_sessionStartLocal));
 }
 
+// A rebuild only notes what the session wrote, in m_rebuiltLog.
 bool CRQZStopwatchDlg::OpenLogFileForAppend() {
-    m_pLogFile = std::fopen(kLogFileName, "ab");
-    if (!m_pLogFile) {
-        m_platform.ShowWindowWarning(kLogNotOpenedWarning);
+    m_pLogFile = m_bRebuilding ? nullptr : m_platform.OpenFile(kLogFileName, "ab");
+    if (!m_pLogFile && !m_bRebuilding) {
+        SetLogWarning(kLogNotOpenedWarning);
         return false;
     }
-    m_platform.ShowWindowWarning("");
+    SetLogWarning("");
     m_bLogOpen = 1;
     return true;
 }
 
-// Every completed line is flushed, so a crash or a flat battery in the middle
-// of a trial loses nothing that was already written.
+// Every completed line is written at once, so a crash or a flat battery in
+// the middle of a trial loses nothing that was already written.
 void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
-    if (!m_pLogFile) return;
+    if (!m_bLogOpen) return;
     va_list args;
     va_start(args, format);
     char buffer[256];
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (length < 0) return;
-    const std::string piece = WithCrLf(buffer);
-    const bool lineEnds = piece.find('\n') != std::string::npos;
-    const bool written = std::fwrite(piece.data(), 1, piece.size(), m_pLogFile) == piece.size() &&
-                         (!lineEnds || std::fflush(m_pLogFile) == 0);
-    if (!written) AbandonSessionLog();
+    m_strLogLine += WithCrLf(buffer);
+    if (m_strLogLine.empty() || m_strLogLine.back() != '\n') return;
+    WriteLogText(m_strLogLine);
+    m_strLogLine.clear();
+}
+
+void CRQZStopwatchDlg::WriteLogText(const std::string& text) {
+    if (m_bRebuilding)
+        m_rebuiltLog += text;
+    else if (m_pLogFile && !m_platform.WriteFile(m_pLogFile, text, false))
+        AbandonSessionLog();
 }
 
 // A full disk or a lost drive: the rest of the session is not logged, which
 // the operator sees in the window, and timing goes on.
 void CRQZStopwatchDlg::AbandonSessionLog() {
     CloseSessionLog();
-    m_platform.ShowWindowWarning(kLogWriteFailedWarning);
+    SetLogWarning(kLogWriteFailedWarning);
 }
 
 void CRQZStopwatchDlg::WriteLogSummary() {
@@ -119,10 +129,23 @@ void CRQZStopwatchDlg::WriteLogSummary() {
 }
 
 void CRQZStopwatchDlg::CloseSessionLog() {
-    if (!m_pLogFile) return;
-    std::fclose(m_pLogFile);
-    m_pLogFile = nullptr;
+    m_strLogLine.clear();
     m_bLogOpen = 0;
+    if (!m_pLogFile) return;
+    m_platform.CloseFile(m_pLogFile);
+    m_pLogFile = nullptr;
+}
+
+void CRQZStopwatchDlg::SetLogWarning(const char* text) {
+    m_logWarning = text;
+    ShowWarnings();
+}
+
+// Both troubles can hold at once; the caption names each.
+void CRQZStopwatchDlg::ShowWarnings() {
+    std::string text = m_logWarning;
+    if (!m_journal.IsUpToDate()) text += (text.empty() ? "" : " \x96 ") + std::string(kJournalNotWrittenWarning);
+    m_platform.ShowWindowWarning(text);
 }
 
 void CRQZStopwatchDlg::OnBnClickedLogging() {

@@ -12,7 +12,6 @@
 namespace lapwatch {
 namespace {
 
-constexpr int kTickPeriodMs = 10;
 constexpr int32_t kSpinError = 1 << 16;
 
 // The partner field sits right after its spin control.
@@ -107,7 +106,38 @@ bool SimulatedPlatform::FileExists(const char* name) {
 }
 
 bool SimulatedPlatform::RemoveFile(const char* name) {
+    if (!MayChange(name)) return false;
     return m_keepFilesOnRemoval ? FileExists(name) : std::remove(name) == 0;
+}
+
+bool SimulatedPlatform::RenameFile(const char* from, const char* to) {
+    return MayChange(from) && MayChange(to) && !FileExists(to) && std::rename(from, to) == 0;
+}
+
+std::FILE* SimulatedPlatform::OpenFile(const char* name, const char* mode) {
+    const bool writing = std::string(mode).find_first_of("wa+") != std::string::npos;
+    if (writing && !MayChange(name)) return nullptr;
+    std::FILE* file = std::fopen(name, mode);
+    if (file) m_openFiles[file] = name;
+    return file;
+}
+
+// The tests need no power-cut safety: handing the bytes to the system is enough.
+bool SimulatedPlatform::WriteFile(std::FILE* file, const std::string& bytes, bool /*throughToDisk*/) {
+    const std::string& name = m_openFiles[file];
+    if (Frozen() || m_failingWrites.count(name) || m_unchangeable.count(name)) return false;
+    if (m_writesBeforeFreeze) --*m_writesBeforeFreeze;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+}
+
+void SimulatedPlatform::CloseFile(std::FILE* file) {
+    m_openFiles.erase(file);
+    std::fclose(file);
+}
+
+void SimulatedPlatform::ClearFileFaults() {
+    m_failingWrites.clear();
+    m_unchangeable.clear();
 }
 
 }  // namespace lapwatch

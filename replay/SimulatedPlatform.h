@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,14 @@ public:
     void SetWallClock(int64_t utcMs) { m_utcAtZeroMs = utcMs - m_nowMs; }
     // A read-only drive under some systems: removal reports success, the file stays.
     void KeepFilesOnRemoval() { m_keepFilesOnRemoval = true; }
+    // A full disk: the file opens, but every write to it fails, also to one already open.
+    void FailWritesTo(const std::string& name) { m_failingWrites.insert(name); }
+    // A file made immutable: it cannot be written, opened for writing, removed or renamed.
+    void MakeUnchangeable(const std::string& name) { m_unchangeable.insert(name); }
+    void ClearFileFaults();
+    // The disk takes this many more writes and then no change at all, as if the
+    // program had been killed right after them.
+    void FreezeDiskAfterWrites(int writes) { m_writesBeforeFreeze = writes; }
 
     void SetItemText(int id, const std::string& text) override { ControlAt(id).text = text; }
     std::string GetItemText(int id) override { return ControlAt(id).text; }
@@ -104,6 +113,10 @@ public:
     bool FileExists(const char* name) override;
     void ShellOpen(const char* name) override { m_shellOpened.push_back(name); }
     bool RemoveFile(const char* name) override;
+    bool RenameFile(const char* from, const char* to) override;
+    std::FILE* OpenFile(const char* name, const char* mode) override;
+    bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
+    void CloseFile(std::FILE* file) override;
 
 private:
     struct SpinRange {
@@ -139,6 +152,12 @@ private:
     std::map<int, int> m_spinPositions;
     int m_focus = 0;
     bool m_keepFilesOnRemoval = false;
+    std::set<std::string> m_failingWrites;
+    std::set<std::string> m_unchangeable;
+    std::map<std::FILE*, std::string> m_openFiles;  // by handle, the name it was opened with
+    std::optional<int> m_writesBeforeFreeze;
+    bool Frozen() const { return m_writesBeforeFreeze == 0; }
+    bool MayChange(const char* name) const { return !Frozen() && !m_unchangeable.count(name); }
     std::optional<LocalDateTime> m_localTime;
 };
 

@@ -102,12 +102,11 @@ std::string DefaultSettingsText() {
 }
 
 // A folder that cannot be written to leaves the defaults in force, silently.
-void CreateDefaultSettingsFile() {
-    std::FILE* file = std::fopen(kSettingsFileName, "wb");
+void CreateDefaultSettingsFile(Platform& platform) {
+    std::FILE* file = platform.OpenFile(kSettingsFileName, "wb");
     if (!file) return;
-    const std::string text = DefaultSettingsText();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    platform.WriteFile(file, DefaultSettingsText(), false);
+    platform.CloseFile(file);
 }
 
 // Keys without a range accept every value.
@@ -138,7 +137,7 @@ bool CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& va
 }
 
 void CRQZStopwatchDlg::LoadSettings() {
-    if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile();
+    if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile(m_platform);
 
     const int hundredth = ReadSetting(kSettingKeys[kHundredth]);
     if (Accepts(kHundredth, hundredth)) {

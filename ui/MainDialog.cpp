@@ -139,6 +139,18 @@ MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
 // Runs before the window is shown; returning true puts the focus on the first
 // tab stop, the take-time button 1001.
 bool MainDialog::OnInit() {
+    try {
+        return SetUp();
+    } catch (...) {
+        // Swallowed, it would leave a window half set up and no word why.
+        MessageBoxW(Handle(), L"Beim Start ist ein unerwarteter Fehler aufgetreten. Das Programm wird beendet.",
+                    L"Fehler", MB_OK | MB_ICONERROR);
+        EndModal(IDABORT);
+        return false;
+    }
+}
+
+bool MainDialog::SetUp() {
     AddAboutToSystemMenu();
     SetWindowIcons();
     timeBeginPeriod(kClockResolutionMs);

@@ -29,6 +29,7 @@ private:
     static CommandMap MakeCommandMap(const ControlLayout& layout);
 
     bool OnInit() override;
+    bool SetUp();
     bool OnCommand(int code, int id, HWND control) override;
     void OnTimer(UINT_PTR timerId) override;
     bool OnClose() override;

@@ -4,6 +4,8 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <io.h>
+
 #include <ctime>
 
 #include "engine/Cp1252.h"
@@ -12,7 +14,6 @@ namespace lapwatch {
 namespace {
 
 constexpr UINT_PTR kClockTimerId = 1;
-constexpr UINT kClockTimerPeriodMs = 10;
 constexpr wchar_t kProfilePath[] = L".\\stopwatch.ini";
 constexpr DWORD kProfileValueChars = 500;
 
@@ -67,7 +68,7 @@ void WindowPlatform::ShowWindowWarning(const std::string& text) {
 
 uint32_t WindowPlatform::ReadClock() { return timeGetTime(); }
 
-void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kClockTimerPeriodMs, nullptr); }
+void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kTickPeriodMs, nullptr); }
 
 void WindowPlatform::StopTimer() { KillTimer(m_dialog.Handle(), kClockTimerId); }
 
@@ -127,5 +128,25 @@ void WindowPlatform::ShellOpen(const char* name) {
 }
 
 bool WindowPlatform::RemoveFile(const char* name) { return DeleteFileW(Wide(name).c_str()) != FALSE; }
+
+}  // namespace lapwatch
+
+namespace lapwatch {
+
+bool WindowPlatform::RenameFile(const char* from, const char* to) {
+    return MoveFileW(Wide(from).c_str(), Wide(to).c_str()) != FALSE;
+}
+
+std::FILE* WindowPlatform::OpenFile(const char* name, const char* mode) {
+    return _wfopen(Wide(name).c_str(), Wide(mode).c_str());
+}
+
+// fflush only hands the bytes to the system, which may hold them in its cache for seconds.
+bool WindowPlatform::WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
+           (!throughToDisk || _commit(_fileno(file)) == 0);
+}
+
+void WindowPlatform::CloseFile(std::FILE* file) { std::fclose(file); }
 
 }  // namespace lapwatch

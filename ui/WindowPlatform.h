@@ -41,6 +41,10 @@ public:
     bool FileExists(const char* name) override;
     void ShellOpen(const char* name) override;
     bool RemoveFile(const char* name) override;
+    bool RenameFile(const char* from, const char* to) override;
+    std::FILE* OpenFile(const char* name, const char* mode) override;
+    bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
+    void CloseFile(std::FILE* file) override;
 
 private:
     const Dialog& m_dialog;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/TrialFixture.h"
 
 namespace lapwatch::test {
@@ -73,15 +75,36 @@ TEST_F(KeyLockTest, ReadOutInLap1AStartsAtTheSetTimeLessTheBuffer) {
     EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-11:30)");
 }
 
-TEST_F(KeyLockTest, FuelLapsLockAgainAfterTheHourRollover) {
-    PressLaps({0, 700000, 720000, 720000, 720000, 720000});
-    ASSERT_EQ(dlg.m_nCurLap, 6);
-    AdvanceBy(3600000);  // the segment clock starts again from zero
-    EXPECT_EQ(platform.Messages().size(), 1u);
-    AdvanceBy(10);
-    EXPECT_EQ(dlg.m_tKeyLockUntilMs, 1200000);
-    EXPECT_FALSE(PressAtLapTime(1200000));
-    EXPECT_TRUE(PressAtLapTime(1200010));
+// A long fuel stop or a red flag: the clock starts a segment again after an
+// hour, but the lock judges the whole time since the segment's real start, so
+// the real crossing after the restart is taken, in either press mode.
+TEST(KeyLockHourTest, ASegmentRestartedAfterAnHourIsJudgedByItsWholeTime) {
+    const struct {
+        const char* name;
+        const char* precise;
+        std::vector<int64_t> lapsBefore;  // the restarted segment runs after these
+        int64_t afterRestartMs;                     // the crossing, since the restart
+    } cases[] = {
+        {"fuel laps of 65 minutes", "0", {0, 700000, 720000, 720000, 720000}, 300000},
+        {"fuel laps of 65 minutes, precise press", "1", {0, 700000, 720000, 720000, 720000}, 300003},
+        {"lap 2A of 61 minutes", "0", {0, 700000, 720000}, 60000},
+        {"the intro lap, a second after the restart", "1", {}, 1007},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trial trial(kKeyLockOn + "\r\nprecise=" + c.precise);
+        for (int64_t lap : c.lapsBefore) trial.PressAfter(lap);
+        trial.PressAfter(c.lapsBefore.empty() ? 0 : 720000);
+        const int running = trial.dlg.m_nCurLap;
+        trial.AdvanceBy(3600000);
+        ASSERT_EQ(trial.platform.Messages().size(), 1u) << "the hour notice";
+        trial.AdvanceBy(10);
+        EXPECT_EQ(trial.Text(1075), "") << "no lock shown after the restart";
+        trial.PressAt(trial.dlg.m_tLapStart + c.afterRestartMs);
+        EXPECT_EQ(trial.dlg.m_nCurLap, running + 1) << "the crossing is taken";
+        EXPECT_EQ(trial.Text(kSegmentControls[running - 1]).substr(0, 2), "0" + std::to_string(c.afterRestartMs / 60000))
+            << "the display keeps the hour dropped";
+    }
 }
 
 TEST_F(KeyLockTest, ASetTimeShorterThanTheBufferNeverLocks) {

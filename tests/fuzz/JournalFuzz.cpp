@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace lapwatch;
     WriteBytes("stopwatch.ini", kSettings);
     std::remove("RQZ_Logfile.txt");
-    std::remove(kJournalSetAsideName);
+    std::remove(SetAsideName(1).c_str());
     const std::string journal(reinterpret_cast<const char*>(data), size);
     WriteBytes(kJournalFileName, journal);
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JournalSession rewritten;
     // Resumed, the journal goes on whole; refused, it is set aside as it was.
     if (resumed && !ParseJournal(ReadBytes(kJournalFileName), rewritten)) std::abort();
-    if (!resumed && ReadBytes(kJournalSetAsideName) != journal) std::abort();
+    if (!resumed && ReadBytes(SetAsideName(1).c_str()) != journal) std::abort();
     if (stopwatch.platform.Messages().empty()) std::abort();
     stopwatch.platform.AdvanceBy(2000);
     return 0;

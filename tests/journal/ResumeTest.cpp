@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Bindings.h"
 #include "engine/ControlIds.h"
+#include "engine/Segments.h"
 #include "journal/SessionJournal.h"
+#include "log/SessionLog.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -103,6 +106,7 @@ struct Observed {
     std::vector<std::string> sounds;     // "ms since the resume: file"
     std::vector<std::string> messages;
     std::string log;
+    bool journalLeft = false;  // looked for in the run's own folder
 };
 
 void RunSteps(SimulatedStopwatch& stopwatch, const std::vector<Step>& steps, size_t from, size_t to,
@@ -122,6 +126,7 @@ void Collect(const SimulatedPlatform& platform, int64_t resumedAtMs, size_t mess
     for (size_t i = messagesBefore; i < platform.Messages().size(); ++i)
         observed.messages.push_back(platform.Messages()[i].caption + ": " + platform.Messages()[i].text);
     observed.log = ReadFile("RQZ_Logfile.txt");
+    observed.journalLeft = FileExists(kJournalFileName);
 }
 
 void Start(SimulatedStopwatch& stopwatch) {
@@ -130,12 +135,13 @@ void Start(SimulatedStopwatch& stopwatch) {
 }
 
 // The trial without a break, but with the downtime added after the given step.
-Observed Uninterrupted(const std::vector<Step>& steps, size_t breakAfter) {
+Observed Uninterrupted(const std::vector<Step>& steps, size_t breakAfter, int64_t downtimeMs = kDowntimeMs,
+                       const std::string& settings = kAllAidsOn) {
     ScopedWorkingDirectory directory;
-    WriteFile("stopwatch.ini", kAllAidsOn);
+    WriteFile("stopwatch.ini", settings);
     std::vector<int64_t> at = InstantsOf(steps);
-    const int64_t resumedAt = at[breakAfter] + kDowntimeMs;
-    for (size_t i = breakAfter + 1; i < at.size(); ++i) at[i] += kDowntimeMs;
+    const int64_t resumedAt = at[breakAfter] + downtimeMs;
+    for (size_t i = breakAfter + 1; i < at.size(); ++i) at[i] += downtimeMs;
     SimulatedStopwatch stopwatch;
     Start(stopwatch);
     RunSteps(stopwatch, steps, 0, breakAfter + 1, at);
@@ -173,16 +179,17 @@ struct Resumed {
 
 // The trial up to the break, the program killed; after the downtime it starts
 // again in the same folder and is told Yes.
-Resumed Interrupted(const std::vector<Step>& steps, size_t breakAfter, const ClockSituation& clock) {
+Resumed Interrupted(const std::vector<Step>& steps, size_t breakAfter, const ClockSituation& clock,
+                   int64_t downtimeMs = kDowntimeMs, const std::string& settings = kAllAidsOn) {
     ScopedWorkingDirectory directory;
-    WriteFile("stopwatch.ini", kAllAidsOn);
+    WriteFile("stopwatch.ini", settings);
     std::vector<int64_t> at = InstantsOf(steps);
     {
         SimulatedStopwatch killed(kLargePrintLayout, clock.clockBaseBefore);
         Start(killed);
         RunSteps(killed, steps, 0, breakAfter + 1, at);
     }
-    const int64_t resumedAt = at[breakAfter] + kDowntimeMs;
+    const int64_t resumedAt = at[breakAfter] + downtimeMs;
     const uint32_t clockAtResume =
         clock.restarted ? kBootedRecentlyMs : static_cast<uint32_t>(clock.clockBaseBefore + resumedAt);
     SimulatedStopwatch resumed(kLargePrintLayout, clockAtResume);
@@ -207,11 +214,12 @@ void ExpectSame(const std::vector<std::string>& expected, const std::vector<std:
     }
 }
 
-std::string RunningSegment(const std::vector<Step>& steps, size_t breakAfter) {
+// As the window labels it.
+std::string RunningLap(const std::vector<Step>& steps, size_t breakAfter) {
     int running = 0;
     for (size_t i = 0; i <= breakAfter; ++i)
         running += steps[i].action == Action::Press ? 1 : steps[i].action == Action::Correct ? -1 : 0;
-    return std::to_string(running);
+    return SegmentNo(running).name;
 }
 
 const std::string kRestartNote =
@@ -224,15 +232,15 @@ void ExpectResumedAsUninterrupted(const std::vector<Step>& steps, const ClockSit
         const Observed expected = Uninterrupted(steps, breakAfter);
         const Resumed actual = Interrupted(steps, breakAfter, clock);
         EXPECT_EQ(actual.question.caption, "Messung fortsetzen");
-        EXPECT_EQ(actual.question.style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
-        EXPECT_EQ(actual.question.text, "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Segment " +
-                                            RunningSegment(steps, breakAfter) + " l\xE4uft)." +
+        EXPECT_EQ(actual.question.style, kMbYesNo | kMbIconQuestion) << "Yes is the default";
+        EXPECT_EQ(actual.question.text, "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (" +
+                                            RunningLap(steps, breakAfter) + " l\xE4uft)." +
                                             (clock.restarted ? kRestartNote : "") + " Fortsetzen?");
         ExpectSame(expected.snapshots, actual.observed.snapshots, "read-outs");
         ExpectSame(expected.sounds, actual.observed.sounds, "sounds");
         ExpectSame(expected.messages, actual.observed.messages, "messages");
         EXPECT_EQ(expected.log, actual.observed.log);
-        EXPECT_FALSE(FileExists(kJournalFileName)) << "the completed trial leaves no journal";
+        EXPECT_FALSE(actual.observed.journalLeft) << "the completed trial leaves no journal";
     }
 }
 
@@ -352,10 +360,13 @@ TEST(ResumeTest, ALastRecordCutOffByTheCrashIsDroppedAndTheQuestionSaysSo) {
         SCOPED_TRACE(journal.name);
         ScopedWorkingDirectory directory;
         WriteFile(kJournalFileName, journal.cut(JournalOfThreePresses()));
+        // The journal is written first: the press it misses never reached the log.
+        const std::string log = ReadFile("RQZ_Logfile.txt");
+        WriteFile("RQZ_Logfile.txt", log.substr(0, log.rfind('\n', log.size() - 2) + 1));
         Restart restart(kDowntimeMs);
         ASSERT_EQ(restart.Messages().size(), 1u);
         EXPECT_EQ(restart.Messages()[0].text,
-                  "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Segment 2 l\xE4uft). Der letzte "
+                  "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Setzzeit 1 l\xE4uft). Der letzte "
                   "Tastendruck fehlt m\xF6glicherweise. Fortsetzen?");
         CRQZStopwatchDlg& dlg = restart.stopwatch.dlg;
         EXPECT_EQ(dlg.m_nCurLap, 2);
@@ -395,8 +406,11 @@ const BadJournal kBadJournals[] = {
      kDowntimeMs, kNoSession},
     {"a release without a pause", [](const std::string& valid) { return Replaced(valid, "press", "release"); },
      kDowntimeMs, kNoSession},
-    {"a time in the future", [](const std::string& valid) { return valid; }, -kHourMs,
-     "Sie enth\xE4lt eine Zeit in der Zukunft."},
+    {"a press that closes a segment without time",
+     [](const std::string& valid) { return Replaced(valid, " lap=70000 ", " lap=0 "); }, kDowntimeMs, kNoSession},
+    {"far larger than any trial's journal",
+     [](const std::string& valid) { return valid + std::string(1 << 20, 'x'); }, kDowntimeMs,
+     "Sie ist viel gr\xF6\xDF" "er als jede Messung."},
     {"older than a day", [](const std::string& valid) { return valid; }, 25 * kHourMs,
      "Die Messung ist \xE4lter als ein Tag."},
 };
@@ -415,7 +429,7 @@ TEST(ResumeTest, AJournalThatCannotBeResumedIsNamedSetAsideAndTheProgramStartsEm
                   std::string("Die nicht beendete Messung in \"stopwatch.session\" kann nicht fortgesetzt werden. ") +
                       journal.problem + " Die Datei wurde in \"stopwatch.session.old\" umbenannt.");
         EXPECT_FALSE(FileExists(kJournalFileName));
-        EXPECT_EQ(ReadFile(kJournalSetAsideName), content);
+        EXPECT_EQ(ReadFile(SetAsideName(1)), content);
         EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
         EXPECT_EQ(restart.stopwatch.dlg.m_strIntroLap, "");
         EXPECT_FALSE(restart.stopwatch.platform.TimerRunning());
@@ -431,22 +445,25 @@ TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollo
     Start(resumed);
     ASSERT_EQ(resumed.platform.Messages().size(), 1u);
     EXPECT_EQ(resumed.platform.Messages()[0].text,
-              "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Segment 3 l\xE4uft)." + kRestartNote +
+              "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Best\xE4tigungsrunde 1 (1A) l\xE4uft)." + kRestartNote +
                   " Fortsetzen?");
     resumed.platform.AdvanceBy(10);
     EXPECT_EQ(resumed.dlg.m_strSetTime1, "01:10.00") << "closed segments keep their journaled times";
     EXPECT_EQ(resumed.dlg.m_tLapMs, kJumpMs + kDowntimeMs + 10);
 }
 
-TEST(ResumeTest, NoSetsTheJournalAsideInPlaceOfAnOlderOneAndTheNextSessionStartsAfresh) {
+TEST(ResumeTest, NoSetsTheJournalAsideBesideOlderOnesAndTheNextSessionStartsAfresh) {
     ScopedWorkingDirectory directory;
     const std::string journal = JournalOfThreePresses();
     const std::string log = ReadFile("RQZ_Logfile.txt");
-    WriteFile(kJournalSetAsideName, "an older one");
+    WriteFile("stopwatch.session.old", "an older one");
+    WriteFile("stopwatch.session.old2", "one older still");
     Restart restart(kDowntimeMs, kIdNo);
     CRQZStopwatchDlg& dlg = restart.stopwatch.dlg;
     EXPECT_EQ(restart.Messages().size(), 1u);
-    EXPECT_EQ(ReadFile(kJournalSetAsideName), journal);
+    EXPECT_EQ(ReadFile("stopwatch.session.old"), "an older one");
+    EXPECT_EQ(ReadFile("stopwatch.session.old2"), "one older still");
+    EXPECT_EQ(ReadFile("stopwatch.session.old3"), journal);
     EXPECT_FALSE(FileExists(kJournalFileName));
     EXPECT_EQ(dlg.m_nCurLap, 0);
     EXPECT_EQ(dlg.m_strIntroLap, "");
@@ -478,7 +495,8 @@ const SessionEnd kSessionEnds[] = {
     {"stop", [](SimulatedStopwatch& s) { AnsweredWith(s, kIdYes, &CRQZStopwatchDlg::OnBnClickedStop); }, false},
     {"reset", [](SimulatedStopwatch& s) { AnsweredWith(s, kIdYes, &CRQZStopwatchDlg::OnBnClickedReset); }, false},
     {"clear", [](SimulatedStopwatch& s) { AnsweredWith(s, kIdYes, &CRQZStopwatchDlg::OnBnClickedClear); }, false},
-    {"exit", [](SimulatedStopwatch& s) { s.platform.QueueAnswer(kIdYes); s.dlg.ConfirmExit(); }, false},
+    // Closed mid-session, the program keeps the journal for the next start.
+    {"exit", [](SimulatedStopwatch& s) { s.platform.QueueAnswer(kIdYes); s.dlg.ConfirmExit(); }, true},
     {"completion",
      [](SimulatedStopwatch& s) {
          RunSteps(s, kPlainTrial, kThreePresses.size(), kPlainTrial.size(), InstantsOf(kPlainTrial));
@@ -514,6 +532,253 @@ TEST(ResumeTest, TheReplayToolNeitherResumesNorLeavesAJournal) {
     EXPECT_TRUE(replay.platform.Messages().empty());
     replay.dlg.OnBnClickedStart();
     EXPECT_EQ(ReadFile(kJournalFileName), journal);
+}
+
+// ---- Randomised kills against uninterrupted runs ----
+
+using Random = std::mt19937;
+
+int64_t Between(Random& random, int64_t low, int64_t high) {
+    return low + static_cast<int64_t>(random() % static_cast<uint64_t>(high - low + 1));
+}
+
+// A trial of random laps that the key lock of kAllAidsOn lets through, with
+// now and then a pause and a press taken back, and fuel laps of up to 75 minutes.
+std::vector<Step> RandomTrial(Random& random) {
+    const int64_t setTime1 = Between(random, 660000, 780000);
+    const int64_t setTime2 = Between(random, 660000, 780000);
+    const int64_t laps[] = {Between(random, 480000, 900000), setTime1, setTime1 + Between(random, -5000, 5000),
+                            setTime1 + Between(random, -5000, 5000), setTime1 + Between(random, -5000, 5000),
+                            Between(random, 1260000, 4500000), setTime2, setTime2 + Between(random, -5000, 5000),
+                            setTime2 + Between(random, -5000, 5000), setTime2 + Between(random, -5000, 5000),
+                            Between(random, 480000, 900000)};
+    std::vector<Step> steps = {{0, Action::Press}};
+    for (int64_t lap : laps) {
+        if (Between(random, 0, 3) == 0) {
+            const int64_t pausedAt = Between(random, 1000, lap / 2);
+            const int64_t releasedAfter = Between(random, 1000, lap / 4);
+            steps.push_back({pausedAt, Action::Pause});
+            steps.push_back({releasedAfter, Action::Pause});
+            lap -= pausedAt + releasedAfter;
+        }
+        steps.push_back({lap, Action::Press});
+        if (steps.size() > 3 && Between(random, 0, 4) == 0) {
+            const int64_t correctedAfter = Between(random, 5000, 60000);
+            steps.push_back({correctedAfter, Action::Correct});
+            steps.push_back({Between(random, 10000, 120000), Action::Press});
+        }
+    }
+    return steps;
+}
+
+int64_t LastPressInstant(const std::vector<Step>& steps, size_t breakAfter) {
+    const std::vector<int64_t> at = InstantsOf(steps);
+    for (size_t i = breakAfter + 1; i-- > 0;)
+        if (steps[i].action == Action::Press) return at[i];
+    return 0;
+}
+
+size_t StartOfFuelLaps(const std::vector<Step>& steps) {
+    size_t presses = 0;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].action == Action::Press && ++presses == 6) return i;
+    return 0;
+}
+
+// Every other kill comes as the fuel laps begin and lasts beyond their
+// sixtieth minute: the clock would have restarted them in the downtime.
+TEST(ResumeRandomTest, ARandomKillAndDowntimeResumesAsAnUninterruptedRunInBothPressModes) {
+    constexpr int kScenariosPerMode = 10;
+    Random random(20261217);
+    for (const char* precise : {"0", "1"}) {
+        const std::string settings = std::string(kAllAidsOn) + "\r\nprecise=" + precise;
+        for (int scenario = 0; scenario < kScenariosPerMode; ++scenario) {
+            const std::vector<Step> steps = RandomTrial(random);
+            const bool acrossTheHour = scenario % 2 == 1;
+            const size_t breakAfter = acrossTheHour ? StartOfFuelLaps(steps)
+                                                    : static_cast<size_t>(Between(random, 0, steps.size() - 2));
+            int64_t downtime = acrossTheHour ? Between(random, 3601000, 6000000) : Between(random, 1000, 5400000);
+            // The resumed run ticks in the rhythm of the uninterrupted one.
+            downtime -= (InstantsOf(steps)[breakAfter] + downtime - LastPressInstant(steps, breakAfter)) % 10;
+            SCOPED_TRACE("precise=" + std::string(precise) + ", scenario " + std::to_string(scenario) +
+                         ", killed after step " + std::to_string(breakAfter) + ", down for " +
+                         std::to_string(downtime) + " ms");
+            const Observed expected = Uninterrupted(steps, breakAfter, downtime, settings);
+            const Resumed actual = Interrupted(steps, breakAfter, kClockSituations[0], downtime, settings);
+            ExpectSame(expected.snapshots, actual.observed.snapshots, "read-outs");
+            ExpectSame(expected.sounds, actual.observed.sounds, "sounds");
+            ExpectSame(expected.messages, actual.observed.messages, "messages");
+            EXPECT_EQ(expected.log, actual.observed.log);
+            EXPECT_EQ(expected.journalLeft, actual.observed.journalLeft) << "a trial past the time limit runs on";
+        }
+    }
+}
+
+// ---- A wall clock behind the last journaled event ----
+
+// Time synchronisation steps the wall clock back now and then: the downtime
+// is then measured as after a clock jump, and the session is resumed.
+TEST(ResumeTest, AWallClockBehindTheLastEventIsAClockJumpNeverARefusal) {
+    const struct {
+        const char* name;
+        int64_t downtimeMs;
+        int64_t behindMs;  // the wall clock behind the last event
+        bool restarted;
+        int64_t lapAtResumeMs;  // 1A began at the kill
+    } cases[] = {
+        {"a millisecond back, a second later", 1000, 1, false, 1000},
+        {"an hour back", kDowntimeMs, kHourMs, false, 0},
+        {"a millisecond back, the computer restarted", kDowntimeMs, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        JournalOfThreePresses();
+        SimulatedStopwatch resumed(kLargePrintLayout, c.restarted ? kBootedRecentlyMs
+                                                                  : static_cast<uint32_t>(kThreePressesEndMs + c.downtimeMs));
+        resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs - c.behindMs);
+        Start(resumed);
+        ASSERT_EQ(resumed.platform.Messages().size(), 1u);
+        EXPECT_EQ(resumed.platform.Messages()[0].caption, "Messung fortsetzen");
+        const bool jumpSaid = resumed.platform.Messages()[0].text.find(kRestartNote) != std::string::npos;
+        EXPECT_EQ(jumpSaid, c.lapAtResumeMs == 0) << "no downtime known";
+        EXPECT_EQ(resumed.dlg.m_nCurLap, 3);
+        resumed.platform.AdvanceBy(10);
+        EXPECT_EQ(resumed.dlg.m_tLapMs, c.lapAtResumeMs + 10);
+    }
+}
+
+// ---- Journal and log that cannot be written ----
+
+std::string SessionLogOf(const CRQZStopwatchDlg& dlg) {
+    std::string text = SessionLogHeader(kFirstPressLocal);
+    for (int segment = 1; segment < dlg.m_nCurLap; ++segment)
+        text += SegmentNo(segment).logLabel + (dlg.*SegmentNo(segment).display).str() + "\r\n";
+    return text;
+}
+
+// The journal falls behind: the caption says so, and no journal that misses
+// a press is offered after a kill, whether it could be removed or not.
+TEST(JournalFaultTest, AJournalThatCannotBeWrittenIsSaidAndNeverOfferedStale) {
+    const struct {
+        const char* name;
+        bool beforeTheFirstPress;
+        void (SimulatedPlatform::*fault)(const std::string&);
+        size_t messagesAtRestart;  // a stale journal that stayed is refused
+    } cases[] = {
+        {"a read-only folder", true, &SimulatedPlatform::MakeUnchangeable, 0},
+        {"a full disk", false, &SimulatedPlatform::FailWritesTo, 0},
+        {"a journal made unchangeable", false, &SimulatedPlatform::MakeUnchangeable, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", kAllAidsOn);
+        {
+            SimulatedStopwatch killed;
+            Start(killed);
+            if (c.beforeTheFirstPress) (killed.platform.*c.fault)(kJournalFileName);
+            RunSteps(killed, kThreePresses, 0, 1, InstantsOf(kThreePresses));
+            EXPECT_EQ(killed.platform.WindowWarning().empty(), !c.beforeTheFirstPress);
+            (killed.platform.*c.fault)(kJournalFileName);
+            RunSteps(killed, kThreePresses, 1, kThreePresses.size(), InstantsOf(kThreePresses));
+            EXPECT_EQ(killed.platform.WindowWarning(), kJournalNotWrittenWarning);
+            EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), SessionLogOf(killed.dlg)) << "the log goes on";
+        }
+        Restart restart(kDowntimeMs);
+        ASSERT_EQ(restart.Messages().size(), c.messagesAtRestart);
+        if (c.messagesAtRestart)
+            EXPECT_EQ(restart.Messages()[0].text,
+                      "Die nicht beendete Messung in \"stopwatch.session\" kann nicht fortgesetzt werden. Die "
+                      "Logdatei enth\xE4lt Zeiten, die ihr fehlen. Die Datei wurde in \"stopwatch.session.old\" "
+                      "umbenannt.");
+        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
+    }
+}
+
+TEST(JournalFaultTest, AJournalBehindIsWrittenWholeAtTheNextEventThatCan) {
+    ScopedWorkingDirectory directory;
+    WriteFile("stopwatch.ini", kAllAidsOn);
+    SimulatedStopwatch stopwatch;
+    Start(stopwatch);
+    RunSteps(stopwatch, kThreePresses, 0, 1, InstantsOf(kThreePresses));
+    stopwatch.platform.FailWritesTo(kJournalFileName);
+    RunSteps(stopwatch, kThreePresses, 1, 2, InstantsOf(kThreePresses));
+    EXPECT_EQ(stopwatch.platform.WindowWarning(), kJournalNotWrittenWarning);
+    EXPECT_FALSE(FileExists(kJournalFileName)) << "no journal that misses a press";
+    stopwatch.platform.ClearFileFaults();
+    RunSteps(stopwatch, kThreePresses, 2, 3, InstantsOf(kThreePresses));
+    EXPECT_EQ(stopwatch.platform.WindowWarning(), "");
+    JournalSession journal;
+    ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
+    EXPECT_EQ(journal.records.size(), 3u);
+}
+
+// A kill right after any write, whatever comes next: the resumed session's log
+// holds each closed segment exactly once.
+TEST(JournalFaultTest, AKillBetweenAnyTwoWritesLeavesLogAndJournalAgreeingAfterTheResume) {
+    // The journal's record and the log's lines, for each of the three presses.
+    constexpr int kWrites = 6;
+    for (int writes = 0; writes <= kWrites; ++writes) {
+        SCOPED_TRACE("killed after write " + std::to_string(writes));
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", kAllAidsOn);
+        {
+            SimulatedStopwatch killed;
+            Start(killed);
+            killed.platform.FreezeDiskAfterWrites(writes);
+            RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
+        }
+        Restart restart(kDowntimeMs);
+        const bool journaled = writes > 0;
+        ASSERT_EQ(restart.Messages().size(), journaled ? 1u : 0u);
+        if (!journaled) continue;
+        EXPECT_EQ(restart.Messages()[0].caption, "Messung fortsetzen");
+        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, (writes + 1) / 2);
+        EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), SessionLogOf(restart.stopwatch.dlg));
+    }
+}
+
+// Held open by a virus scanner or a sync client, a journal cannot be removed
+// at the end of its session: its end record keeps it from being offered.
+TEST(JournalFaultTest, ASessionThatEndedIsNeverOfferedThoughItsJournalStayed) {
+    for (const SessionEnd& end : kSessionEnds) {
+        if (end.journalLeft) continue;
+        SCOPED_TRACE(end.name);
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", kAllAidsOn);
+        {
+            SimulatedStopwatch ended;
+            Start(ended);
+            RunSteps(ended, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
+            ended.platform.KeepFilesOnRemoval();
+            end.end(ended);
+            EXPECT_TRUE(FileExists(kJournalFileName));
+        }
+        const std::string log = ReadFile("RQZ_Logfile.txt");
+        Restart restart(kDowntimeMs);
+        EXPECT_TRUE(restart.Messages().empty());
+        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
+        EXPECT_FALSE(FileExists(kJournalFileName));
+        EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), log);
+    }
+}
+
+// The log could not be opened for the session: after the resume the caption
+// still says that the session is not logged.
+TEST(JournalFaultTest, AResumedSessionWithoutItsLogSaysSo) {
+    ScopedWorkingDirectory directory;
+    WriteFile("stopwatch.ini", kAllAidsOn);
+    {
+        SimulatedStopwatch killed;
+        Start(killed);
+        killed.platform.MakeUnchangeable("RQZ_Logfile.txt");
+        RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
+        EXPECT_EQ(killed.platform.WindowWarning(), kLogNotOpenedWarning);
+    }
+    Restart restart(kDowntimeMs);
+    EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
+    EXPECT_EQ(restart.stopwatch.platform.WindowWarning(), kLogNotOpenedWarning);
 }
 
 }  // namespace

@@ -82,10 +82,19 @@ TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
 }
 
 TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
-    for (const char* file : {kSettingsFileName, kLogFileName, kTakeTimeSound, kLastSecondsSound,
-                             kSetTimeSound, kJournalFileName, kJournalSetAsideName}) {
+    for (const std::string& file : {std::string(kSettingsFileName), std::string(kLogFileName),
+                                    std::string(kTakeTimeSound), std::string(kLastSecondsSound),
+                                    std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1)}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
+}
+
+// A second No keeps the first set-aside journal: the guide names the next
+// name and how to bring one back.
+TEST_F(GuideTest, SaysHowASetAsideJournalIsBroughtBack) {
+    EXPECT_TRUE(Says(SetAsideName(2) + ", " + SetAsideName(3) + " ")) << "the numbered names";
+    EXPECT_TRUE(Says(std::string("\r\n") + kJournalFileName + " umbenennen")) << "renamed back";
+    EXPECT_TRUE(Says("Ja (vorgew\xE4hlt, auch mit der Leertaste)")) << "Yes is the resume question's default";
 }
 
 TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {

@@ -65,6 +65,8 @@ constexpr wchar_t kCompletionCaption[] = L"Erfolg!";
 constexpr wchar_t kCompletionMessage[] = L"Alle Zeiten genommen. RQZ beendet!";
 constexpr wchar_t kCloseCaption[] = L"Beenden best\u00E4tigen";
 constexpr wchar_t kCloseQuestion[] = L"Wirklich beenden?";
+constexpr wchar_t kCloseQuestionRunning[] =
+    L"Wirklich beenden?\nDie laufende Messung kann beim n\u00E4chsten Start fortgesetzt werden.";
 constexpr wchar_t kAboutCaption[] = L"Info \u00FCber RQZ Stopwatch";
 constexpr wchar_t kRulesCaption[] = L"RQZ Regeln";
 }  // namespace text

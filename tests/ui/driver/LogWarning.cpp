@@ -85,7 +85,7 @@ void CheckLogWarningInCaption(TestRun& run, const std::wstring& exe) {
     run.report.ExpectMatch(L"log unwritable: segment 1 shows its time", pattern::kTimeText,
                            ControlText(run.window, SegmentAt(1).field));
     CheckCaptionWarns(run);
-    CloseProgram(run);
+    CloseProgram(run, true);
 }
 
 }  // namespace lapwatch::uitest

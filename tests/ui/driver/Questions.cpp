@@ -36,7 +36,7 @@ constexpr Question kLogDeleteQuestion{L"button 1004 (Log l\u00F6schen)", kIdLogD
                                       L"Logdatei wirklich l\u00F6schen?"};
 
 constexpr Question kSessionQuestions[]{
-    {L"close request", 0, text::kCloseCaption, text::kCloseQuestion},
+    {L"close request", 0, text::kCloseCaption, text::kCloseQuestionRunning},
     {L"button 1099 (Korrektur)", kIdCorrection, L"Rundenkorrektur best\u00E4tigen",
      L"Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!"},
     {L"button 1043 (Stoppuhr anhalten)", kIdStop, L"Stopp best\u00E4tigen",
@@ -146,7 +146,7 @@ void CheckQuestionsDefaultToNo(TestRun& run, const std::wstring& exe) {
     if (!StartProgram(run, exe)) return;
     CheckLogDeleteQuestion(run);
     if (run.program.Running() && StartSession(run)) CheckSessionQuestions(run);
-    if (run.program.Running()) CloseProgram(run);
+    if (run.program.Running()) CloseProgram(run, true);
 }
 
 }  // namespace lapwatch::uitest

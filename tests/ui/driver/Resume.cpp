@@ -38,8 +38,8 @@ std::wstring QuestionDate(const std::string& headerTime) {
 }
 
 std::wstring ResumeQuestion(const std::string& headerTime) {
-    return L"Eine Messung vom " + QuestionDate(headerTime) + L" Uhr wurde nicht beendet (Segment " +
-           std::to_wstring(kPressesBeforeTheKill) + L" l\u00E4uft). Fortsetzen?";
+    return L"Eine Messung vom " + QuestionDate(headerTime) +
+           L" Uhr wurde nicht beendet (Best\u00E4tigungsrunde 3 (3A) l\u00E4uft). Fortsetzen?";
 }
 
 // The question comes before the main window shows.

@@ -83,7 +83,7 @@ int RunSmoke(const BuildTraits& build, const std::wstring& exe) {
             report.Check(fs::exists(fs::path(run.folder) / L"stopwatch.ini"),
                          L"stopwatch.ini is created in the program's folder");
             const std::wstring introLap = SwitchKeyLockOff(run) ? TakeIntroLap(run) : L"";
-            if (CloseProgram(run) && !introLap.empty()) CheckLog(run, introLap);
+            if (CloseProgram(run, !introLap.empty()) && !introLap.empty()) CheckLog(run, introLap);
         }
     }
     report.PrintSummary();

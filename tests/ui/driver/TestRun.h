@@ -43,7 +43,8 @@ void CheckSettingsWrittenBack(TestRun& run);
 // The window from start to close (Startup.cpp, Closing.cpp).
 bool FindMainWindow(TestRun& run);
 void CheckStartup(TestRun& run);
-bool CloseProgram(TestRun& run);
+// While a session runs the question adds that it can be resumed.
+bool CloseProgram(TestRun& run, bool sessionRunning = false);
 
 // A complete trial (Trial.cpp) and what it shows afterwards (Results.cpp).
 constexpr int kPressesOfATrial = 12;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "JournalFaults.h"
 #include "Resume.h"
 #include "Smoke.h"
 #include "TestRun.h"
@@ -53,6 +54,8 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
+    {L"journal-unwritable", CheckJournalWarningInCaption},
+    {L"close-resume-space", CheckCloseMidSessionAndResumeWithSpace},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
