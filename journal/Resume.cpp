@@ -38,10 +38,12 @@ std::string ReadWholeFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Null for a change of options: every record brings its options along.
+// Null for a change of options or of the waiting time: every record brings
+// them along.
 void (D::*CommandOf(JournalEvent event))() {
     switch (event) {
     case JournalEvent::Options:
+    case JournalEvent::WaitingTime:
         return nullptr;
     case JournalEvent::Press:
         return &D::OnBnClickedStart;
@@ -59,8 +61,8 @@ void (D::*CommandOf(JournalEvent event))() {
 // The segment running after the journaled events, or 0 when they cannot have
 // happened in one session: out of order, a correction with nothing to take
 // back, a pause released that never began, a segment closed with more time
-// than it ran, a lap or a session longer than a day, a restart or an option
-// change before the first press.
+// than it ran, a lap or a session longer than a day, a restart, an option
+// change or a waiting time before the first press.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
@@ -92,6 +94,7 @@ int RunningSegmentOf(const JournalSession& journal) {
             break;
         case JournalEvent::HourRestart:
         case JournalEvent::Options:
+        case JournalEvent::WaitingTime:
             if (running == 0) return 0;
             break;
         }
@@ -220,8 +223,8 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     for (size_t i = 0; i < kJournalFieldCount; ++i) this->*kJournalFields[i].member = record.fields[i];
     m_bLogging = m_bLoggingOn;
     m_bSoundOn = m_bSound != 0;
-    m_platform.SetSpinPos(kIdCountdownMinSpin, record.waitMinutes);
-    m_platform.SetSpinPos(kIdCountdownSecSpin, record.waitSeconds);
+    SetWaitingTimeField(kIdCountdownMinSpin, record.waitMinutes);
+    SetWaitingTimeField(kIdCountdownSecSpin, record.waitSeconds);
     ApplyCountdownControls();
     m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
 }

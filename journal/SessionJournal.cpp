@@ -29,6 +29,7 @@ constexpr struct {
     {JournalEvent::Release, "release"},
     {JournalEvent::HourRestart, "hour"},
     {JournalEvent::Options, "options"},
+    {JournalEvent::WaitingTime, "waiting"},
 };
 
 const char* NameOf(JournalEvent event) {

@@ -27,7 +27,8 @@ extern const char kJournalSetAsideName[];
 
 // HourRestart: the clock started an hour-long segment again from zero.
 // Options: the operator switched an option; the record holds them all.
-enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options };
+// WaitingTime: the operator changed the waiting time, which every record holds.
+enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options, WaitingTime };
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.
