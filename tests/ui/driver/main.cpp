@@ -53,6 +53,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
+    {L"waiting-time-resumed", CheckWaitingTimeResumed},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
