@@ -18,7 +18,7 @@ bool WriteBytes(const fs::path& file, const std::string& bytes) {
     return static_cast<bool>(out.flush());
 }
 
-// The sound files are optional: a missing one only means the stopwatch is silent.
+// With the sound files the program starts without the notice that names missing ones.
 void CopySounds(const fs::path& from, const fs::path& to, std::error_code& error) {
     for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
         if (entry.path().extension() == L".wav") {
