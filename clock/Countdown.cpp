@@ -32,6 +32,12 @@ SpinReading Decode(int32_t answer) {
     return {(answer >> 16) == 0, static_cast<int16_t>(answer & 0xFFFF)};
 }
 
+bool IsWaitingMinutes(SpinReading minutes) {
+    return minutes.valid && minutes.position >= kWaitingMinutes.min && minutes.position <= kWaitingMinutes.max;
+}
+
+bool IsWaitingSeconds(SpinReading seconds) { return seconds.valid && seconds.position <= kWaitingSeconds.max; }
+
 }  // namespace
 
 // The car waits before each timed lap, so the countdown runs in those.
@@ -39,33 +45,58 @@ void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsTimedLap(
 
 bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWaitingZoneLap; }
 
-// A field that holds no valid number falls back at once; an entry typed into a
-// field is checked again at the next tick.
+// The window's notice comes back at once from every write to a field; the
+// stopwatch's own writes are no entry of the operator's.
+void CRQZStopwatchDlg::SetWaitingTimeField(int spinId, int position) {
+    m_bWaitingTimeChanged = true;
+    m_bSettingWaitingTime = true;
+    m_platform.SetSpinPos(spinId, position);
+    m_bSettingWaitingTime = false;
+}
+
+// Journaled as soon as the fields hold a waiting time, so that a session
+// resumed after a crash has it; an entry half typed ("1" on the way to "12")
+// waits for the next keystroke, or for the tick that corrects it.
+void CRQZStopwatchDlg::OnWaitingTimeEdited() {
+    m_bWaitingTimeChanged = true;
+    if (m_bSettingWaitingTime || m_nCurLap == 0) return;
+    if (IsWaitingMinutes(Decode(m_platform.GetSpinPos(kIdCountdownMinSpin))) &&
+        IsWaitingSeconds(Decode(m_platform.GetSpinPos(kIdCountdownSecSpin))))
+        RecordInJournal(JournalEvent::WaitingTime);
+}
+
+// A field that holds no valid number falls back at once.
 // Returns the waiting time that the fields hold afterwards.
 CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::ClampCountdownSpins() {
     WaitingTime waiting{};
     const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
     waiting.minutes = minutes.position;
-    if (!minutes.valid || minutes.position < kWaitingMinutes.min || minutes.position > kWaitingMinutes.max) {
-        m_platform.SetSpinPos(kIdCountdownMinSpin, kWaitingMinutes.tickFallback);
+    if (!IsWaitingMinutes(minutes)) {
+        SetWaitingTimeField(kIdCountdownMinSpin, kWaitingMinutes.tickFallback);
         waiting.minutes = kWaitingMinutes.tickFallback;
+        waiting.corrected = true;
         Refresh();
     }
     const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
     waiting.seconds = seconds.position;
-    if (!seconds.valid || seconds.position > kWaitingSeconds.max) {
-        m_platform.SetSpinPos(kIdCountdownSecSpin, kWaitingSeconds.tickFallback);
+    if (!IsWaitingSeconds(seconds)) {
+        SetWaitingTimeField(kIdCountdownSecSpin, kWaitingSeconds.tickFallback);
         waiting.seconds = kWaitingSeconds.tickFallback;
+        waiting.corrected = true;
         Refresh();
     }
     return waiting;
 }
 
-// The added second makes the read-out round the waiting time up to whole seconds.
+// The fields are read only after they changed, not at every tick. The added
+// second makes the read-out round the waiting time up to whole seconds.
 void CRQZStopwatchDlg::UpdateCountdownTarget() {
+    if (!m_bWaitingTimeChanged) return;
+    m_bWaitingTimeChanged = false;
     const WaitingTime waiting = ClampCountdownSpins();
     Refresh();
     m_tCountdownTargetMs = waiting.minutes * 60000 + waiting.seconds * 1000 + 1000;
+    if (waiting.corrected) RecordInJournal(JournalEvent::WaitingTime);
 }
 
 void CRQZStopwatchDlg::UpdateRemainingWaitingTime() {
@@ -116,6 +147,25 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
         m_strSecondsToTarget = (TickText() << "-" << Pad{n, 1}).View();
     else
         m_strSecondsToTarget = "0";
+}
+
+// A missing file plays nothing at all (no system sound in its place), and
+// missing files are the sign of a program started from inside its zip, where
+// the log and the journal would be lost too. Not while a resumed session runs:
+// a box then could take the operator's next press.
+void CRQZStopwatchDlg::WarnIfSoundsMissing() {
+    if (m_nCurLap != 0) return;
+    std::vector<std::string> missing;
+    for (const char* sound : {kTakeTimeSound, kLastSecondsSound, kSetTimeSound})
+        if (!m_platform.FileExists(sound)) missing.push_back(sound);
+    if (missing.empty()) return;
+    const bool one = missing.size() == 1;
+    m_platform.ShowMessage(
+        Format("%s %s %s im Arbeitsordner; %s stumm.\nWurde das Programm direkt aus der ZIP-Datei gestartet? Dann "
+               "zuerst \"Alle extrahieren\" w\xE4hlen und das Programm im entpackten Ordner starten.",
+               one ? "Die Tondatei" : "Die Tondateien", QuotedList(missing).c_str(), one ? "fehlt" : "fehlen",
+               one ? "dieser Ton bleibt" : "diese T\xF6ne bleiben"),
+        "Hinweis", kMbIconWarning);
 }
 
 void CRQZStopwatchDlg::ApplyCountdownControls() {

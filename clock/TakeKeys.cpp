@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "clock/Shortcuts.h"
 
@@ -40,22 +41,34 @@ bool SameName(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
+enum class Radix { Decimal, DecimalOrHex };
+
+// The digits of a whole number, decimal or (where allowed) hexadecimal after
+// "0x", and nothing else: an entry that only begins with a number names no key.
+std::optional<long> WholeNumber(const std::string& text, Radix radix) {
+    const bool hex = radix == Radix::DecimalOrHex && text.size() > 2 && text[0] == '0' &&
+                     (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    constexpr size_t kMaxDigits = 4;
+    if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
+    for (char c : digits)
+        if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+            return std::nullopt;
+    return std::strtol(digits.c_str(), nullptr, hex ? 16 : 10);
+}
+
 // Zero when the entry names no key.
 unsigned KeyOf(const std::string& entry) {
     if (entry.size() == 1 && std::isalnum(static_cast<unsigned char>(entry[0])))
         return static_cast<unsigned>(std::toupper(static_cast<unsigned char>(entry[0])));
     for (const KeyName& key : kKeyNames)
         if (SameName(entry, key.name)) return key.virtualKey;
-    if ((entry[0] == 'F' || entry[0] == 'f') && entry.size() <= 3) {
-        char* end = nullptr;
-        const long number = std::strtol(entry.c_str() + 1, &end, 10);
-        if (*end == '\0' && number >= 1 && number <= kFunctionKeys) return kVkF1 + static_cast<unsigned>(number - 1);
+    if (entry[0] == 'F' || entry[0] == 'f') {
+        const std::optional<long> number = WholeNumber(entry.substr(1), Radix::Decimal);
+        if (number && *number >= 1 && *number <= kFunctionKeys) return kVkF1 + static_cast<unsigned>(*number - 1);
     }
-    if (std::isdigit(static_cast<unsigned char>(entry[0]))) {
-        char* end = nullptr;
-        const long code = std::strtol(entry.c_str(), &end, 0);
-        if (*end == '\0' && code >= 1 && code <= 254) return static_cast<unsigned>(code);
-    }
+    const std::optional<long> code = WholeNumber(entry, Radix::DecimalOrHex);
+    if (code && *code >= 1 && *code <= 254) return static_cast<unsigned>(*code);
     return 0;
 }
 
@@ -78,10 +91,12 @@ TakeKeyList ParseTakeKeys(const std::string& text) {
         start = comma + 1;
         if (entry.empty()) continue;
         const unsigned key = KeyOf(entry);
-        if (key == 0 || IsReserved(key))
+        if (key == 0 || IsReserved(key)) {
             list.wrong.push_back(entry);
-        else
+        } else {
             list.keys.push_back(key);
+            list.accepted.push_back(entry);
+        }
     }
     return list;
 }

@@ -43,6 +43,12 @@ TickText& TickText::operator<<(Pad number) {
     return *this;
 }
 
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    return list;
+}
+
 std::string TimeText(int minutes, int seconds, int hundredths) {
     return std::string((TickText() << Pad{minutes, 2} << ":" << Pad{seconds, 2} << "." << Pad{hundredths, 2}).View());
 }

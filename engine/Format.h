@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // gcc checks the formats against the C99 printf that the builds use (on
 // Windows too, through the MinGW printf); clang knows that printf as "printf".
@@ -53,6 +54,9 @@ private:
 
 // "%02d:%02d.%02d", the text of a closed segment's time.
 std::string TimeText(int minutes, int seconds, int hundredths);
+
+// Names for a message, each in straight double quotes: "\"a\", \"b\"".
+std::string QuotedList(const std::vector<std::string>& names);
 
 // The running segment's field.
 extern const char kRunningText[];

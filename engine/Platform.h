@@ -4,11 +4,16 @@
 // tool implement it with a simulated clock and simulated controls.
 // Texts crossing the seam are Windows-1252.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace lapwatch {
+
+// The profile reader's buffer holds a value of at most this many characters;
+// a longer value comes back cut to this length.
+constexpr std::size_t kProfileValueMaxChars = 499;
 
 // Message-box styles and answers; the values are the platform's own, so the
 // Windows side passes them through unchanged.

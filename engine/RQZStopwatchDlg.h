@@ -108,6 +108,10 @@ public:  // ---- clock/Countdown.cpp ----
     void OnBnClickedSound();
     void OnBnClickedCountdown();
     void OnBnClickedSecondsBar();
+    // Asked by the window's start-up, after StartUp: the replay tool plays no sound.
+    void WarnIfSoundsMissing();
+    // The operator changed a waiting-time field: typed into it or used its arrows.
+    void OnWaitingTimeEdited();
 
 private:
     void UpdateWaitingZoneFlag();
@@ -115,7 +119,9 @@ private:
     struct WaitingTime {
         int minutes;
         int seconds;
+        bool corrected;  // a field held no waiting time and was set to its fallback
     };
+    void SetWaitingTimeField(int spinId, int position);
     WaitingTime ClampCountdownSpins();
     void UpdateCountdownTarget();
     void UpdateRemainingWaitingTime();
@@ -182,6 +188,7 @@ private:
     int ReadSetting(const SettingKey& key);
     bool WriteSetting(const SettingKey& key, const std::string& value);
     void LoadSettings();
+    void CorrectOwnSetting(const SettingKey& key, const std::string& value, const std::string& problem);
     void LoadPrecisePress();
     void LoadTakeKeys();
     void LoadSecondsBar();
@@ -265,6 +272,7 @@ public:
     int m_tKeyLockPitMs = 0;
     int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
+    bool m_bSettingsNotSavedShown = false;
 
     // ---- Pause ----
     int m_bPaused = 0;
@@ -272,6 +280,8 @@ public:
 
     // ---- Aids ----
     int m_bWaitingZoneLap = 0;
+    bool m_bWaitingTimeChanged = true;   // the fields are read again before the countdown uses them
+    bool m_bSettingWaitingTime = false;  // the stopwatch itself writes a field
     int m_tCountdownTargetMs = 0;
     int m_nCountdownMin = 0;
     int m_nCountdownSec = 0;

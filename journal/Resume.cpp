@@ -54,11 +54,13 @@ std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, si
     return text;
 }
 
-// Null for a change of options: every record brings its options along.
+// Null for a change of options or of the waiting time: every record brings
+// them along.
 void (D::*CommandOf(JournalEvent event))() {
     switch (event) {
     case JournalEvent::Options:
     case JournalEvent::End:
+    case JournalEvent::WaitingTime:
         return nullptr;
     case JournalEvent::Press:
         return &D::OnBnClickedStart;
@@ -77,7 +79,8 @@ void (D::*CommandOf(JournalEvent event))() {
 // happened in one session: out of order on the millisecond clock, a
 // correction with nothing to take back, a pause released that never began, a
 // segment closed with no time or more time than it ran, a lap or a session
-// longer than a day, a restart or an option change before the first press.
+// longer than a day, a restart, an option change or a waiting time before the
+// first press.
 // The wall clock may step back between events (time synchronisation does).
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
@@ -111,6 +114,7 @@ int RunningSegmentOf(const JournalSession& journal) {
             break;
         case JournalEvent::HourRestart:
         case JournalEvent::Options:
+        case JournalEvent::WaitingTime:
             if (running == 0) return 0;
             break;
         case JournalEvent::End:
@@ -335,8 +339,8 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     for (size_t i = 0; i < kJournalFieldCount; ++i) this->*kJournalFields[i].member = record.fields[i];
     m_bLogging = m_bLoggingOn;
     m_bSoundOn = m_bSound != 0;
-    m_platform.SetSpinPos(kIdCountdownMinSpin, record.waitMinutes);
-    m_platform.SetSpinPos(kIdCountdownSecSpin, record.waitSeconds);
+    SetWaitingTimeField(kIdCountdownMinSpin, record.waitMinutes);
+    SetWaitingTimeField(kIdCountdownSecSpin, record.waitSeconds);
     ApplyCountdownControls();
     m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
 }

@@ -34,6 +34,7 @@ constexpr struct {
     {JournalEvent::HourRestart, "hour"},
     {JournalEvent::Options, "options"},
     {JournalEvent::End, "end"},
+    {JournalEvent::WaitingTime, "waiting"},
 };
 
 const char* NameOf(JournalEvent event) {

@@ -33,7 +33,8 @@ std::string SetAsideName(int generation);
 // HourRestart: the clock started an hour-long segment again from zero.
 // Options: the operator switched an option; the record holds them all.
 // End: the session ended cleanly; a journal that ends so is never resumed.
-enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options, End };
+// WaitingTime: the operator changed the waiting time, which every record holds.
+enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options, End, WaitingTime };
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.

@@ -33,19 +33,24 @@ std::string WithCrLf(const std::string& text) {
     return converted;
 }
 
-// Opening the file for update neither creates nor changes it; a missing file
-// is judged by a stand-in of another name, which is removed at once.
+// A stand-in of another name, removed at once, tells whether the working
+// folder takes new files: the log when it is missing, and the crash journal.
+bool FolderTakesNewFiles(Platform& platform) {
+    std::FILE* probe = platform.OpenFile(kLogProbeName, "wb");
+    if (!probe) return false;
+    platform.CloseFile(probe);
+    platform.RemoveFile(kLogProbeName);
+    return true;
+}
+
+// Opening the file for update neither creates nor changes it.
 bool CanWriteLogFile(Platform& platform) {
     if (std::FILE* update = platform.OpenFile(kLogFileName, "r+b")) {
         platform.CloseFile(update);
         return true;
     }
     if (platform.FileExists(kLogFileName)) return false;  // read-only, or a folder of that name
-    std::FILE* probe = platform.OpenFile(kLogProbeName, "wb");
-    if (!probe) return false;
-    platform.CloseFile(probe);
-    platform.RemoveFile(kLogProbeName);
-    return true;
+    return FolderTakesNewFiles(platform);
 }
 
 }  // namespace
@@ -56,12 +61,17 @@ std::string SessionLogHeader(const LocalDateTime& start) {
 }
 
 // Asked before a session, where a box eats no press of the operator.
+// A folder that takes no new file has no room for the crash journal either.
 void CRQZStopwatchDlg::WarnIfLogNotWritable() {
     if (!m_bLoggingOn || CanWriteLogFile(m_platform)) return;
-    m_platform.ShowMessage(
+    std::string text =
         "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
-        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
-        "Fehler", kMbIconWarning);
+        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.";
+    if (!FolderTakesNewFiles(m_platform))
+        text += Format("\nAuch der Absturzschutz ist aus: \"%s\" kann hier nicht angelegt werden, eine "
+                       "abgebrochene Messung l\xE4sst sich nicht fortsetzen.",
+                       kJournalFileName);
+    m_platform.ShowMessage(text, "Fehler", kMbIconWarning);
 }
 
 // Timing goes on whether or not the log can be written. A box now would take

@@ -60,7 +60,7 @@ int32_t SimulatedPlatform::GetSpinPos(int id) {
 
 void SimulatedPlatform::SetSpinPos(int id, int pos) {
     m_spinPositions[id] = pos;
-    ControlAt(PartnerOf(id)).text = std::to_string(pos);
+    TypeIntoField(PartnerOf(id), std::to_string(pos));
 }
 
 int SimulatedPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {

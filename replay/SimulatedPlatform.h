@@ -73,7 +73,12 @@ public:
     int Focus() const { return m_focus; }
     int ProgressPos(int id) { return ControlAt(id).progress; }
     // What the operator types into a spin's partner field.
-    void TypeIntoField(int editId, const std::string& text) { ControlAt(editId).text = text; }
+    void TypeIntoField(int editId, const std::string& text) {
+        ControlAt(editId).text = text;
+        if (m_onFieldChange) m_onFieldChange();
+    }
+    // Told whenever a spin's partner field changes, typed or set through the spin, as the window is.
+    void SetFieldChangeHandler(std::function<void()> onChange) { m_onFieldChange = std::move(onChange); }
     void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
     // The wall clock reads utcMs now and advances with simulated time.
     void SetWallClock(int64_t utcMs) { m_utcAtZeroMs = utcMs - m_nowMs; }
@@ -139,6 +144,7 @@ private:
     int64_t m_tickLatenessMs = 0;
     int m_timerStarts = 0;
     std::function<void()> m_onTick;
+    std::function<void()> m_onFieldChange;
 
     std::deque<int> m_answers;
     std::function<void()> m_whileMessageOpen;

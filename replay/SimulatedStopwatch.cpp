@@ -10,6 +10,7 @@ const ControlLayout kLargePrintLayout{ID_SECONDS_BAR_CHECK, ID_SECONDS_BAR};
 SimulatedStopwatch::SimulatedStopwatch(const ControlLayout& layout, uint32_t clockBase)
     : platform(clockBase), dlg(platform, layout) {
     platform.SetTickHandler([this] { dlg.OnTimer(1); });
+    platform.SetFieldChangeHandler([this] { dlg.OnWaitingTimeEdited(); });
 }
 
 void SimulatedStopwatch::StartUp() { dlg.StartUp(); }

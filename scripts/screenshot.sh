@@ -55,6 +55,9 @@ save_settled_picture() {
   done
 }
 
+# With its sound files, as the release has them: without them the program
+# names them in a box before its window shows.
+bash "$root/scripts/make-sounds.sh" "$work" </dev/null >/dev/null
 (cd "$work" && exec wine "$exe" </dev/null >/dev/null 2>&1) &
 program_pid=$!
 

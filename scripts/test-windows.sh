@@ -26,13 +26,12 @@ built() {
 driver=$(built lapwatch-uidriver.exe)
 [ -n "$driver" ] || { echo "no lapwatch-uidriver.exe under $build_dir" >&2; exit 1; }
 
-# Sound files are optional: without them the programs are silent.
+# The programs start with their sound files, as from the release: without
+# them they name the missing files in a box that no check expects.
 add_sounds() {
   local folder=$1
-  if [ -f "$root/scripts/make-sounds.sh" ]; then
-    bash "$root/scripts/make-sounds.sh" "$folder" </dev/null >/dev/null 2>&1 ||
-      echo "test-windows: no sound files (make-sounds.sh failed); testing without them" >&2
-  fi
+  bash "$root/scripts/make-sounds.sh" "$folder" </dev/null >/dev/null 2>&1 ||
+    { echo "test-windows: cannot make the sound files (make-sounds.sh failed)" >&2; exit 1; }
 }
 
 source "$root/scripts/wine-env.sh"

@@ -5,10 +5,11 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/Platform.h"
+
 namespace lapwatch {
 namespace {
 
-constexpr size_t kMaxValueLength = 499;  // the profile functions' 500-character buffer
 const char kLineEnd[] = "\r\n";
 
 struct Line {
@@ -93,7 +94,7 @@ std::string ValueOf(const std::string& text) {
     std::string value = Trim(text.substr(text.find('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return value.substr(0, kMaxValueLength);
+    return value.substr(0, kProfileValueMaxChars);
 }
 
 // Where a section's lines are: [first, end) after its header line.

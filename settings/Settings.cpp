@@ -126,6 +126,11 @@ int ToIntSaturated(const std::string& text) {
                                                   std::numeric_limits<int>::max()));
 }
 
+// The second line of a correction's message.
+std::string SetBackNote(const SettingKey& key) {
+    return Format("\"%s\" wurde zur\xFC" "ck auf \"%s\" gesetzt", key.name, key.fallback);
+}
+
 }  // namespace
 
 int CRQZStopwatchDlg::ReadSetting(const SettingKey& key) {
@@ -162,29 +167,45 @@ void CRQZStopwatchDlg::LoadSettings() {
     LoadTakeKeys();
 }
 
-// Anything but 0 and 1 is reported and leaves the press as it always was.
-void CRQZStopwatchDlg::LoadPrecisePress() {
-    const SettingKey& key = kOptionalSettingKeys[kPrecise];
-    const int value = ReadSetting(key);
-    m_bPrecise = value == 1;
-    if (value == 0 || value == 1) return;
-    m_platform.ShowMessage(Format("Ung\xFCltiger INI-Eintrag: Wert muss 0 oder 1 sein.\n\"%s\" bleibt aus.", key.name),
+// Our own keys are corrected as the key-lock tunings are: in the file first,
+// then the message, which names the file, since a crew edits these by hand.
+void CRQZStopwatchDlg::CorrectOwnSetting(const SettingKey& key, const std::string& value, const std::string& problem) {
+    WriteSetting(key, value);
+    m_platform.ShowMessage(Format("Ung\xFCltiger INI-Eintrag in \"%s\": %s", kSettingsFileName, problem.c_str()),
                            key.name, kMbIconError);
 }
 
-// A wrong entry is reported and left out; the others work.
+// Only "0" and "1" are values: "yes" or "1abc" would leave the crew guessing.
+void CRQZStopwatchDlg::LoadPrecisePress() {
+    const SettingKey& key = kOptionalSettingKeys[kPrecise];
+    const std::string value = m_platform.ReadProfile(key.section, key.name, key.fallback);
+    m_bPrecise = value == "1";
+    if (value == "0" || value == "1") return;
+    CorrectOwnSetting(key, key.fallback, "Wert muss 0 oder 1 sein.\n" + SetBackNote(key));
+}
+
+// A wrong entry is reported and taken out of the file; the others work. A
+// value that fills the reader's buffer may have been cut, and a cut name can
+// name another key ("F19" cut to "F"): none of it is used.
 void CRQZStopwatchDlg::LoadTakeKeys() {
     const SettingKey& key = kOptionalSettingKeys[kTakeKeys];
-    const TakeKeyList list = ParseTakeKeys(m_platform.ReadProfile(key.section, key.name, key.fallback));
+    const std::string text = m_platform.ReadProfile(key.section, key.name, key.fallback);
+    if (text.size() >= kProfileValueMaxChars) {
+        m_takeKeys.clear();
+        CorrectOwnSetting(key, "",
+                          Format("Der Wert ist l\xE4nger als %zu Zeichen und wird ignoriert.\n\"%s\" wurde geleert.",
+                                 kProfileValueMaxChars - 1, key.name));
+        return;
+    }
+    const TakeKeyList list = ParseTakeKeys(text);
     m_takeKeys = list.keys;
     if (list.wrong.empty()) return;
-    std::string wrong;
-    for (const std::string& entry : list.wrong) wrong += (wrong.empty() ? "\"" : ", \"") + entry + "\"";
-    m_platform.ShowMessage(
-        Format("Ung\xFCltiger INI-Eintrag: %s wird ignoriert.\nErlaubt sind Tastennamen wie PageDown, Right, F5, "
-               "Enter oder B und Tastencodes wie 0x22; Z, K, Esc und F10 sind belegt.",
-               wrong.c_str()),
-        key.name, kMbIconError);
+    std::string accepted;
+    for (const std::string& entry : list.accepted) accepted += (accepted.empty() ? "" : ",") + entry;
+    CorrectOwnSetting(key, accepted,
+                      Format("%s %s ignoriert und aus der Datei entfernt.\nErlaubt sind Tastennamen wie PageDown, "
+                             "Right, F5, Enter oder B und Tastencodes wie 0x22; Z, K, Esc und F10 sind belegt.",
+                             QuotedList(list.wrong).c_str(), list.wrong.size() == 1 ? "wird" : "werden"));
 }
 
 // Only 0 and 1 change the bar's visibility; any other value checks the box.
@@ -206,27 +227,24 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
         }
         this->*tuning.member = std::atoi(key.fallback) * tuning.unitMs;
         WriteSetting(key, key.fallback);
-        m_platform.ShowMessage(Format("%s\n\"%s\" wurde zur\xFC" "ck auf \"%s\" gesetzt", tuning.rangeMessage,
-                                      key.name, key.fallback),
-                               key.name, kMbIconError);
+        m_platform.ShowMessage(std::string(tuning.rangeMessage) + "\n" + SetBackNote(key), key.name, kMbIconError);
     }
     Refresh();
 }
 
 void CRQZStopwatchDlg::LoadWaitingTime() {
     const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
-    m_platform.SetSpinPos(kIdCountdownMinSpin,
-                          Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
+    SetWaitingTimeField(kIdCountdownMinSpin, Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
     Refresh();
     const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
-    m_platform.SetSpinPos(kIdCountdownSecSpin,
-                          Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
+    SetWaitingTimeField(kIdCountdownSecSpin, Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
     Refresh();
 }
 
 // The check-box handlers keep the option members current, so the first three
 // keys are written before the controls are read back. Every key is tried even
-// after a failure, and the operator learns that the options are not kept.
+// after a failure, and the operator learns once per run that the options are
+// not kept, not again before every close question.
 void CRQZStopwatchDlg::SaveSettings() {
     const auto flag = [](int value) { return std::string(value != 0 ? "1" : "0"); };
     bool saved = WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
@@ -237,9 +255,10 @@ void CRQZStopwatchDlg::SaveSettings() {
     saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
     saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
     saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
-    if (!saved)
-        m_platform.ShowMessage("Die Einstellungen konnten nicht in \"stopwatch.ini\" gespeichert werden.",
-                               "Fehler", kMbIconWarning);
+    if (saved || m_bSettingsNotSavedShown) return;
+    m_bSettingsNotSavedShown = true;
+    m_platform.ShowMessage("Die Einstellungen konnten nicht in \"stopwatch.ini\" gespeichert werden.",
+                           "Fehler", kMbIconWarning);
 }
 
 }  // namespace lapwatch

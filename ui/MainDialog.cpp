@@ -161,6 +161,7 @@ bool MainDialog::SetUp() {
     const int dpi = WindowDpi(Handle());
     SetDisplayFonts(dpi);
     ScaleLogo(dpi);
+    m_core.WarnIfSoundsMissing();
     return true;
 }
 
@@ -239,6 +240,11 @@ void MainDialog::ScaleLogo(int dpi) {
 }
 
 bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
+    // Typing and the spin arrows both change the field's text.
+    if (code == EN_CHANGE && (id == kIdCountdownMinEdit || id == kIdCountdownSecEdit)) {
+        m_core.OnWaitingTimeEdited();
+        return true;
+    }
     // OK and Cancel (Enter without a default button, Esc) would end the dialog
     // unasked; this window has no such buttons, so they are ignored here.
     if (code != BN_CLICKED) return false;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT_PTR kClockTimerId = 1;
 constexpr wchar_t kProfilePath[] = L".\\stopwatch.ini";
-constexpr DWORD kProfileValueChars = 500;
+constexpr DWORD kProfileValueChars = kProfileValueMaxChars + 1;  // and the terminator
 
 std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
 
@@ -101,7 +101,11 @@ int64_t WindowPlatform::ReadUtcMs() {
     return (ticks - kFileTimeAt1970) / 10000;
 }
 
-void WindowPlatform::PlaySoundAsync(const char* fileName) { sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC); }
+// A cue that cannot be played stays silent: the system's default sound in its
+// place would be taken for a cue it is not.
+void WindowPlatform::PlaySoundAsync(const char* fileName) {
+    sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC | SND_NODEFAULT);
+}
 
 std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
     wchar_t value[kProfileValueChars];

@@ -12,7 +12,7 @@ namespace {
 
 TEST(TakeKeysTest, ReadsNamesAndCodesAndRefusesWhatIsTaken) {
     const struct {
-        const char* text;
+        std::string text;
         std::vector<unsigned> keys;
         std::vector<std::string> wrong;
     } cases[] = {
@@ -24,6 +24,9 @@ TEST(TakeKeysTest, ReadsNamesAndCodesAndRefusesWhatIsTaken) {
         {",, Space ,S,", {0x20, 'S'}, {}},  // the keys that already take the time
         {"Z, k, Esc, 27, F10, PageDown", {0x22}, {"Z", "k", "Esc", "27", "F10"}},
         {"Pg Down, F25, F0, 00, 255, 0x1FF, -3, ab", {}, {"Pg Down", "F25", "F0", "00", "255", "0x1FF", "-3", "ab"}},
+        // Only an entry that parses whole names a key; codes are never octal.
+        {"13x, F1x, F0x5, 0x, 0x 5, Enter!, 013, F05", {0x0D, 0x74}, {"13x", "F1x", "F0x5", "0x", "0x 5", "Enter!"}},
+        {std::string("13\0junk, F1\0, 7", 15), {'7'}, {std::string("13\0junk", 7), std::string("F1\0", 3)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,7 +68,7 @@ TEST(TakeKeysTest, WrongEntriesAreReportedOnceAndTheOthersWork) {
     const ShownMessage& shown = trial.platform.Messages()[0];
     EXPECT_EQ(shown.caption, "takekeys");
     EXPECT_EQ(shown.style, static_cast<unsigned>(kMbIconError));
-    EXPECT_NE(shown.text.find("\"Z\", \"Foo\" wird ignoriert"), std::string::npos) << shown.text;
+    EXPECT_NE(shown.text.find("\"Z\", \"Foo\" werden ignoriert"), std::string::npos) << shown.text;
     EXPECT_TRUE(trial.dlg.OnKeyDown(0x22));
     EXPECT_EQ(trial.dlg.m_nCurLap, 1);
     EXPECT_TRUE(trial.dlg.OnKeyDown('Z'));  // still the pause

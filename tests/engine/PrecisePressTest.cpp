@@ -99,16 +99,5 @@ TEST(PrecisePressTest, ABounceIsStillIgnored) {
     EXPECT_EQ(trial.Text(kIdSetTime1), kRunning);
 }
 
-TEST(PrecisePressTest, AValueOtherThanZeroOrOneIsReportedAndLeavesItOff) {
-    for (const char* value : {"2", "-1", "yes"}) {
-        SCOPED_TRACE(value);
-        Trial trial(Settings(false, (std::string("precise=") + value).c_str()));
-        EXPECT_FALSE(trial.dlg.m_bPrecise);
-        const bool reported = std::string(value) != "yes";  // read as 0, like every number of the file
-        ASSERT_EQ(trial.platform.Messages().size(), reported ? 1u : 0u);
-        if (reported) EXPECT_EQ(trial.platform.Messages()[0].caption, "precise");
-    }
-}
-
 }  // namespace
 }  // namespace lapwatch::test

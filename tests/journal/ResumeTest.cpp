@@ -31,7 +31,7 @@ const char kAllAidsOn[] =
 const LocalDateTime kFirstPressLocal{17, 12, 2026, 9, 42};
 constexpr int64_t kDowntimeMs = 7000;
 
-enum class Action { Press, Pause, Correct, KeyLockOff, Wait };
+enum class Action { Press, Pause, Correct, KeyLockOff, Wait, TypeWaitingTime };
 
 struct Step {
     int64_t afterMs;  // since the step before
@@ -68,6 +68,14 @@ const std::vector<Step> kTrialWithAnHourLongSegment = [] {
     return steps;
 }();
 
+// The plain trial with a new waiting time typed while lap 1A counts down.
+const std::vector<Step> kTrialWithAWaitingTimeTyped = [] {
+    std::vector<Step> steps = kPlainTrial;
+    steps[3].afterMs -= 20000;
+    steps.insert(steps.begin() + 3, {20000, Action::TypeWaitingTime});
+    return steps;
+}();
+
 void Perform(SimulatedStopwatch& stopwatch, Action action) {
     CRQZStopwatchDlg& dlg = stopwatch.dlg;
     switch (action) {
@@ -82,6 +90,9 @@ void Perform(SimulatedStopwatch& stopwatch, Action action) {
     case Action::KeyLockOff:
         stopwatch.platform.SetCheck(kIdKeyLock, 0);
         return dlg.OnBnClickedKeyLock();
+    case Action::TypeWaitingTime:
+        for (const char* minutes : {"1", "12"}) stopwatch.platform.TypeIntoField(kIdCountdownMinEdit, minutes);
+        return stopwatch.platform.TypeIntoField(kIdCountdownSecEdit, "5");
     }
 }
 
@@ -256,6 +267,10 @@ TEST_P(ResumeAfterKillTest, ATrialWithPauseAndCorrectionKilledAfterAnyEventGoesO
 
 TEST_P(ResumeAfterKillTest, ASegmentRestartedAfterAnHourIsResumedFromItsRestart) {
     ExpectResumedAsUninterrupted(kTrialWithAnHourLongSegment, GetParam());
+}
+
+TEST_P(ResumeAfterKillTest, AWaitingTimeTypedDuringTheCountdownIsResumedAsTyped) {
+    ExpectResumedAsUninterrupted(kTrialWithAWaitingTimeTyped, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, ResumeAfterKillTest, ::testing::ValuesIn(kClockSituations),

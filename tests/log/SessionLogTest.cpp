@@ -179,6 +179,36 @@ TEST(SessionLogCheckTest, AnUnwritableLogIsReportedBeforeTheSession) {
     }
 }
 
+// The journal lives in the same folder: the warning says that it is off too
+// when the folder takes no new file, and only then.
+TEST(SessionLogCheckTest, TheWarningSaysWhenTheCrashJournalIsOffToo) {
+    const std::string logWarning =
+        "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
+        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.";
+    const struct {
+        const char* name;
+        std::function<void(ScopedWorkingDirectory&)> prepare;
+        bool journalOff;
+    } cases[] = {
+        {"a folder named like the log",
+         [](ScopedWorkingDirectory&) { std::filesystem::create_directory("RQZ_Logfile.txt"); }, false},
+        {"a folder that takes no file", [](ScopedWorkingDirectory& directory) { directory.MakeUnwritable(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", kLoggingOn);
+        c.prepare(directory);
+        SimulatedStopwatch stopwatch;
+        stopwatch.StartUp();
+        ASSERT_EQ(stopwatch.platform.Messages().size(), 1u);
+        const std::string& text = stopwatch.platform.Messages()[0].text;
+        EXPECT_EQ(text.rfind(logWarning, 0), 0u) << text;
+        EXPECT_EQ(text.find("Absturzschutz ist aus: \"stopwatch.session\"") != std::string::npos, c.journalOff)
+            << text;
+    }
+}
+
 class SessionLogOffTest : public SessionLogTest {
 protected:
     SessionLogOffTest() : SessionLogTest("[init]\r\nlogging=0\r\nkeylock=0") {}

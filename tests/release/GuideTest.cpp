@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "clock/Shortcuts.h"
+#include "clock/TakeKeys.h"
+#include "engine/Cp1252.h"
 #include "engine/Format.h"
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
+#include "engine/TrialLimits.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
 #include "settings/Settings.h"
@@ -28,10 +31,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string ReadGuideBytes() {
-    std::ifstream in(LAPWATCH_GUIDE, std::ios::binary);
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string ReadGuideBytes() { return ReadBytes(LAPWATCH_GUIDE); }
 
 class GuideTest : public ::testing::Test {
 protected:
@@ -220,6 +225,45 @@ TEST_F(GuideTest, NamesNoKeyTheProgramIgnores) {
                                        [&](const Shortcut& s) { return KeyName(s.virtualKey) == name; });
         EXPECT_TRUE(known) << name << ": " << key.second;
     }
+}
+
+TEST_F(GuideTest, SaysHowTheClockShowsTenths) {
+    EXPECT_TRUE(Says(Format("Mit %s=0 zeigt\r\nsie Zehntel: ihre letzte Ziffer ist dann immer 0",
+                            kSettingKeys[kHundredth].name)));
+    EXPECT_STREQ(kSettingKeys[kHundredth].fallback, "0");
+}
+
+TEST_F(GuideTest, GivesTheDrivingTimeLimitThatTurnsTheTotalTimeRed) {
+    EXPECT_TRUE(Says(Format("Ab %d Minuten wird die Gesamtzeit rot.", kDrivingTimeLimitMinutes)));
+}
+
+// The buttons are named with the window's own texts (the resource scripts are UTF-8).
+TEST_F(GuideTest, NamesTheButtonsThatEndAMeasurementAsTheWindowDoes) {
+    const std::string resources =
+        ReadBytes(LAPWATCH_RESOURCES "/main-dialog.rc") + ReadBytes(LAPWATCH_RESOURCES "/build-standard.h");
+    static const std::regex button("  (\"[^\"]+\") +.*");
+    std::vector<std::string> named;
+    std::smatch match;
+    for (const std::string& line : Section("ABLAUF"))
+        if (std::regex_match(line, match, button)) named.push_back(match[1]);
+    EXPECT_EQ(named.size(), 3u);
+    for (const std::string& name : named)
+        EXPECT_NE(resources.find(Cp1252ToUtf8(name)), std::string::npos) << Cp1252ToUtf8(name);
+}
+
+// "Z, K, Esc und F10 sind belegt.": each of them is refused in takekeys=.
+TEST_F(GuideTest, TheKeysItCallsTakenAreRefusedAsTakeKeys) {
+    const std::string sentence = "Z, K, Esc und F10 sind belegt.";
+    ASSERT_TRUE(Says(sentence));
+    for (const char* key : {"Z", "K", "Esc", "F10"})
+        EXPECT_EQ(ParseTakeKeys(key).wrong, std::vector<std::string>{key}) << key;
+}
+
+// A program started from inside the zip misses its sound files; the guide and
+// the program's notice name the same way out.
+TEST_F(GuideTest, SaysToUnzipFirstAndWhatAMissingSoundFileDoes) {
+    EXPECT_TRUE(Says("Zuerst entpacken: Rechtsklick auf die ZIP-Datei, \"Alle extrahieren\"."));
+    EXPECT_TRUE(Says("Fehlt eine .wav-Datei, bleibt dieser Ton stumm; Windows\r\nspielt keinen Ersatzton."));
 }
 
 }  // namespace

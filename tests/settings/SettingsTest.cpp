@@ -441,6 +441,70 @@ TEST(SettingsTest, SaveAddsMissingKeysToTheInitSection) {
               "progressbar=1\r\nkeylock=1\r\nactivatecountdown=0\r\ncountdownmin=13\r\ncountdownsec=0\r\n");
 }
 
+// Our own keys, added by hand under [usercontrol]: a value that does not parse
+// whole is refused, reported naming the file, and corrected in the file, so the
+// next start neither reports it again nor reads it otherwise.
+TEST(SettingsTest, OwnKeysRefuseWhatDoesNotParseWholeAndCorrectTheFile) {
+    const std::string longList = "PageDown" + std::string(kProfileValueMaxChars - 11, ',') + "F19";
+    const std::string heldList = "PageDown" + std::string(kProfileValueMaxChars - 9, ',');
+    const struct {
+        const char* name;
+        std::string line;  // "" for the key missing
+        int precise;
+        std::vector<unsigned> keys;
+        std::string corrected;  // the line in the file after the start; "" when unchanged
+        std::string message;    // a part of the message's text; "" for none
+    } cases[] = {
+        {"missing", "", 0, {}, "", ""},
+        {"precise on", "precise=1", 1, {}, "", ""},
+        {"precise off", "precise=0", 0, {}, "", ""},
+        {"precise yes", "precise=yes", 0, {}, "precise=0", "Wert muss 0 oder 1 sein.\n\"precise\" wurde zur\xFC" "ck auf \"0\" gesetzt"},
+        {"precise true", "precise=true", 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"precise x", "precise=x", 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"precise 1abc", "precise=1abc", 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"precise 2", "precise=2", 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"precise empty", "precise=", 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"precise 1 NUL", std::string("precise=1\0x", 11), 0, {}, "precise=0", "Wert muss 0 oder 1 sein."},
+        {"keys", "takekeys=PageDown, F5", 0, {0x22, 0x74}, "", ""},
+        {"one wrong key", "takekeys=PageDown, Foo", 0, {0x22}, "takekeys=PageDown",
+         "\"Foo\" wird ignoriert und aus der Datei entfernt."},
+        {"two wrong keys", "takekeys=PageDown, Z, F5, 'PageDwn'", 0, {0x22, 0x74}, "takekeys=PageDown,F5",
+         "\"Z\", \"'PageDwn'\" werden ignoriert und aus der Datei entfernt."},
+        {"13 NUL junk", std::string("takekeys=13\0junk", 16), 0, {}, "takekeys=", " wird ignoriert"},
+        {"a list the reader's buffer holds", "takekeys=" + heldList, 0, {0x22}, "",
+         ""},
+        {"a list that fills the reader's buffer", "takekeys=" + longList, 0, {}, "takekeys=",
+         "Der Wert ist l\xE4nger als 498 Zeichen und wird ignoriert.\n\"takekeys\" wurde geleert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string head = std::string(kDefaultText) + "\r\n";
+        Trial station(c.line.empty() ? std::string(kDefaultText) : head + c.line + "\r\n", 0, Start::Later);
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.dlg.m_bPrecise, c.precise);
+        EXPECT_EQ(station.dlg.m_takeKeys, c.keys);
+        const auto& messages = station.platform.Messages();
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(ReadFile(kIni), c.line.empty() ? std::string(kDefaultText) : head + c.line + "\r\n");
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string key = c.line.substr(0, c.line.find('='));
+        EXPECT_EQ(messages[0].caption, key);
+        EXPECT_EQ(messages[0].style, static_cast<unsigned>(kMbIconError));
+        EXPECT_EQ(messages[0].text.rfind("Ung\xFCltiger INI-Eintrag in \"stopwatch.ini\": ", 0), 0u) << messages[0].text;
+        EXPECT_NE(messages[0].text.find(c.message), std::string::npos) << messages[0].text;
+        EXPECT_EQ(ReadFile(kIni), head + c.corrected + "\r\n");
+
+        SimulatedStopwatch next;
+        next.StartUp();
+        EXPECT_TRUE(next.platform.Messages().empty());
+        EXPECT_EQ(next.dlg.m_bPrecise, c.precise);
+        EXPECT_EQ(next.dlg.m_takeKeys, c.keys);
+    }
+}
+
 // The defaults apply; the operator learns before the first press that nothing
 // will be logged, and on closing that the options are not kept.
 TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKept) {
@@ -458,6 +522,9 @@ TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKe
     ASSERT_EQ(station.platform.Messages().size(), 2u);
     ExpectSettingsNotSaved(station.platform.Messages()[1]);
     EXPECT_FALSE(FileExists(kIni));
+    // Said once per run, not again before every close question.
+    station.dlg.SaveSettings();
+    EXPECT_EQ(station.platform.Messages().size(), 2u);
 }
 
 // A folder that has taken the file's name counts as the file: nothing is
@@ -470,6 +537,7 @@ TEST(SettingsTest, FolderNamedLikeTheFileLeavesTheDefaults) {
     EXPECT_EQ(Options::Of(station.stopwatch), kDefaultOptions);
     EXPECT_TRUE(station.platform.Messages().empty());
 
+    station.dlg.SaveSettings();
     station.dlg.SaveSettings();
     ASSERT_EQ(station.platform.Messages().size(), 1u);
     ExpectSettingsNotSaved(station.platform.Messages()[0]);

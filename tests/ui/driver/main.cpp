@@ -56,6 +56,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
     {L"journal-unwritable", CheckJournalWarningInCaption},
     {L"close-resume-space", CheckCloseMidSessionAndResumeWithSpace},
+    {L"waiting-time-resumed", CheckWaitingTimeResumed},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,

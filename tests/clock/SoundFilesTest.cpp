@@ -1,0 +1,55 @@
+// At start-up the window asks whether the sound files are in the working
+// folder: a missing one is named, once, and then stays silent.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/SoundFiles.h"
+#include "tests/support/TrialFixture.h"
+
+namespace lapwatch::test {
+namespace {
+
+const std::string kUnzipHint =
+    "\nWurde das Programm direkt aus der ZIP-Datei gestartet? Dann zuerst \"Alle extrahieren\" w\xE4hlen und das "
+    "Programm im entpackten Ordner starten.";
+
+TEST(SoundFilesTest, MissingSoundFilesAreNamedOnceAtStartUp) {
+    const struct {
+        std::vector<const char*> present;
+        std::string text;  // "" for no message
+    } cases[] = {
+        {{kTakeTimeSound, kLastSecondsSound, kSetTimeSound}, ""},
+        {{kTakeTimeSound, kSetTimeSound},
+         "Die Tondatei \"chip076.wav\" fehlt im Arbeitsordner; dieser Ton bleibt stumm." + kUnzipHint},
+        {{},
+         "Die Tondateien \"stop.wav\", \"chip076.wav\", \"chip071.wav\" fehlen im Arbeitsordner; diese T\xF6ne "
+         "bleiben stumm." + kUnzipHint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Trial trial;
+        for (const char* sound : c.present) WriteFile(sound, "RIFF");
+        trial.dlg.WarnIfSoundsMissing();
+        const auto& messages = trial.platform.Messages();
+        if (c.text.empty()) {
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        ExpectMessage(messages[0], c.text, "Hinweis", kMbIconWarning);
+    }
+}
+
+// A resumed session runs: a box now could take the operator's next press.
+TEST(SoundFilesTest, NothingIsSaidWhileASessionRuns) {
+    Trial trial;
+    trial.PressAfter(0);
+    trial.dlg.WarnIfSoundsMissing();
+    EXPECT_TRUE(trial.platform.Messages().empty());
+}
+
+}  // namespace
+}  // namespace lapwatch::test
