@@ -54,6 +54,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"high-dpi", CheckHighDpi},
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
+    {L"sound-missing", CheckMissingSoundNamed},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
