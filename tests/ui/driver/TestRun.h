@@ -72,6 +72,7 @@ void CheckAboutLinks(TestRun& run, const std::wstring& exe);            // Links
 void CheckHighDpi(TestRun& run, const std::wstring& exe);               // Dpi.cpp
 void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe);  // TakeKeys.cpp
 void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe);      // WaitingTimeResume.cpp
+void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // SoundsMissing.cpp
 
 // Checks of the main window that hold in every start (Startup.cpp).
 void CheckSecondsBarFrame(TestRun& run);

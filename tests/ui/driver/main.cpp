@@ -57,6 +57,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"journal-unwritable", CheckJournalWarningInCaption},
     {L"close-resume-space", CheckCloseMidSessionAndResumeWithSpace},
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
+    {L"sound-missing", CheckMissingSoundNamed},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
