@@ -1,5 +1,6 @@
 #include "report/LogReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <string_view>
@@ -71,16 +72,16 @@ char32_t NextUtf8(std::string_view text, size_t& at) {
 
 // A line saved by an editor as UTF-8 among the program's Windows-1252 lines:
 // only a line that is valid UTF-8 and not plain ASCII is taken as such.
-std::string AsCp1252(const std::string& line) {
+void ToCp1252(std::string& line) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+    for (size_t at = 0; at < line.size();)
+        if (NextUtf8(line, at) == 0) return;
     std::wstring wide;
-    bool beyondAscii = false;
     for (size_t at = 0; at < line.size();) {
         const char32_t cp = NextUtf8(line, at);
-        if (cp == 0) return line;
-        beyondAscii |= cp >= 0x80;
         wide.push_back(cp > 0xFFFF ? L'?' : static_cast<wchar_t>(cp));
     }
-    return beyondAscii ? WideToCp1252(wide) : line;
+    line = WideToCp1252(wide);
 }
 
 // Reads a line of the log's fixed formats from left to right.
@@ -257,11 +258,11 @@ std::string_view WithoutLineEnd(std::string_view line) {
 // line, to the next header, or to the end of the file.
 class LogParser {
 public:
-    void Take(const std::string& rawLine) {
+    void Take(std::string& text) {
         ++m_lineNumber;
-        std::string decoded = AsCp1252(rawLine);
-        if (m_lineNumber == 1 && decoded.rfind("\xEF\xBB\xBF", 0) == 0) decoded.erase(0, 3);
-        const std::string_view line = WithoutLineEnd(decoded);
+        if (m_lineNumber == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        ToCp1252(text);
+        const std::string_view line = WithoutLineEnd(text);
         if (line.empty()) return;
         if (!Understood(line)) Skip(line);
     }
@@ -311,7 +312,6 @@ private:
     }
 
     SessionLog m_log;
-    // The vector's element: sessions are only appended after it is left.
     LoggedSession* m_open = nullptr;
     long m_lineNumber = 0;
 };

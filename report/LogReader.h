@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ enum class SummaryField { PenaltyTotal, DeviationTotal, SessionTime, TimedAverag
 enum class SessionEnd {
     Complete,   // the end line
     Abandoned,  // another session began first: stopped, reset, cleared, the program closed or killed
-    CutOff,     // the log ends inside it
+    CutOff,     // the log ends inside it: any of those, a crash, or a session still running
 };
 
 struct LoggedSession {
@@ -63,7 +64,7 @@ constexpr size_t kUnreadSampleCount = 20;
 constexpr size_t kUnreadSampleLength = 200;
 
 struct SessionLog {
-    std::vector<LoggedSession> sessions;  // in the order of the file
+    std::deque<LoggedSession> sessions;  // in the order of the file
     long unreadLineCount = 0;
     std::vector<UnreadLine> unreadSamples;  // the first kUnreadSampleCount
 };

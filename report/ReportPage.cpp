@@ -170,7 +170,7 @@ void WriteSessionHeading(Html& html, const SessionContext& context) {
         html << " offen\">Nicht beendet";
         break;
     case SessionEnd::CutOff:
-        html << " offen\">Abgeschnitten: das Log endet in dieser Sitzung";
+        html << " offen\">Nicht beendet, das Log endet hier";
         break;
     }
     if (session.end != SessionEnd::Complete) {
