@@ -229,7 +229,7 @@ void WriteDeviationScale(Html& html, int top) {
              << "\" dy=\"4\" text-anchor=\"end\">" << (tick == 0 ? std::string("0") : DeviationText(tick))
              << "</text>\n";
     }
-    html << "<text x=\"4\" y=\"12\">Sek.</text>"
+    html << "<text x=\"4\" y=\"12\">Abweichung in Sek.</text>"
             "<text x=\"4\" y=\"" << Coordinate(kBarZero - kBarHalfHeight * 0.75 + 4) << "\" class=\"langsam\">langsamer</text>"
             "<text x=\"4\" y=\"" << Coordinate(kBarZero + kBarHalfHeight * 0.75 + 4) << "\" class=\"schnell\">schneller</text>\n";
 }
