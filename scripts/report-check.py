@@ -259,7 +259,7 @@ def check_pdf(checks, pdf):
     for index, page in enumerate(pages, 1):
         open_chart = False
         for mark in marks.finditer(page):
-            top = mark.group(0).startswith("Abweichung")
+            top = mark.group(0) == "Abweichung in Sek."
             if top == open_chart:
                 cut.append(f"page {index}")
             open_chart = top
