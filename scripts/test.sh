@@ -12,6 +12,9 @@ bash scripts/build.sh
 echo "== unit tests"
 ctest --test-dir build/host --output-on-failure -j2
 
+echo "== the Auswertung page in headless Chromium, and printed to A4"
+bash scripts/test-report.sh build/host
+
 echo "== unit tests and fuzz targets under the sanitizers (clang)"
 bash scripts/test-sanitized.sh 20
 
