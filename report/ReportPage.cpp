@@ -352,7 +352,7 @@ void WriteTrend(Html& html, const SessionLog& log) {
         return;
     }
     const int scaleTop = ScaleTop(top, 10);
-    constexpr double kLeft = 60, kRight = 680, kTop = 20, kBottom = 190;
+    constexpr double kLeft = 60, kRight = 660, kTop = 20, kBottom = 190;
     const auto xOf = [&](size_t i) {
         return numbers.size() == 1 ? (kLeft + kRight) / 2 : kLeft + (kRight - kLeft) * i / (numbers.size() - 1);
     };

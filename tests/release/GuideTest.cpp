@@ -20,6 +20,7 @@
 #include "engine/SoundFiles.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
+#include "report/Report.h"
 #include "settings/Settings.h"
 #include "ui/res/version.h"
 
@@ -83,9 +84,13 @@ TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
 
 TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     for (const char* file : {kSettingsFileName, kLogFileName, kTakeTimeSound, kLastSecondsSound,
-                             kSetTimeSound, kJournalFileName, kJournalSetAsideName}) {
+                             kSetTimeSound, kJournalFileName, kJournalSetAsideName, kReportPageName}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
+}
+
+TEST_F(GuideTest, NamesTheSystemMenuItemOfThePage) {
+    EXPECT_TRUE(Says(std::string("steht \"") + kReportMenuText + "\"")) << kReportMenuText;
 }
 
 TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {
