@@ -80,6 +80,7 @@ void CheckWindowPlacement(TestRun& run, const std::wstring& exe);       // Place
 void CheckAboutLinks(TestRun& run, const std::wstring& exe);            // Links.cpp
 void CheckHighDpi(TestRun& run, const std::wstring& exe);               // Dpi.cpp
 void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe);  // TakeKeys.cpp
+void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
 
 // Checks of the main window that hold in every start (Startup.cpp).
 void CheckSecondsBarFrame(TestRun& run);

@@ -53,6 +53,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
+    {L"report-menu", CheckReportMenu},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
