@@ -51,30 +51,27 @@ protected:
     int_type overflow(int_type c) override { return ++bytes, c; }
 };
 
-void ReportPage(benchmark::State& state) {
-    const std::string log = LogOf(state.range(0));
-    CountingSink sink;
-    std::ostream page(&sink);
-    for (auto _ : state) {
-        std::istringstream in(log);
-        WriteReportPage(ReadSessionLog(in), page);
-    }
-    state.counters["page_MB"] = static_cast<double>(sink.bytes) / state.iterations() / 1e6;
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(ReportPage)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+void MakePage(std::istream& log, std::ostream& page) { WriteReportPage(ReadSessionLog(log), page); }
 
-void ReportPageReference(benchmark::State& state) {
+void CopyLines(std::istream& log, std::ostream& page) {
+    for (std::string line; std::getline(log, line);) page << line << '\n';
+}
+
+void PageOfLog(benchmark::State& state, void (*make)(std::istream&, std::ostream&)) {
     const std::string log = LogOf(state.range(0));
     CountingSink sink;
     std::ostream page(&sink);
     for (auto _ : state) {
         std::istringstream in(log);
-        for (std::string line; std::getline(in, line);) page << line << '\n';
+        make(in, page);
     }
+    state.counters["page_MB"] = static_cast<double>(sink.bytes) / static_cast<double>(state.iterations()) / 1e6;
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ReportPageReference)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(PageOfLog, page, MakePage)
+    ->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(PageOfLog, reference_copy, CopyLines)
+    ->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace lapwatch

@@ -12,6 +12,7 @@
 #include "report/Report.h"
 #include "report/ReportPage.h"
 #include "tests/support/TrialFixture.h"
+#include "tests/support/WorkedExampleLog.h"
 
 namespace lapwatch::test {
 namespace {
@@ -21,28 +22,8 @@ std::string Header(const char* date) {
            " Uhr  ---------------------\r\n";
 }
 
-// Set time 1 with 1A to 3A, set time 2 with 1B to 3B and the summary, in the log's bytes.
-std::string CompleteSession(const char* date) {
-    return Header(date) +
-           "Einf\xFChrungsrunde: 14:05.37\r\n"
-           "Setzzeit 1:       12:48.20\r\n"
-           "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
-           "Best\xE4tigung 2A:   12:47.90 (Strafpunkte: 3.0 Pkt.) (Zeitabweichung: -0.30 Sek.)\r\n"
-           "Best\xE4tigung 3A:   12:48.20 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
-           "Tankrunde 1+2:    27:13.44\r\n"
-           "Setzzeit 2:       12:55.10\r\n"
-           "Best\xE4tigung 1B:   12:55.61 (Strafpunkte: 5.1 Pkt.) (Zeitabweichung: +0.51 Sek.)\r\n"
-           "Best\xE4tigung 2B:   12:54.98 (Strafpunkte: 1.2 Pkt.) (Zeitabweichung: -0.12 Sek.)\r\n"
-           "Best\xE4tigung 3B:   12:55.10 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
-           "Auslaufrunde:     15:02.03\r\n"
-           "\r\n"
-           "Strafpunkte Gesamt:    17.8 Pkt.\r\n"
-           "Zeitabweichung Gesamt: 1.78 Sek.\r\n"
-           "Gesamtzeit:            02h:39m:14s\r\n"
-           "Durchschnitt:          97.0 km/h\r\n"
-           "Roaming-Durchschnitt:  85.7 km/h\r\n"
-           "---------------------------------- Session Ende -----------------------------------\r\n";
-}
+// The worked example's session, started at another time.
+std::string CompleteSession(const char* date) { return Header(date) + kWorkedExampleLines; }
 
 std::string PageOf(const std::string& logText) {
     std::istringstream in(logText);
