@@ -84,6 +84,12 @@ void ToCp1252(std::string& line) {
     line = WideToCp1252(wide);
 }
 
+// Wide enough for anything the program writes (a deviation of an hour, the
+// penalty total of six such laps), narrow enough that no value overflows.
+constexpr size_t kWholeDigits = 7;
+constexpr size_t kMinuteDigits = 5;
+constexpr size_t kDateDigits = 4;
+
 // Reads a line of the log's fixed formats from left to right.
 class Scanner {
 public:
@@ -99,27 +105,28 @@ public:
         while (m_at < m_text.size() && m_text[m_at] == ' ') ++m_at;
         return m_at > start;
     }
-    // Digits, as many as given or, with maxDigits 0, one to nine.
-    bool Number(int& value, int digits = 0) {
+    // From least to most digits; no more are read, so a longer number leaves a
+    // digit that the next part of the line does not accept.
+    bool Number(int& value, size_t least, size_t most) {
         const size_t start = m_at;
-        const size_t most = digits ? digits : 9;
         value = 0;
         while (m_at < m_text.size() && m_at - start < most && m_text[m_at] >= '0' && m_text[m_at] <= '9')
             value = value * 10 + (m_text[m_at++] - '0');
-        return m_at > start && (!digits || m_at - start == static_cast<size_t>(digits));
+        return m_at - start >= least;
     }
+    bool Digits(int& value, size_t count) { return Number(value, count, count); }
     // The header prints an unknown hour and minute as -1.
     bool SignedNumber(int& value) {
         const bool negative = Literal("-");
-        if (!Number(value)) return false;
+        if (!Number(value, 1, 2)) return false;
         if (negative) value = -value;
         return true;
     }
     // A whole and a fraction of the given number of digits, in units of the fraction.
-    bool Decimal(int& value, int fractionDigits) {
+    bool Decimal(int& value, size_t fractionDigits) {
         int whole = 0;
         int fraction = 0;
-        if (!Number(whole) || !Literal(".") || !Number(fraction, fractionDigits)) return false;
+        if (!Number(whole, 1, kWholeDigits) || !Literal(".") || !Digits(fraction, fractionDigits)) return false;
         value = whole * (fractionDigits == 1 ? 10 : 100) + fraction;
         return true;
     }
@@ -139,8 +146,9 @@ std::optional<LocalDateTime> HeaderOf(std::string_view line) {
     Scanner scan(line);
     LocalDateTime start;
     const bool ok = scan.Literal(kHeaderFrame) && scan.Blanks() && scan.Literal("Start Session:") && scan.Blanks() &&
-                    scan.Number(start.day) && scan.Literal(".") && scan.Number(start.month) && scan.Literal(".") &&
-                    scan.Number(start.year) && scan.Blanks() && scan.Literal(",") && scan.Blanks() &&
+                    scan.Number(start.day, 1, kDateDigits) && scan.Literal(".") &&
+                    scan.Number(start.month, 1, kDateDigits) && scan.Literal(".") &&
+                    scan.Number(start.year, 1, kDateDigits) && scan.Blanks() && scan.Literal(",") && scan.Blanks() &&
                     scan.SignedNumber(start.hour) && scan.Literal(":") && scan.SignedNumber(start.minute) &&
                     scan.Blanks() && scan.Literal("Uhr") && scan.Blanks() && scan.Literal(kHeaderFrame) && scan.End();
     if (!ok) return std::nullopt;
@@ -153,8 +161,8 @@ bool SegmentTime(Scanner& scan, int& hundredths) {
     int minutes = 0;
     int seconds = 0;
     int fraction = 0;
-    if (!scan.Number(minutes) || !scan.Literal(":") || !scan.Number(seconds, 2) || !scan.Literal(".") ||
-        !scan.Number(fraction, 2) || seconds > 59)
+    if (!scan.Number(minutes, 1, kMinuteDigits) || !scan.Literal(":") || !scan.Digits(seconds, 2) ||
+        !scan.Literal(".") || !scan.Digits(fraction, 2) || seconds > 59)
         return false;
     hundredths = (minutes * 60 + seconds) * 100 + fraction;
     return true;
@@ -208,8 +216,8 @@ bool IsDeviationTotal(Scanner& scan) {
 
 bool IsSessionTime(Scanner& scan) {
     int part = 0;
-    return scan.Number(part) && scan.Literal("h:") && scan.Number(part, 2) && scan.Literal("m:") &&
-           scan.Number(part, 2) && scan.Literal("s");
+    return scan.Number(part, 1, kWholeDigits) && scan.Literal("h:") && scan.Digits(part, 2) &&
+           scan.Literal("m:") && scan.Digits(part, 2) && scan.Literal("s");
 }
 
 struct SummaryLineFormat {

@@ -222,8 +222,10 @@ const BrokenLog kBrokenLogs[] = {
     {"values out of shape",
      std::string(kSession) + "Setzzeit 2:       12:61.10\r\n"
                              "Best\xE4tigung 1B:   12:55.61 (Strafpunkte: 5.1 Pkt.) (Zeitabweichung: =0.51 Sek.)\r\n"
-                             "Durchschnitt:          schnell\r\nTankrunde 1+2:    27:13.44 extra\r\n",
-     1, 4, 3, SessionEnd::CutOff},
+                             "Durchschnitt:          schnell\r\nTankrunde 1+2:    27:13.44 extra\r\n"
+                             "Auslaufrunde:     999999999:00.00\r\n"
+                             "Best\xE4tigung 2A:   12:47.90 (Strafpunkte: 99999999999.0 Pkt.) (Zeitabweichung: -0.30 Sek.)\r\n",
+     1, 6, 3, SessionEnd::CutOff},
     {"lines outside any session", std::string(kSession) + kEnd + "Setzzeit 1:       12:48.20\r\n" +
                                       "Strafpunkte Gesamt:    8.5 Pkt.\r\n" + kEnd,
      1, 4, 3, SessionEnd::Complete},
