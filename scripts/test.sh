@@ -27,7 +27,7 @@ bash scripts/test-static-link.sh build/win build/win32
 # One virtual display and Wine prefix for every test under Wine.
 source scripts/wine-env.sh
 
-echo "== the session log's bytes from both builds"
+echo "== the session log's bytes, and the page of it, from both builds"
 bash scripts/test-log-bytes.sh build/host build/win
 
 echo "== Windows programs under Wine"
