@@ -224,11 +224,10 @@ def check_bars(checks, number, shown, deviations):
         if deviation != 0 and abs(edge - shown["zero"]) > 1:
             problems.append(f"{bar['lap']} does not stand on the zero line on its side")
     checks.check(not problems, name + "bar heights on the labelled scale, slow up, fast down", "; ".join(problems))
-    fills = {d > 0: b["fill"] for b, d in zip(bars, deviations) if d != 0}
     fast = {b["fill"] for b, d in zip(bars, deviations) if d < 0}
     slow = {b["fill"] for b, d in zip(bars, deviations) if d > 0}
     checks.check(len(fast) <= 1 and len(slow) <= 1 and not (fast & slow), name + "one colour fast, one slow",
-                 str(fills))
+                 f"fast {fast}, slow {slow}")
 
 
 def check_page(checks, page):
