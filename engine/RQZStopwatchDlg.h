@@ -162,6 +162,12 @@ public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
     void OnBnClickedLogDelete();
 
+public:  // ---- report/ReportCommand.cpp ----
+    // The page of the log ("Auswertung"), opened in the browser. Not offered
+    // while a session runs: the log is still being written.
+    bool IsReportOffered() const { return m_nCurLap == 0; }
+    void OnReport();
+
 private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);

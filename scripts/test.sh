@@ -12,6 +12,9 @@ bash scripts/build.sh
 echo "== unit tests"
 ctest --test-dir build/host --output-on-failure -j2
 
+echo "== the Auswertung page in headless Chromium, and printed to A4"
+bash scripts/test-report.sh build/host
+
 echo "== unit tests and fuzz targets under the sanitizers (clang)"
 bash scripts/test-sanitized.sh 20
 
@@ -24,7 +27,7 @@ bash scripts/test-static-link.sh build/win build/win32
 # One virtual display and Wine prefix for every test under Wine.
 source scripts/wine-env.sh
 
-echo "== the session log's bytes from both builds"
+echo "== the session log's bytes, and the page of it, from both builds"
 bash scripts/test-log-bytes.sh build/host build/win
 
 echo "== Windows programs under Wine"

@@ -7,7 +7,9 @@
 #include <cwchar>
 #include <string>
 
+#include "engine/Cp1252.h"
 #include "engine/TrialLimits.h"
+#include "report/Report.h"
 #include "ui/AboutDlg.h"
 #include "ui/res/resource.h"
 
@@ -17,6 +19,7 @@ namespace {
 // The About entry of the system menu; the system uses the low four bits of a
 // system command itself.
 constexpr UINT kSysCommandAbout = 16;
+constexpr UINT kSysCommandReport = 32;
 constexpr UINT kSysCommandMask = 0xFFF0;
 
 // The millisecond clock's resolution while the window lives.
@@ -151,7 +154,7 @@ bool MainDialog::OnInit() {
 }
 
 bool MainDialog::SetUp() {
-    AddAboutToSystemMenu();
+    AddSystemMenuItems();
     SetWindowIcons();
     timeBeginPeriod(kClockResolutionMs);
     SetStartButtonIcon();
@@ -165,7 +168,7 @@ bool MainDialog::SetUp() {
     return true;
 }
 
-void MainDialog::AddAboutToSystemMenu() {
+void MainDialog::AddSystemMenuItems() {
     const HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
     if (!systemMenu) return;
     const wchar_t* text = nullptr;
@@ -174,6 +177,7 @@ void MainDialog::AddAboutToSystemMenu() {
     if (length <= 0) return;
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(systemMenu, MF_STRING, kSysCommandAbout, std::wstring(text, length).c_str());
+    AppendMenuW(systemMenu, MF_STRING, kSysCommandReport, Cp1252ToWide(kReportMenuText).c_str());
 }
 
 void MainDialog::SetWindowIcons() {
@@ -273,9 +277,23 @@ bool MainDialog::OnClose() {
 }
 
 bool MainDialog::OnSysCommand(WPARAM command) {
-    if ((command & kSysCommandMask) != kSysCommandAbout) return false;
-    OnBnClickedAbout();
-    return true;
+    switch (command & kSysCommandMask) {
+    case kSysCommandAbout:
+        OnBnClickedAbout();
+        return true;
+    case kSysCommandReport:
+        m_core.OnReport();
+        return true;
+    }
+    return false;
+}
+
+// The system menu is about to open: "Auswertung" is offered only while no session runs.
+INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENUPOPUP && HIWORD(lParam))
+        EnableMenuItem(reinterpret_cast<HMENU>(wParam), kSysCommandReport,
+                       MF_BYCOMMAND | (m_core.IsReportOffered() ? MF_ENABLED : MF_GRAYED));
+    return Dialog::OnMessage(message, wParam, lParam);
 }
 
 // Minimised, the window shows its icon centred.

@@ -34,12 +34,13 @@ private:
     void OnTimer(UINT_PTR timerId) override;
     bool OnClose() override;
     bool OnSysCommand(WPARAM command) override;
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnPaint() override;
     HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
     HICON OnQueryDragIcon() override { return m_hIcon; }
     bool PreTranslateMessage(MSG& message) override;
 
-    void AddAboutToSystemMenu();
+    void AddSystemMenuItems();
     void SetWindowIcons();
     void SetStartButtonIcon();
     void SetUpSecondsBar();

@@ -4,37 +4,12 @@
 #include <functional>
 
 #include "tests/support/TrialFixture.h"
+#include "tests/support/WorkedExampleLog.h"
 
 namespace lapwatch::test {
 namespace {
 
 const char kLoggingOn[] = "[init]\r\nlogging=1\r\nkeylock=0\r\nhundredth=1";
-
-// The session of 5 July 2011, 09:42, as the file holds it.
-const char kWorkedExample[] =
-    "\r\n"
-    "---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n"
-    "Einf\xFChrungsrunde: 14:05.37\r\n"
-    "Setzzeit 1:       12:48.20\r\n"
-    "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
-    "Best\xE4tigung 2A:   12:47.90 (Strafpunkte: 3.0 Pkt.) (Zeitabweichung: -0.30 Sek.)\r\n"
-    "Best\xE4tigung 3A:   12:48.20 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
-    "Tankrunde 1+2:    27:13.44\r\n"
-    "Setzzeit 2:       12:55.10\r\n"
-    "Best\xE4tigung 1B:   12:55.61 (Strafpunkte: 5.1 Pkt.) (Zeitabweichung: +0.51 Sek.)\r\n"
-    "Best\xE4tigung 2B:   12:54.98 (Strafpunkte: 1.2 Pkt.) (Zeitabweichung: -0.12 Sek.)\r\n"
-    "Best\xE4tigung 3B:   12:55.10 (Strafpunkte: 0.0 Pkt.) (Zeitabweichung: =0.00 Sek.)\r\n"
-    "Auslaufrunde:     15:02.03\r\n"
-    "\r\n"
-    "Strafpunkte Gesamt:    17.8 Pkt.\r\n"
-    "Zeitabweichung Gesamt: 1.78 Sek.\r\n"
-    "Gesamtzeit:            02h:39m:14s\r\n"
-    "Durchschnitt:          97.0 km/h\r\n"
-    "Roaming-Durchschnitt:  85.7 km/h\r\n"
-    "---------------------------------- Session Ende -----------------------------------\r\n";
-
-const char kHeaderOf5July[] =
-    "\r\n---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n";
 
 class SessionLogTest : public TrialTest {
 protected:
@@ -50,14 +25,14 @@ protected:
 
 TEST_F(SessionLogTest, ACompleteTrialAppendsItsTwentyLines) {
     PressTrial();
-    EXPECT_EQ(Log(), kWorkedExample);
+    EXPECT_EQ(Log(), kWorkedExampleLog);
     EXPECT_EQ(dlg.m_bLogOpen, 0);
 }
 
 TEST_F(SessionLogTest, SessionsAreAppendedOneAfterAnother) {
     WriteFile("RQZ_Logfile.txt", "earlier sessions\r\n");
     PressTrial();
-    EXPECT_EQ(Log(), std::string("earlier sessions\r\n") + kWorkedExample);
+    EXPECT_EQ(Log(), std::string("earlier sessions\r\n") + kWorkedExampleLog);
 }
 
 TEST_F(SessionLogTest, ASessionStoppedInSegment5KeepsItsLinesAndTheNextFollows) {
@@ -67,7 +42,7 @@ TEST_F(SessionLogTest, ASessionStoppedInSegment5KeepsItsLinesAndTheNextFollows) 
     platform.SetLocalTime({6, 7, 2011, 10, 5});
     PressLaps({1000, 845370});
 
-    EXPECT_EQ(Log(), std::string(kHeaderOf5July) +
+    EXPECT_EQ(Log(), kWorkedExampleHeader +
                          "Einf\xFChrungsrunde: 14:05.37\r\n"
                          "Setzzeit 1:       12:48.20\r\n"
                          "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n"
@@ -100,7 +75,7 @@ TEST_F(SessionLogTest, ACorrectedLapGetsASecondLineAndTheAveragesReadNotAvailabl
 TEST_F(SessionLogTest, EveryCompletedLineIsOnDiskAtOnce) {
     PressTrial(3);
     const std::string whileOpen = Log();
-    EXPECT_EQ(whileOpen, std::string(kHeaderOf5July) +
+    EXPECT_EQ(whileOpen, kWorkedExampleHeader +
                              "Einf\xFChrungsrunde: 14:05.37\r\n"
                              "Setzzeit 1:       12:48.20\r\n"
                              "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n");
@@ -111,7 +86,7 @@ TEST_F(SessionLogTest, ClosingTheProgramClosesTheLogWithoutSummary) {
     PressTrial(2);
     EXPECT_TRUE(dlg.ConfirmExit());
     EXPECT_EQ(dlg.m_bLogOpen, 0);
-    EXPECT_EQ(Log(), std::string(kHeaderOf5July) +
+    EXPECT_EQ(Log(), kWorkedExampleHeader +
                          "Einf\xFChrungsrunde: 14:05.37\r\n"
                          "Setzzeit 1:       12:48.20\r\n");
 }
@@ -226,7 +201,7 @@ TEST_F(SessionLogOffTest, TheCheckBoxSwitchesLoggingForTheNextSession) {
     platform.SetCheck(kIdLogging, 1);
     dlg.OnBnClickedLogging();
     PressTrial();
-    EXPECT_EQ(Log(), kWorkedExample);
+    EXPECT_EQ(Log(), kWorkedExampleLog);
 }
 
 }  // namespace

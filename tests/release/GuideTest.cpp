@@ -23,6 +23,7 @@
 #include "engine/TrialLimits.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
+#include "report/Report.h"
 #include "settings/Settings.h"
 #include "ui/res/version.h"
 
@@ -89,7 +90,8 @@ TEST_F(GuideTest, NamesTheVersionOfTheVersionBlock) {
 TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     for (const std::string& file : {std::string(kSettingsFileName), std::string(kLogFileName),
                                     std::string(kTakeTimeSound), std::string(kLastSecondsSound),
-                                    std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1)}) {
+                                    std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1),
+                                    std::string(kReportPageName)}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
 }
@@ -100,6 +102,10 @@ TEST_F(GuideTest, SaysHowASetAsideJournalIsBroughtBack) {
     EXPECT_TRUE(Says(SetAsideName(2) + ", " + SetAsideName(3) + " ")) << "the numbered names";
     EXPECT_TRUE(Says(std::string("\r\n") + kJournalFileName + " umbenennen")) << "renamed back";
     EXPECT_TRUE(Says("Ja (vorgew\xE4hlt, auch mit der Leertaste)")) << "Yes is the resume question's default";
+}
+
+TEST_F(GuideTest, NamesTheSystemMenuItemOfThePage) {
+    EXPECT_TRUE(Says(std::string("steht \"") + kReportMenuText + "\"")) << kReportMenuText;
 }
 
 TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {

@@ -12,7 +12,9 @@ namespace lapwatch::uitest {
 
 namespace {
 
-constexpr wchar_t kCommandKey[] = L"Software\\Classes\\https\\shell\\open\\command";
+constexpr wchar_t kClasses[] = L"Software\\Classes\\";
+constexpr wchar_t kOpenCommand[] = L"\\shell\\open\\command";
+constexpr wchar_t kHtmlClass[] = L"htmlfile";
 constexpr wchar_t kRecorderName[] = L"lapwatch-launch-recorder.exe";
 
 std::filesystem::path RecorderPath() {
@@ -21,18 +23,18 @@ std::filesystem::path RecorderPath() {
     return std::filesystem::path(driver).parent_path() / kRecorderName;
 }
 
-std::optional<std::wstring> ReadCommand() {
+std::optional<std::wstring> ReadValue(const std::wstring& key) {
     wchar_t value[1024] = {};
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr, RRF_RT_REG_SZ, nullptr, value,
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
                      &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(value);
 }
 
-bool WriteCommand(const std::wstring& command) {
-    return RegSetKeyValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr, REG_SZ, command.c_str(),
-                           static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) ==
+bool WriteValue(const std::wstring& key, const std::wstring& value) {
+    return RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
            ERROR_SUCCESS;
 }
 
@@ -51,19 +53,27 @@ bool RecorderRunning() {
 
 }  // namespace
 
-BrowserStandIn::BrowserStandIn(const std::wstring& recordFile)
-    : m_recordFile(recordFile), m_previousCommand(ReadCommand()) {
+BrowserStandIn::BrowserStandIn(const std::wstring& recordFile, Opens opens) : m_recordFile(recordFile) {
     const std::filesystem::path recorder = RecorderPath();
+    const std::wstring command = L"\"" + recorder.wstring() + L"\" \"" + recordFile + L"\" \"%1\"";
+    const std::wstring openedClass = opens == Opens::HtmlFiles ? kHtmlClass : L"https";
     m_installed = std::filesystem::exists(recorder) &&
-                  WriteCommand(L"\"" + recorder.wstring() + L"\" \"" + recordFile + L"\" \"%1\"");
+                  (opens != Opens::HtmlFiles || Set(std::wstring(kClasses) + L".html", kHtmlClass)) &&
+                  Set(kClasses + openedClass + kOpenCommand, command);
+}
+
+bool BrowserStandIn::Set(const std::wstring& key, const std::wstring& value) {
+    m_settings.push_back({key, ReadValue(key)});
+    return WriteValue(key, value);
 }
 
 BrowserStandIn::~BrowserStandIn() {
-    if (!m_installed) return;
-    if (m_previousCommand)
-        WriteCommand(*m_previousCommand);
-    else
-        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kCommandKey, nullptr);
+    for (const Setting& setting : m_settings) {
+        if (setting.previous)
+            WriteValue(setting.key, *setting.previous);
+        else
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, setting.key.c_str(), nullptr);
+    }
 }
 
 std::vector<std::wstring> BrowserStandIn::Launches() const {

@@ -1,9 +1,10 @@
 #pragma once
-// While it lives, https addresses that a program opens through the shell go to
-// lapwatch-launch-recorder.exe (built beside the driver), which writes each to
-// a file instead of showing it: the launches of a link can be counted and read.
-// Wine's shell looks the program up under HKEY_CLASSES_ROOT\https\shell\open\command
-// of the prefix; the value there before is put back at the end.
+// While it lives, https addresses or .html files that a program opens through
+// the shell go to lapwatch-launch-recorder.exe (built beside the driver), which
+// writes each to a file instead of showing it: the launches can be counted and
+// read. Wine's shell looks the program up under HKEY_CLASSES_ROOT\https\shell\open\command
+// of the prefix, and for a file under the class that its extension names; the
+// values there before are put back at the end.
 
 #include <windows.h>
 
@@ -15,7 +16,8 @@ namespace lapwatch::uitest {
 
 class BrowserStandIn {
 public:
-    explicit BrowserStandIn(const std::wstring& recordFile);
+    enum class Opens { HttpsAddresses, HtmlFiles };
+    explicit BrowserStandIn(const std::wstring& recordFile, Opens opens = Opens::HttpsAddresses);
     ~BrowserStandIn();
     BrowserStandIn(const BrowserStandIn&) = delete;
     BrowserStandIn& operator=(const BrowserStandIn&) = delete;
@@ -27,8 +29,15 @@ public:
     bool WaitUntilAllWritten() const;
 
 private:
+    // A registry value of HKEY_LOCAL_MACHINE, set while the stand-in lives.
+    struct Setting {
+        std::wstring key;
+        std::optional<std::wstring> previous;
+    };
+    bool Set(const std::wstring& key, const std::wstring& value);
+
     std::wstring m_recordFile;
-    std::optional<std::wstring> m_previousCommand;
+    std::vector<Setting> m_settings;
     bool m_installed = false;
 };
 

@@ -73,6 +73,7 @@ void CheckHighDpi(TestRun& run, const std::wstring& exe);               // Dpi.c
 void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe);  // TakeKeys.cpp
 void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe);      // WaitingTimeResume.cpp
 void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // SoundsMissing.cpp
+void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
 
 // Checks of the main window that hold in every start (Startup.cpp).
 void CheckSecondsBarFrame(TestRun& run);

@@ -58,6 +58,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"close-resume-space", CheckCloseMidSessionAndResumeWithSpace},
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
     {L"sound-missing", CheckMissingSoundNamed},
+    {L"report-menu", CheckReportMenu},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,

@@ -1,0 +1,22 @@
+#pragma once
+// Writing the page of a log to a file: for the command-line tool and for the
+// window's system menu, which then opens it in the browser.
+
+#include <string>
+
+namespace lapwatch {
+
+extern const char kReportPageName[];  // next to the log, in the working folder
+extern const char kReportMenuText[];
+
+struct ReportOutcome {
+    enum Result { Written, LogMissing, PageNotWritten } result;
+    long sessions = 0;
+    long unreadLines = 0;
+};
+
+ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath);
+// What the operator is told, in Windows-1252: the page written, or why not.
+std::string ReportOutcomeText(const ReportOutcome& outcome, const std::string& logPath, const std::string& pagePath);
+
+}  // namespace lapwatch

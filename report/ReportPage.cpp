@@ -1,0 +1,478 @@
+#include "report/ReportPage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/Cp1252.h"
+#include "engine/Format.h"
+
+namespace lapwatch {
+
+const ConfirmationLapName kConfirmationLapNames[kConfirmationLapCount] = {
+    {3, "1A", 2}, {4, "2A", 2}, {5, "3A", 2}, {8, "1B", 7}, {9, "2B", 7}, {10, "3B", 7},
+};
+
+namespace {
+
+constexpr int kLapsPerHalf = 3;
+
+// Nothing is loaded and nothing runs, even if markup should ever slip through.
+const char kPageStart[] =
+    "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<title>RQZ-Auswertung</title>\n<style>\n"
+    "@page { size: A4; margin: 14mm; }\n"
+    "body { font-family: 'Liberation Sans', Arial, sans-serif; color: #111; max-width: 180mm; margin: 1em auto;"
+    " padding: 0 1em; -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n"
+    "h1 { font-size: 1.6em; margin-bottom: 0.2em; } h2 { font-size: 1.25em; margin-top: 1.6em; }"
+    " h3 { font-size: 1.05em; margin: 0 0 0.3em; }\n"
+    "h2, h3 { break-after: avoid; }\n"
+    "table { border-collapse: collapse; margin: 0.4em 0; font-size: 0.9em; }\n"
+    "th, td { border-bottom: 1px solid #ccc; padding: 0.15em 0.6em; text-align: left; }\n"
+    "td.zahl, th.zahl { text-align: right; font-variant-numeric: tabular-nums; }\n"
+    "figure, table, svg, tr, .kopf { break-inside: avoid; }\n"
+    "figure { margin: 0.6em 0; } figcaption { font-size: 0.85em; color: #333; }\n"
+    "svg { display: block; width: 100%; height: auto; }\n"
+    "svg text { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 11px; fill: #222; }\n"
+    ".sitzung { border-top: 2px solid #444; padding-top: 0.6em; margin-top: 1.2em; break-inside: avoid; }\n"
+    ".diagramm { max-width: 125mm; }\n"
+    ".schnell { fill: #1565c0; color: #1565c0; } .langsam { fill: #c62828; color: #c62828; }\n"
+    ".genau { stroke: #222; stroke-width: 2; } .achse { stroke: #222; stroke-width: 1; }\n"
+    ".raster { stroke: #bbb; stroke-width: 0.5; } .trennung { stroke: #888; stroke-dasharray: 3 3; }\n"
+    ".linie { fill: none; stroke: #1565c0; stroke-width: 1.5; } .punkt { fill: #1565c0; }\n"
+    ".zustand { font-weight: bold; } .offen { color: #b45309; }\n"
+    ".warnung { color: #b45309; font-weight: bold; }\n"
+    ".legende span { display: inline-block; width: 0.8em; height: 0.8em; margin: 0 0.3em 0 0.8em;"
+    " vertical-align: -0.05em; background: currentColor; }\n"
+    "table.gleichmaessigkeit td { white-space: nowrap; }\n"
+    "code { font-size: 0.85em; white-space: pre-wrap; word-break: break-all; }\n"
+    "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 10pt; } }\n"
+    "</style>\n</head>\n<body>\n";
+
+const char kPageEnd[] = "</body>\n</html>\n";
+
+const char kNoValue[] = "\xE2\x80\x93";  // en dash, UTF-8
+
+// The page is built in a buffer that goes out piece by piece.
+class Html {
+public:
+    explicit Html(std::ostream& out) : m_out(out) {}
+    ~Html() { Flush(); }
+
+    Html& operator<<(std::string_view markup) {
+        m_text += markup;
+        return *this;
+    }
+    Html& operator<<(long number) {
+        m_text += std::to_string(number);
+        return *this;
+    }
+    // A text of the log, in Windows-1252: escaped, and any control character shown as a replacement.
+    Html& Text(std::string_view cp1252) {
+        for (char c : Cp1252ToUtf8(std::string(cp1252))) Escape(c);
+        return *this;
+    }
+    void Flush() {
+        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.clear();
+    }
+
+private:
+    void Escape(char c) {
+        switch (c) {
+        case '&': m_text += "&amp;"; return;
+        case '<': m_text += "&lt;"; return;
+        case '>': m_text += "&gt;"; return;
+        case '"': m_text += "&quot;"; return;
+        case '\'': m_text += "&#39;"; return;
+        default:
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+                m_text += "\xEF\xBF\xBD";
+            else
+                m_text += c;
+        }
+    }
+
+    std::ostream& m_out;
+    std::string m_text;
+};
+
+// ---- numbers as the log writes them ----
+
+std::string LapTimeText(int hundredths) {
+    return TimeText(hundredths / 6000, (hundredths / 100) % 60, hundredths % 100);
+}
+
+std::string DeviationText(int deviation) {
+    const int magnitude = std::abs(deviation);
+    const char sign = deviation > 0 ? '+' : deviation < 0 ? '-' : '=';
+    return Format("%c%d.%02d", sign, magnitude / 100, magnitude % 100);
+}
+
+std::string PenaltyText(int tenths) { return Format("%d.%d", tenths / 10, tenths % 10); }
+
+std::string SecondsText(double hundredths) { return Format("%.2f", hundredths / 100.0); }
+
+const char* DeviationClass(int deviation) { return deviation > 0 ? "langsam" : deviation < 0 ? "schnell" : "genau"; }
+
+std::string DateText(const LoggedSession& session) {
+    const LocalDateTime& at = session.start;
+    if (!session.HasKnownStart()) return "Datum unbekannt";
+    return Format("%02d.%02d.%d, %02d:%02d Uhr", at.day, at.month, at.year, at.hour, at.minute);
+}
+
+std::string ShortDateText(const LoggedSession& session) {
+    if (!session.HasKnownStart()) return "?";
+    return Format("%02d.%02d.%02d", session.start.day, session.start.month, session.start.year % 100);
+}
+
+// "Einführungsrunde" from "Einführungsrunde: ", in Windows-1252.
+std::string SegmentName(int number) {
+    std::string_view label = SegmentNo(number).logLabel;
+    label = label.substr(0, label.find(':'));
+    return std::string(label);
+}
+
+std::string CountText(long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least the value and the floor.
+int ScaleTop(long value, int floor) {
+    static const int kSteps[] = {10, 20, 25, 50};
+    for (long power = 1;; power *= 10)
+        for (int step : kSteps)
+            if (step * power >= std::max<long>(value, floor)) return static_cast<int>(step * power);
+}
+
+std::string Coordinate(double value) { return Format("%.1f", value); }
+
+// ---- the parts of one session ----
+
+struct SessionContext {
+    const LoggedSession& session;
+    long number;  // 1 for the first session in the file
+};
+
+void WriteSessionHeading(Html& html, const SessionContext& context) {
+    const LoggedSession& session = context.session;
+    html << "<div class=\"kopf\"><h3>Sitzung " << context.number << ": " << DateText(session) << "</h3>\n"
+         << "<p class=\"zustand";
+    switch (session.end) {
+    case SessionEnd::Complete:
+        html << "\">Vollst\xC3\xA4ndig";
+        break;
+    case SessionEnd::Abandoned:
+        html << " offen\">Nicht beendet";
+        break;
+    case SessionEnd::CutOff:
+        html << " offen\">Nicht beendet, das Log endet hier";
+        break;
+    }
+    if (session.end != SessionEnd::Complete) {
+        const int last = session.LastSegment();
+        html << (last == 0 ? std::string(" (keine Zeit genommen)") : " (Zeiten bis ");
+        if (last != 0) html.Text(SegmentName(last)) << ")";
+    }
+    html << "</p></div>\n";
+}
+
+void WriteSegmentRow(Html& html, int number, const std::optional<LoggedSegment>& segment) {
+    html << "<tr><td>";
+    html.Text(SegmentName(number)) << "</td>";
+    if (!segment) {
+        html << "<td class=\"zahl\">" << kNoValue << "</td><td></td><td></td></tr>\n";
+        return;
+    }
+    html << "<td class=\"zahl\">" << LapTimeText(segment->hundredths);
+    for (int earlier : segment->replaced) html << " <small>(korrigiert, zuvor " << LapTimeText(earlier) << ")</small>";
+    html << "</td>";
+    if (SegmentNo(number).kind == SegmentKind::Confirmation)
+        html << "<td class=\"zahl " << DeviationClass(segment->deviation) << "\">" << DeviationText(segment->deviation)
+             << "</td><td class=\"zahl\">" << PenaltyText(segment->penaltyTenths) << "</td>";
+    else
+        html << "<td></td><td></td>";
+    html << "</tr>\n";
+}
+
+void WriteSegmentTable(Html& html, const SessionContext& context) {
+    html << "<table class=\"segmente\"><thead><tr><th>Segment</th><th class=\"zahl\">Zeit</th>"
+            "<th class=\"zahl\">Abweichung (Sek.)</th><th class=\"zahl\">Strafpunkte</th></tr></thead><tbody>\n";
+    for (int number = 1; number <= kSegmentCount; ++number)
+        WriteSegmentRow(html, number, context.session.Segment(number));
+    html << "</tbody></table>\n";
+}
+
+// ---- the bar chart of the six deviations ----
+
+// Plot area of the chart, in its own units.
+constexpr double kBarLeft = 112;
+constexpr double kBarRight = 470;
+constexpr double kBarZero = 100;
+constexpr double kBarHalfHeight = 75;
+constexpr double kBarWidth = 34;
+constexpr double kBarSlot = (kBarRight - kBarLeft) / kConfirmationLapCount;
+
+double SlotCentre(int lap) { return kBarLeft + kBarSlot * (lap + 0.5); }
+
+void WriteDeviationScale(Html& html, int top) {
+    const int ticks[] = {top, top / 2, 0, -top / 2, -top};
+    for (int tick : ticks) {
+        const std::string y = Coordinate(kBarZero - kBarHalfHeight * tick / top);
+        html << "<line class=\"" << (tick == 0 ? "achse" : "raster") << "\" x1=\"" << Coordinate(kBarLeft)
+             << "\" x2=\"" << Coordinate(kBarRight) << "\" y1=\"" << y << "\" y2=\"" << y << "\"/>"
+             << "<text x=\"" << Coordinate(kBarLeft - 6) << "\" y=\"" << y
+             << "\" dy=\"4\" text-anchor=\"end\">" << (tick == 0 ? std::string("0") : DeviationText(tick))
+             << "</text>\n";
+    }
+    html << "<text x=\"4\" y=\"12\">Abweichung in Sek.</text>"
+            "<text x=\"4\" y=\"" << Coordinate(kBarZero - kBarHalfHeight * 0.75 + 4) << "\" class=\"langsam\">langsamer</text>"
+            "<text x=\"4\" y=\"" << Coordinate(kBarZero + kBarHalfHeight * 0.75 + 4) << "\" class=\"schnell\">schneller</text>\n";
+}
+
+void WriteDeviationBar(Html& html, int lap, const LoggedSegment& segment, int top) {
+    const double height = kBarHalfHeight * std::abs(segment.deviation) / top;
+    const double y = segment.deviation > 0 ? kBarZero - height : kBarZero;
+    const double x = SlotCentre(lap) - kBarWidth / 2;
+    const std::string text = DeviationText(segment.deviation);
+    html << "<rect class=\"balken " << DeviationClass(segment.deviation) << "\" data-runde=\""
+         << kConfirmationLapNames[lap].name << "\" data-abweichung=\"" << long{segment.deviation} << "\" x=\""
+         << Coordinate(x) << "\" y=\"" << Coordinate(y) << "\" width=\"" << Coordinate(kBarWidth) << "\" height=\""
+         << Coordinate(height) << "\"><title>" << kConfirmationLapNames[lap].name << ": " << text << " Sek., "
+         << PenaltyText(segment.penaltyTenths) << " Pkt.</title></rect>";
+    if (segment.deviation == 0)
+        html << "<line class=\"genau\" x1=\"" << Coordinate(x) << "\" x2=\"" << Coordinate(x + kBarWidth) << "\" y1=\""
+             << Coordinate(kBarZero) << "\" y2=\"" << Coordinate(kBarZero) << "\"/>";
+    const double labelY = segment.deviation > 0 ? y - 4 : y + height + 12;
+    html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelY)
+         << "\" text-anchor=\"middle\">" << text << "</text>\n";
+}
+
+// Under each half: the laps and the set time they confirm.
+void WriteLapLabels(Html& html, const LoggedSession& session) {
+    const double labelsY = kBarZero + kBarHalfHeight + 16;
+    for (int lap = 0; lap < kConfirmationLapCount; ++lap)
+        html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelsY)
+             << "\" text-anchor=\"middle\">" << kConfirmationLapNames[lap].name << "</text>";
+    for (int half = 0; half < 2; ++half) {
+        const int setTimeSegment = kConfirmationLapNames[half * kLapsPerHalf].setTimeSegment;
+        const auto& setTime = session.Segment(setTimeSegment);
+        html << "<text x=\"" << Coordinate(SlotCentre(half * kLapsPerHalf + 1)) << "\" y=\""
+             << Coordinate(labelsY + 16) << "\" text-anchor=\"middle\">";
+        html.Text(SegmentName(setTimeSegment)) << ": "
+             << (setTime ? LapTimeText(setTime->hundredths) : std::string(kNoValue)) << "</text>";
+    }
+    const std::string middle = Coordinate(kBarLeft + kBarSlot * kLapsPerHalf);
+    html << "<line class=\"trennung\" x1=\"" << middle << "\" x2=\"" << middle << "\" y1=\""
+         << Coordinate(kBarZero - kBarHalfHeight) << "\" y2=\"" << Coordinate(labelsY + 18) << "\"/>\n";
+}
+
+void WriteDeviationChart(Html& html, const SessionContext& context) {
+    const LoggedSession& session = context.session;
+    long largest = 0;
+    for (const ConfirmationLapName& lap : kConfirmationLapNames)
+        if (const auto& segment = session.Segment(lap.segment)) largest = std::max<long>(largest, std::abs(segment->deviation));
+    const int top = ScaleTop(largest, 10);
+    html << "<figure class=\"diagramm abweichungen\">"
+            "<svg viewBox=\"0 0 480 220\" role=\"img\" aria-label=\"Abweichungen der Best\xC3\xA4tigungsrunden\">\n";
+    WriteDeviationScale(html, top);
+    for (int lap = 0; lap < kConfirmationLapCount; ++lap)
+        if (const auto& segment = session.Segment(kConfirmationLapNames[lap].segment))
+            WriteDeviationBar(html, lap, *segment, top);
+    WriteLapLabels(html, session);
+    html << "</svg><figcaption class=\"legende\">Abweichung von der Setzzeit in Sekunden:"
+            "<span class=\"schnell\"></span>schneller<span class=\"langsam\"></span>langsamer</figcaption></figure>\n";
+}
+
+struct SummaryRow {
+    SummaryField field;
+    const char* label;
+};
+
+const SummaryRow kSummaryRows[] = {
+    {SummaryField::PenaltyTotal, "Strafpunkte Gesamt"},
+    {SummaryField::DeviationTotal, "Zeitabweichung Gesamt"},
+    {SummaryField::SessionTime, "Gesamtzeit"},
+    {SummaryField::TimedAverage, "Durchschnitt"},
+    {SummaryField::RoamingAverage, "Roaming-Durchschnitt"},
+};
+
+void WriteTotals(Html& html, const SessionContext& context) {
+    html << "<table class=\"summe\"><tbody>\n";
+    for (const SummaryRow& row : kSummaryRows) {
+        const auto& value = context.session.Summary(row.field);
+        html << "<tr><th>" << row.label << "</th><td class=\"zahl\">";
+        if (value)
+            html.Text(*value);
+        else
+            html << kNoValue;
+        html << "</td></tr>\n";
+    }
+    html << "</tbody></table>\n";
+}
+
+// What a session shows, in order; a map of the drive will take its place among them.
+void (*const kSessionParts[])(Html&, const SessionContext&) = {
+    WriteSessionHeading,
+    WriteSegmentTable,
+    WriteDeviationChart,
+    WriteTotals,
+};
+
+// ---- the page's sections ----
+
+void WriteOverview(Html& html, const SessionLog& log) {
+    const long complete = std::count_if(log.sessions.begin(), log.sessions.end(),
+                                        [](const LoggedSession& s) { return s.end == SessionEnd::Complete; });
+    html << "<header><h1>RQZ-Auswertung</h1>\n<p>"
+         << CountText(static_cast<long>(log.sessions.size()), "Sitzung", "Sitzungen") << " im Log, davon "
+         << complete << " vollst\xC3\xA4ndig; die neueste zuerst.</p>\n";
+    if (log.unreadLineCount > 0)
+        html << "<p class=\"warnung\"><a href=\"#nicht-erkannt\">"
+             << CountText(log.unreadLineCount, "Zeile", "Zeilen") << " nicht erkannt</a></p>\n";
+    html << "</header>\n";
+}
+
+// Complete sessions only: the others have no total.
+void WriteTrend(Html& html, const SessionLog& log) {
+    html << "<section id=\"verlauf\"><h2>Strafpunkte je Sitzung</h2>\n";
+    std::vector<long> numbers;
+    long top = 0;
+    for (size_t i = 0; i < log.sessions.size(); ++i) {
+        if (!log.sessions[i].penaltyTotalTenths) continue;
+        numbers.push_back(static_cast<long>(i));
+        top = std::max<long>(top, *log.sessions[i].penaltyTotalTenths);
+    }
+    if (numbers.empty()) {
+        html << "<p>Keine Sitzung mit Strafpunkte-Summe im Log.</p></section>\n";
+        return;
+    }
+    const int scaleTop = ScaleTop(top, 10);
+    constexpr double kLeft = 60, kRight = 660, kTop = 20, kBottom = 190;
+    const auto xOf = [&](size_t i) {
+        return numbers.size() == 1 ? (kLeft + kRight) / 2 : kLeft + (kRight - kLeft) * i / (numbers.size() - 1);
+    };
+    const auto yOf = [&](long tenths) { return kBottom - (kBottom - kTop) * tenths / scaleTop; };
+    html << "<figure class=\"verlauf\"><svg viewBox=\"0 0 700 230\" role=\"img\" "
+            "aria-label=\"Strafpunkte je Sitzung\">\n";
+    for (int tick : {scaleTop, scaleTop / 2, 0}) {
+        const std::string y = Coordinate(yOf(tick));
+        html << "<line class=\"" << (tick == 0 ? "achse" : "raster") << "\" x1=\"" << Coordinate(kLeft) << "\" x2=\""
+             << Coordinate(kRight) << "\" y1=\"" << y << "\" y2=\"" << y << "\"/><text x=\"" << Coordinate(kLeft - 6)
+             << "\" y=\"" << y << "\" dy=\"4\" text-anchor=\"end\">" << PenaltyText(tick) << "</text>\n";
+    }
+    html << "<text x=\"4\" y=\"12\">Pkt.</text>\n<polyline class=\"linie\" points=\"";
+    for (size_t i = 0; i < numbers.size(); ++i)
+        html << (i ? " " : "") << Coordinate(xOf(i)) << "," << Coordinate(yOf(*log.sessions[numbers[i]].penaltyTotalTenths));
+    html << "\"/>\n";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const LoggedSession& session = log.sessions[numbers[i]];
+        html << "<circle class=\"punkt\" cx=\"" << Coordinate(xOf(i)) << "\" cy=\""
+             << Coordinate(yOf(*session.penaltyTotalTenths)) << "\" r=\"3\"><title>Sitzung " << numbers[i] + 1 << ", "
+             << DateText(session) << ": " << PenaltyText(*session.penaltyTotalTenths) << " Pkt.</title></circle>\n";
+    }
+    // At most seven dates under the line, evenly spread.
+    const size_t labels = std::min<size_t>(numbers.size(), 7);
+    for (size_t k = 0; k < labels; ++k) {
+        const size_t i = labels == 1 ? 0 : k * (numbers.size() - 1) / (labels - 1);
+        html << "<text x=\"" << Coordinate(xOf(i)) << "\" y=\"" << Coordinate(kBottom + 18)
+             << "\" text-anchor=\"middle\">" << ShortDateText(log.sessions[numbers[i]]) << "</text>";
+    }
+    html << "\n</svg><figcaption>Strafpunkte Gesamt der vollst\xC3\xA4ndigen Sitzungen, in der Reihenfolge des Logs "
+            "(\xC3\xA4lteste links).</figcaption></figure>\n</section>\n";
+}
+
+std::string LapText(int lap, const LoggedSession& session) {
+    return std::string(kConfirmationLapNames[lap].name) + " " +
+           DeviationText(session.Segment(kConfirmationLapNames[lap].segment)->deviation);
+}
+
+void WriteSteadinessCells(Html& html, const HalfSteadiness& half, const LoggedSession& session) {
+    if (half.laps == 0) {
+        html << "<td class=\"zahl\">" << kNoValue << "</td><td></td><td></td>";
+        return;
+    }
+    html << "<td class=\"zahl\">" << SecondsText(static_cast<double>(half.absoluteSum) / half.laps) << "</td><td>"
+         << LapText(half.best, session) << "</td><td>" << LapText(half.worst, session) << "</td>";
+}
+
+void WriteSteadiness(Html& html, const SessionLog& log) {
+    html << "<section id=\"gleichmaessigkeit\"><h2>Gleichm\xC3\xA4\xC3\x9Figkeit</h2>\n"
+            "<p>Mittlere absolute Abweichung der Best\xC3\xA4tigungsrunden je H\xC3\xA4lfte in Sekunden, "
+            "beste und schlechteste Runde.</p>\n"
+            "<table class=\"gleichmaessigkeit\"><thead><tr><th rowspan=\"2\">Sitzung</th><th rowspan=\"2\">Datum</th>"
+            "<th colspan=\"3\">1. H\xC3\xA4lfte (Setzzeit 1)</th><th colspan=\"3\">2. H\xC3\xA4lfte (Setzzeit 2)</th>"
+            "</tr>\n<tr><th class=\"zahl\">\xC3\x98</th><th>beste</th><th>schlechteste</th>"
+            "<th class=\"zahl\">\xC3\x98</th><th>beste</th><th>schlechteste</th></tr></thead><tbody>\n";
+    for (size_t i = log.sessions.size(); i-- > 0;) {
+        const LoggedSession& session = log.sessions[i];
+        html << "<tr><td class=\"zahl\">" << static_cast<long>(i + 1) << "</td><td>" << DateText(session) << "</td>";
+        for (int half = 0; half < 2; ++half) WriteSteadinessCells(html, SteadinessOf(session, half), session);
+        html << "</tr>\n";
+        if (i % 256 == 0) html.Flush();
+    }
+    html << "</tbody></table>\n</section>\n";
+}
+
+void WriteSessions(Html& html, const SessionLog& log) {
+    html << "<section id=\"sitzungen\"><h2>Sitzungen</h2>\n";
+    if (log.sessions.empty()) html << "<p>Keine Sitzung im Log.</p>\n";
+    for (size_t i = log.sessions.size(); i-- > 0;) {
+        const SessionContext context{log.sessions[i], static_cast<long>(i + 1)};
+        html << "<article class=\"sitzung\" id=\"sitzung-" << context.number << "\" data-nummer=\"" << context.number
+             << "\">\n";
+        for (const auto part : kSessionParts) part(html, context);
+        html << "</article>\n";
+        html.Flush();
+    }
+    html << "</section>\n";
+}
+
+void WriteUnreadLines(Html& html, const SessionLog& log) {
+    if (log.unreadLineCount == 0) return;
+    html << "<section id=\"nicht-erkannt\"><h2>" << CountText(log.unreadLineCount, "Zeile", "Zeilen")
+         << " nicht erkannt</h2>\n<ul>\n";
+    for (const UnreadLine& line : log.unreadSamples) {
+        html << "<li>Zeile " << line.number << ": <code>";
+        html.Text(line.text) << "</code></li>\n";
+    }
+    html << "</ul>\n";
+    const long more = log.unreadLineCount - static_cast<long>(log.unreadSamples.size());
+    if (more > 0) html << "<p>und " << CountText(more, "weitere", "weitere") << ".</p>\n";
+    html << "</section>\n";
+}
+
+void (*const kPageSections[])(Html&, const SessionLog&) = {
+    WriteOverview, WriteTrend, WriteSteadiness, WriteSessions, WriteUnreadLines,
+};
+
+}  // namespace
+
+HalfSteadiness SteadinessOf(const LoggedSession& session, int half) {
+    HalfSteadiness steadiness;
+    int bestMagnitude = 0;
+    int worstMagnitude = 0;
+    for (int lap = half * kLapsPerHalf; lap < (half + 1) * kLapsPerHalf; ++lap) {
+        const auto& segment = session.Segment(kConfirmationLapNames[lap].segment);
+        if (!segment) continue;
+        const int magnitude = std::abs(segment->deviation);
+        if (steadiness.laps == 0 || magnitude < bestMagnitude) steadiness.best = lap, bestMagnitude = magnitude;
+        if (steadiness.laps == 0 || magnitude > worstMagnitude) steadiness.worst = lap, worstMagnitude = magnitude;
+        steadiness.absoluteSum += magnitude;
+        ++steadiness.laps;
+    }
+    return steadiness;
+}
+
+void WriteReportPage(const SessionLog& log, std::ostream& out) {
+    Html html(out);
+    html << kPageStart;
+    for (const auto section : kPageSections) section(html, log);
+    html << kPageEnd;
+}
+
+}  // namespace lapwatch

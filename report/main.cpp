@@ -1,0 +1,39 @@
+// lapwatch-report: the sessions of a log as a page with charts.
+//   lapwatch-report [LOG] [-o PAGE]
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "log/SessionLog.h"
+#include "report/Report.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: lapwatch-report [LOG] [-o PAGE]\n"
+    "  LOG: the session log, ./RQZ_Logfile.txt unless given\n"
+    "  PAGE: the page written, ./RQZ_Auswertung.html unless given\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string logPath = lapwatch::kLogFileName;
+    std::string pagePath = lapwatch::kReportPageName;
+    bool logGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
+            pagePath = argv[++i];
+        } else if (argv[i][0] != '-' && !logGiven) {
+            logPath = argv[i];
+            logGiven = true;
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    const lapwatch::ReportOutcome outcome = lapwatch::WriteReport(logPath, pagePath);
+    const bool written = outcome.result == lapwatch::ReportOutcome::Written;
+    (written ? std::cout : std::cerr) << lapwatch::ReportOutcomeText(outcome, logPath, pagePath) << "\n";
+    return written ? 0 : 1;
+}

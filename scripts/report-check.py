@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""The Auswertung page in a real browser.
+
+Writes a log of several session shapes with the replay tool, makes its page
+with lapwatch-report, loads the page from its file in headless Chromium and
+checks through the DevTools protocol (over --remote-debugging-pipe, so no
+network and no packages) what a reader sees; then prints the page to PDF and
+checks with pdftotext that no chart is cut by a page break.
+
+  report-check.py <host-build-dir> [--screenshot PNG]
+
+Prints one line per check, "PASS ..." or "FAIL ...".
+"""
+import base64
+import fcntl
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# Laps of the trial used throughout the tests: intro, set time 1, 1A-3A, fuel
+# laps, set time 2, 1B-3B, out lap (milliseconds).
+TRIAL = [845370, 768200, 769050, 767900, 768200, 1633440, 775100, 775610, 774980, 775100, 902030]
+TRIAL_DEVIATIONS = [85, -30, 0, 51, -12, 0]
+# Another day: every lap off by a different amount, both signs in each half.
+VARIED = [845370, 768200, 767000, 769500, 768400, 1633440, 775100, 774000, 775900, 775150, 902030]
+VARIED_DEVIATIONS = [-120, 130, 20, -110, 80, 5]
+
+
+def presses(laps):
+    at, instants = 0, [0]
+    for lap in laps:
+        at += lap
+        instants.append(at)
+    return instants
+
+
+def events(laps, ending=None):
+    lines = [str(at) for at in presses(laps)]
+    if ending:
+        lines.append(f"{presses(laps)[-1] + 5000} {ending}")
+    return lines
+
+
+def corrected_trial():
+    """Lap 1A taken back 30 ms after it closed and closed again 100 ms later."""
+    instants = presses(TRIAL)
+    lines = [str(at) for at in instants[:4]]
+    lines.append(f"{instants[3] + 30} correct")
+    lines += [str(at + 100) for at in instants[3:]]
+    return lines
+
+
+# (date, replay events, deviations the chart must show, session complete)
+SESSIONS = [
+    ("2011-07-05 09:42", events(TRIAL), TRIAL_DEVIATIONS, True),
+    ("2011-07-06 10:05", events(TRIAL[:4], "stop"), TRIAL_DEVIATIONS[:2], False),
+    ("2011-07-07 11:00", corrected_trial(), [95] + TRIAL_DEVIATIONS[1:], True),
+    ("2011-07-08 12:00", events(TRIAL[:5], "reset"), TRIAL_DEVIATIONS[:3], False),
+    ("2011-07-09 13:00", events(TRIAL[:8], "clear"), TRIAL_DEVIATIONS[:4], False),
+    ("2011-07-10 14:00", events(VARIED), VARIED_DEVIATIONS, True),
+    ("2011-07-11 15:00", events(TRIAL[:3]), TRIAL_DEVIATIONS[:1], False),  # the log ends in it
+]
+INJECTED = "<script>alert('x')</script><b>fett</b>"
+# After the second session: a line of markup and a note saved as UTF-8.
+FOREIGN_LINES = (INJECTED + "\r\n" + "Notiz: Regen in der Fuchsr\u00f6hre\r\n").encode("utf-8")
+
+
+def write_log(build, folder):
+    with open(os.path.join(folder, "stopwatch.ini"), "wb") as f:
+        f.write(b"[init]\r\nlogging=1\r\nkeylock=0\r\n")
+    for index, (date, lines, _, _) in enumerate(SESSIONS):
+        subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", date], input="\n".join(lines) + "\n",
+                       text=True, cwd=folder, stdout=subprocess.DEVNULL, check=True)
+        if index == 1:
+            with open(os.path.join(folder, "RQZ_Logfile.txt"), "ab") as f:
+                f.write(FOREIGN_LINES)
+
+
+class Browser:
+    """Chromium's DevTools protocol over a pipe: JSON messages ended by a NUL."""
+
+    def __init__(self, profile):
+        to_chrome_read, self._to_chrome = self._high(os.pipe())
+        self._from_chrome, from_chrome_write = self._high(os.pipe())
+
+        def wire():
+            os.dup2(to_chrome_read, 3)
+            os.dup2(from_chrome_write, 4)
+
+        self._process = subprocess.Popen(
+            ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--hide-scrollbars", f"--user-data-dir={profile}", "--remote-debugging-pipe"],
+            pass_fds=(3, 4), preexec_fn=wire, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chrome_read)
+        os.close(from_chrome_write)
+        self._buffer = b""
+        self._next_id = 0
+        self.events = []
+        self._session = None
+
+    @staticmethod
+    def _high(fds):
+        """Out of the way of the descriptors 3 and 4 that the child gets."""
+        moved = tuple(fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in fds)
+        for fd in fds:
+            os.close(fd)
+        return moved
+
+    def call(self, method, params=None, session=True):
+        self._next_id += 1
+        message = {"id": self._next_id, "method": method, "params": params or {}}
+        if session and self._session:
+            message["sessionId"] = self._session
+        os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self._receive()
+            if reply.get("id") == self._next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+            self.events.append(reply)
+
+    def wait_for(self, method):
+        while not any(e.get("method") == method for e in self.events):
+            self.events.append(self._receive())
+
+    def _receive(self):
+        while b"\0" not in self._buffer:
+            chunk = os.read(self._from_chrome, 1 << 16)
+            if not chunk:
+                raise RuntimeError("the browser closed the pipe")
+            self._buffer += chunk
+        message, self._buffer = self._buffer.split(b"\0", 1)
+        return json.loads(message)
+
+    def open_page(self, url):
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                  session=False)["sessionId"]
+        for domain in ("Page", "Runtime", "Log"):
+            self.call(f"{domain}.enable")
+        self.call("Page.navigate", {"url": url})
+        self.wait_for("Page.loadEventFired")
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(json.dumps(result["exceptionDetails"]))
+        return result["result"]["value"]
+
+    def console_errors(self):
+        errors = []
+        for e in self.events:
+            params = e.get("params", {})
+            if e.get("method") == "Runtime.exceptionThrown":
+                errors.append(params["exceptionDetails"].get("text", "exception"))
+            elif e.get("method") == "Runtime.consoleAPICalled" and params.get("type") == "error":
+                errors.append(json.dumps(params.get("args")))
+            elif e.get("method") == "Log.entryAdded" and params["entry"]["level"] == "error":
+                errors.append(params["entry"]["text"])
+        return errors
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False)
+        except RuntimeError:
+            pass
+        self._process.wait(timeout=30)
+
+
+# What the page shows, read from the laid-out page: the articles in order, and
+# per chart the bars' geometry, the zero line and the top tick of the scale.
+READ_PAGE = r"""
+(() => {
+  const box = e => { const r = e.getBoundingClientRect(); return {top: r.top, bottom: r.bottom, height: r.height}; };
+  return {
+    scripts: document.scripts.length,
+    text: document.body.innerText,
+    sessions: [...document.querySelectorAll('article.sitzung')].map(a => {
+      const svg = a.querySelector('figure.abweichungen svg');
+      const ticks = [...svg.querySelectorAll('text')].filter(t => /^\+\d+\.\d\d$/.test(t.textContent))
+        .map(t => ({value: parseFloat(t.textContent), y: (box(t).top + box(t).bottom) / 2}));
+      const top = ticks.reduce((a, b) => (b.value > a.value ? b : a));
+      return {
+        heading: a.querySelector('h3').innerText,
+        charts: a.querySelectorAll('svg').length,
+        zero: box(svg.querySelector('line.achse')).top,
+        top,
+        bars: [...svg.querySelectorAll('rect')].map(r => ({
+          lap: r.dataset.runde, ...box(r), fill: getComputedStyle(r).fill })),
+      };
+    }),
+  };
+})()
+"""
+
+
+class Checks:
+    def __init__(self):
+        self.failed = 0
+
+    def check(self, ok, name, detail=""):
+        print(("PASS " if ok else "FAIL ") + name + ("" if ok else f": {detail}"))
+        self.failed += 0 if ok else 1
+
+
+def check_bars(checks, number, shown, deviations):
+    name = f"Sitzung {number}: "
+    bars = shown["bars"]
+    checks.check(len(bars) == len(deviations), name + f"{len(deviations)} bars", f"{len(bars)} drawn")
+    if len(bars) != len(deviations):
+        return
+    pixels_per_second = (shown["zero"] - shown["top"]["y"]) / shown["top"]["value"]
+    problems = []
+    for bar, deviation in zip(bars, deviations):
+        expected = abs(deviation) / 100 * pixels_per_second
+        if abs(bar["height"] - expected) > 1.5:
+            problems.append(f"{bar['lap']} {bar['height']:.1f}px for {deviation / 100:+.2f} s, expected {expected:.1f}")
+        edge = bar["bottom"] if deviation > 0 else bar["top"]
+        if deviation != 0 and abs(edge - shown["zero"]) > 1:
+            problems.append(f"{bar['lap']} does not stand on the zero line on its side")
+    checks.check(not problems, name + "bar heights on the labelled scale, slow up, fast down", "; ".join(problems))
+    fast = {b["fill"] for b, d in zip(bars, deviations) if d < 0}
+    slow = {b["fill"] for b, d in zip(bars, deviations) if d > 0}
+    checks.check(len(fast) <= 1 and len(slow) <= 1 and not (fast & slow), name + "one colour fast, one slow",
+                 f"fast {fast}, slow {slow}")
+
+
+def check_page(checks, page):
+    read = page["sessions"]
+    numbers = [int(re.match(r"Sitzung (\d+):", s["heading"]).group(1)) for s in read]
+    expected = list(range(len(SESSIONS), 0, -1))
+    checks.check(numbers == expected, "sessions newest first, numbered", f"{numbers} instead of {expected}")
+    for shown in read:
+        number = int(re.match(r"Sitzung (\d+):", shown["heading"]).group(1))
+        date, _, deviations, complete = SESSIONS[number - 1]
+        day = f"{date[8:10]}.{date[5:7]}.{date[0:4]}, {date[11:16]} Uhr"
+        checks.check(day in shown["heading"], f"Sitzung {number}: date and time", shown["heading"])
+        checks.check(shown["charts"] == 1, f"Sitzung {number}: one chart", f"{shown['charts']} charts")
+        check_bars(checks, number, shown, deviations)
+    checks.check("2 Zeilen nicht erkannt" in page["text"], "unread lines counted on the page")
+    checks.check(INJECTED in page["text"] and page["scripts"] == 0, "a line of markup shows as text",
+                 f"{page['scripts']} scripts")
+    checks.check("Vollst\u00e4ndig" in page["text"] and "Nicht beendet" in page["text"],
+                 "complete and unfinished sessions said so")
+
+
+def check_pdf(checks, pdf):
+    """Each chart's top label, the set-time labels at its bottom and its legend below on one page."""
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    pages = text.split("\f")
+    marks = re.compile(r"Abweichung in Sek\.|Abweichung von der Setzzeit in Sekunden")
+    charts, cut = 0, []
+    for index, page in enumerate(pages, 1):
+        open_chart = False
+        for mark in marks.finditer(page):
+            top = mark.group(0) == "Abweichung in Sek."
+            if top == open_chart:
+                cut.append(f"page {index}")
+            open_chart = top
+            charts += top
+        if open_chart:
+            cut.append(f"page {index}")
+    checks.check(charts == len(SESSIONS), "every chart in the PDF", f"{charts} of {len(SESSIONS)}")
+    checks.check(not cut, f"no chart cut across {len(pages) - 1} A4 pages", ", ".join(sorted(set(cut))))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    screenshot = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--screenshot" else None
+    checks = Checks()
+    with tempfile.TemporaryDirectory() as work:
+        write_log(build, work)
+        made = subprocess.run([os.path.join(build, "lapwatch-report")], cwd=work, capture_output=True, text=True)
+        page_path = os.path.join(work, "RQZ_Auswertung.html")
+        checks.check(made.returncode == 0 and os.path.exists(page_path), "lapwatch-report writes the page",
+                     made.stderr)
+        missing = subprocess.run([os.path.join(build, "lapwatch-report"), "nirgends.txt", "-o", "leer.html"],
+                                 cwd=work, capture_output=True, text=True)
+        checks.check(missing.returncode != 0 and "nicht gefunden" in missing.stderr
+                     and not os.path.exists(os.path.join(work, "leer.html")),
+                     "a missing log: a message, no page, non-zero exit", missing.stderr)
+        browser = Browser(os.path.join(work, "profile"))
+        try:
+            browser.open_page("file://" + page_path)
+            check_page(checks, browser.evaluate(READ_PAGE))
+            errors = browser.console_errors()
+            checks.check(not errors, "no console error", "; ".join(errors))
+            pdf = os.path.join(work, "page.pdf")
+            printed = browser.call("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})
+            with open(pdf, "wb") as f:
+                f.write(base64.b64decode(printed["data"]))
+            check_pdf(checks, pdf)
+            if screenshot:
+                browser.call("Emulation.setDeviceMetricsOverride",
+                             {"width": 760, "height": 1750, "deviceScaleFactor": 1, "mobile": False})
+                shot = browser.call("Page.captureScreenshot", {"format": "png"})
+                with open(screenshot, "wb") as f:
+                    f.write(base64.b64decode(shot["data"]))
+        finally:
+            browser.close()
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

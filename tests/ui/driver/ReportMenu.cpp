@@ -1,0 +1,81 @@
+// The system menu's "Auswertung": picked while no session runs, the page of
+// the log is written next to it and opened through the shell, which a
+// stand-in for the web browser records (BrowserStandIn.h). While a session
+// runs the command writes and opens nothing. (Whether the item is greyed
+// cannot be read from another process under Wine: its menus are the
+// process's own.)
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "BrowserStandIn.h"
+#include "TestRun.h"
+#include "Wait.h"
+#include "Window.h"
+#include "tests/support/WorkedExampleLog.h"
+
+namespace lapwatch::uitest {
+
+namespace {
+
+constexpr UINT kSysCommandReport = 32;
+constexpr wchar_t kPageName[] = L"RQZ_Auswertung.html";
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sent, so that it has been handled when this returns; false if it was not in time.
+bool PickReport(TestRun& run) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(run.window, WM_SYSCOMMAND, kSysCommandReport, 0, SMTO_BLOCK,
+                               timeout::kWindowAppears, &ignored) != 0;
+}
+
+void CheckPageWrittenAndOpened(TestRun& run, const BrowserStandIn& browser) {
+    const std::filesystem::path page = std::filesystem::path(run.folder) / kPageName;
+    if (!run.report.Check(PickReport(run), L"\"Auswertung\" is handled")) return;
+    run.report.Check(ReadBytes(page).find("<h3>Sitzung 1: 05.07.2011, 09:42 Uhr</h3>") != std::string::npos,
+                     L"the page of the log is written next to it");
+    WaitUntil([&] { return !browser.Launches().empty(); }, timeout::kWindowAppears);
+    browser.WaitUntilAllWritten();
+    const std::vector<std::wstring> launches = browser.Launches();
+    run.report.Check(launches.size() == 1 && std::filesystem::path(launches[0]).filename() == kPageName,
+                     L"the page is opened in the browser once",
+                     launches.empty() ? L"nothing opened" : L"opened: " + launches.back());
+}
+
+void CheckNothingWhileASessionRuns(TestRun& run, const BrowserStandIn& browser) {
+    const std::filesystem::path page = std::filesystem::path(run.folder) / kPageName;
+    std::filesystem::remove(page);
+    const size_t launchesBefore = browser.Launches().size();
+    ClickButton(run.window, id::kStart);
+    if (!run.report.Check(WaitUntil([&] { return !ControlEnabled(run.window, id::kLogDelete); },
+                                    timeout::kVisibleEffect),
+                          L"a session runs"))
+        return;
+    run.report.Check(PickReport(run) && !std::filesystem::exists(page) && OtherDialogOf(run) == nullptr,
+                     L"while a session runs, the command writes no page and says nothing");
+    browser.WaitUntilAllWritten();
+    run.report.Check(browser.Launches().size() == launchesBefore, L"while a session runs, nothing is opened");
+}
+
+}  // namespace
+
+void CheckReportMenu(TestRun& run, const std::wstring& exe) {
+    {
+        std::ofstream log(std::filesystem::path(run.folder) / L"RQZ_Logfile.txt", std::ios::binary);
+        log << test::kWorkedExampleLog;
+    }
+    const BrowserStandIn browser((std::filesystem::path(run.folder) / L"launches.txt").wstring(),
+                                 BrowserStandIn::Opens::HtmlFiles);
+    if (!run.report.Check(browser.Installed(), L"the browser stand-in is registered for .html files")) return;
+    if (!StartProgram(run, exe)) return;
+    CheckPageWrittenAndOpened(run, browser);
+    CheckNothingWhileASessionRuns(run, browser);
+    CloseProgram(run);
+}
+
+}  // namespace lapwatch::uitest
