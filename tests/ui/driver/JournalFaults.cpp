@@ -50,10 +50,11 @@ std::wstring BoxBeforeTheWindow(TestRun& run, HWND& box) {
 }  // namespace
 
 void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
+    if (!StartProgram(run, exe)) return;
+    // Made after the start: a folder there at the start is no journal, and is set aside.
     std::error_code error;
     fs::create_directory(fs::path(run.folder) / L"stopwatch.session", error);
-    if (!run.report.Check(!error, L"a folder stands in the place of stopwatch.session", Widen(error.message())) ||
-        !StartProgram(run, exe))
+    if (!run.report.Check(!error, L"a folder stands in the place of stopwatch.session", Widen(error.message())))
         return;
     TrialRecord record;
     if (!TakePresses(run, record, 1, kPressesBeforeTheEnd)) return;
@@ -89,8 +90,10 @@ void CheckCloseMidSessionAndResumeWithSpace(TestRun& run, const std::wstring& ex
     TestRun again(run.report, run.build, run.scenario, run.folder);
     if (!StartAgain(again, exe)) return;
     HWND box = nullptr;
-    if (!run.report.Check(BoxBeforeTheWindow(again, box) == kResumeCaption,
-                          L"message box \"Messung fortsetzen\" appears"))
+    const std::wstring boxCaption = BoxBeforeTheWindow(again, box);
+    if (!run.report.Check(boxCaption == kResumeCaption, L"message box \"Messung fortsetzen\" appears",
+                          box ? L"the box \"" + boxCaption + L"\" came"
+                              : again.program.Running() ? L"no box came" : L"the program ended"))
         return;
     const std::wstring question = ControlText(box, id::kMessageBoxText);
     run.report.Check(question.find(kRunningQuestion) != std::wstring::npos,
