@@ -32,21 +32,6 @@ bool StartAgain(TestRun& run, const std::wstring& exe) {
     return run.report.Check(error.empty(), L"program starts again in the same folder", error);
 }
 
-// Before the main window shows, a box may come; its caption is returned, empty when none came.
-std::wstring BoxBeforeTheWindow(TestRun& run, HWND& box) {
-    const auto notMain = [](const std::wstring& caption) { return caption.rfind(kCaptionStart, 0) != 0; };
-    HWND main = nullptr;
-    WaitUntil(
-        [&] {
-            box = FindDialog(run.program.ProcessId(), notMain);
-            main = FindDialog(run.program.ProcessId(),
-                              [](const std::wstring& c) { return c.rfind(kCaptionStart, 0) == 0; });
-            return box || (main && IsWindowVisible(main)) || !run.program.Running();
-        },
-        timeout::kWindowAppears);
-    return box ? Caption(box) : std::wstring();
-}
-
 }  // namespace
 
 void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
@@ -67,8 +52,8 @@ void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
         return;
     TestRun again(run.report, run.build, run.scenario, run.folder);
     if (!StartAgain(again, exe)) return;
-    HWND box = nullptr;
-    const std::wstring boxCaption = BoxBeforeTheWindow(again, box);
+    const HWND box = BoxBeforeTheMainWindow(again);
+    const std::wstring boxCaption = box ? Caption(box) : std::wstring();
     run.report.Check(boxCaption != kResumeCaption, L"after the kill: no resume question is offered",
                      L"the box \"" + boxCaption + L"\" says \"" + ControlText(box, id::kMessageBoxText) + L"\"");
     if (box) AnswerMessageBox(again, box, boxCaption == kResumeCaption ? IDNO : IDOK, L"the box's answer");
@@ -89,8 +74,8 @@ void CheckCloseMidSessionAndResumeWithSpace(TestRun& run, const std::wstring& ex
                      L"closed mid-session: stopwatch.session is kept for the next start");
     TestRun again(run.report, run.build, run.scenario, run.folder);
     if (!StartAgain(again, exe)) return;
-    HWND box = nullptr;
-    const std::wstring boxCaption = BoxBeforeTheWindow(again, box);
+    const HWND box = BoxBeforeTheMainWindow(again);
+    const std::wstring boxCaption = box ? Caption(box) : std::wstring();
     if (!run.report.Check(boxCaption == kResumeCaption, L"message box \"Messung fortsetzen\" appears",
                           box ? L"the box \"" + boxCaption + L"\" came"
                               : again.program.Running() ? L"no box came" : L"the program ended"))

@@ -19,6 +19,19 @@ HWND OtherDialogOf(TestRun& run) {
                            [&](HWND dialog) { return dialog != run.window; });
 }
 
+HWND BoxBeforeTheMainWindow(TestRun& run) {
+    const auto isMain = [](const std::wstring& caption) { return caption.rfind(kCaptionStart, 0) == 0; };
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+            box = FindDialog(run.program.ProcessId(), [&](const std::wstring& c) { return !isMain(c); });
+            const HWND main = FindDialog(run.program.ProcessId(), isMain);
+            return box || (main && IsWindowVisible(main)) || !run.program.Running();
+        },
+        timeout::kWindowAppears);
+    return box;
+}
+
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName) {
     const std::wstring what = L"message box \"" + Caption(box) + L"\" closes on " + answerName;
     AnswerDialog(box, answer);
