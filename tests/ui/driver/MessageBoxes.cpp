@@ -24,7 +24,8 @@ HWND BoxBeforeTheMainWindow(TestRun& run) {
     HWND box = nullptr;
     WaitUntil(
         [&] {
-            box = FindDialog(run.program.ProcessId(), [&](const std::wstring& c) { return !isMain(c); });
+            // A box is found by its caption, which the system sets a moment after creating it.
+            box = FindDialog(run.program.ProcessId(), [&](const std::wstring& c) { return !c.empty() && !isMain(c); });
             const HWND main = FindDialog(run.program.ProcessId(), isMain);
             return box || (main && IsWindowVisible(main)) || !run.program.Running();
         },
