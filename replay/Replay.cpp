@@ -1,5 +1,6 @@
 #include "replay/Replay.h"
 
+#include <cstdio>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "engine/Bindings.h"
 #include "engine/Cp1252.h"
+#include "engine/Format.h"
 #include "replay/SimulatedStopwatch.h"
 
 namespace lapwatch {
@@ -81,6 +83,19 @@ bool ParseEvent(const std::string& line, Event& event) {
     return true;
 }
 
+// A bad line is shown as typed, but with its control and non-ASCII bytes
+// escaped: raw, an escape sequence would act on the terminal.
+std::string Escaped(const std::string& line) {
+    std::string text;
+    for (unsigned char c : line) {
+        if (c >= 0x20 && c < 0x7F)
+            text.push_back(static_cast<char>(c));
+        else
+            text += Format("\\x%02X", c);
+    }
+    return text;
+}
+
 // Reads every event before running any, so bad input produces no partial trial.
 bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Event>& events) {
     std::string line;
@@ -92,7 +107,7 @@ bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs,
         Event event{};
         if (!ParseEvent(line, event)) {
             err << "line " << number
-                << ": expected \"<milliseconds> [take|correct|pause|stop|reset|clear] [yes|no]...\", got \"" << line
+                << ": expected \"<milliseconds> [take|correct|pause|stop|reset|clear] [yes|no]...\", got \"" << Escaped(line)
                 << "\"\n";
             return false;
         }
@@ -148,6 +163,18 @@ void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const 
 }
 
 }  // namespace
+
+bool ParseSessionStart(const char* text, LocalDateTime& time) {
+    constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    char rest;
+    if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d%c", &time.year, &time.month, &time.day, &time.hour, &time.minute,
+                    &rest) != 5 ||
+        time.month < 1 || time.month > 12 || time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59)
+        return false;
+    const bool leap = (time.year % 4 == 0 && time.year % 100 != 0) || time.year % 400 == 0;
+    const int days = time.month == 2 && !leap ? 28 : kDaysInMonth[time.month - 1];
+    return time.day >= 1 && time.day <= days;
+}
 
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options) {
     std::vector<Event> events;

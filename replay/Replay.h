@@ -22,6 +22,9 @@ struct ReplayOptions {
 };
 
 // Returns the exit status: 0, or 2 for bad input (reported on err).
+// "YYYY-MM-DD HH:MM", a day that the month has.
+bool ParseSessionStart(const char* text, LocalDateTime& time);
+
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options);
 
 }  // namespace lapwatch

@@ -1,7 +1,6 @@
 // lapwatch-replay: recomputes a trial from the crossing instants a crew noted.
 //   lapwatch-replay [--at "YYYY-MM-DD HH:MM"] < instants.txt
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -15,21 +14,13 @@ const char kUsage[] =
     "  the answers go to the questions the event raises, in order; unanswered ones get Yes\n"
     "  settings are read from ./stopwatch.ini; with logging on, the session is appended to ./RQZ_Logfile.txt\n";
 
-bool ParseLocalTime(const char* text, lapwatch::LocalDateTime& time) {
-    char rest;
-    return std::sscanf(text, "%4d-%2d-%2d %2d:%2d%c", &time.year, &time.month, &time.day, &time.hour,
-                       &time.minute, &rest) == 5 &&
-           time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= 31 && time.hour >= 0 &&
-           time.hour <= 23 && time.minute >= 0 && time.minute <= 59;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     lapwatch::ReplayOptions options;
     for (int i = 1; i < argc; ++i) {
         lapwatch::LocalDateTime at;
-        if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc && ParseLocalTime(argv[i + 1], at)) {
+        if (std::strcmp(argv[i], "--at") == 0 && i + 1 < argc && lapwatch::ParseSessionStart(argv[i + 1], at)) {
             options.sessionStart = at;
             ++i;
         } else {

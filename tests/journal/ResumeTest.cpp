@@ -323,6 +323,15 @@ TEST(ResumeTest, TheRunningSegmentCountsThroughTheTimeTheQuestionStandsOpen) {
     EXPECT_EQ(stopwatch.dlg.m_strClock, "00:11.01") << "started at the break: 7 s of downtime, 4 s of question";
 }
 
+// A session in the working directory with the settings of kAllAidsOn, up to
+// the kill at its end.
+void RunUntilKilled(const std::function<void(SimulatedStopwatch&)>& session) {
+    WriteFile("stopwatch.ini", kAllAidsOn);
+    SimulatedStopwatch killed;
+    Start(killed);
+    session(killed);
+}
+
 // Every option the operator switches off during a session comes back off,
 // though no press followed the switch before the crash.
 TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
@@ -343,15 +352,12 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedWorkingDirectory directory;
-        WriteFile("stopwatch.ini", kAllAidsOn);
-        {
-            SimulatedStopwatch killed;
-            Start(killed);
+        RunUntilKilled([&c](SimulatedStopwatch& killed) {
             RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
             killed.platform.AdvanceBy(kSwitchedAfterMs);
             killed.platform.SetCheck(c.checkBox, 0);
             (killed.dlg.*c.click)();
-        }
+        });
         Restart restart(kSwitchedAfterMs + kDowntimeMs);
         EXPECT_EQ(restart.stopwatch.dlg.*c.member, 0);
         EXPECT_EQ(restart.stopwatch.platform.Control(c.checkBox).check, 0);
@@ -688,10 +694,7 @@ TEST(JournalFaultTest, AJournalThatCannotBeWrittenIsSaidAndNeverOfferedStale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedWorkingDirectory directory;
-        WriteFile("stopwatch.ini", kAllAidsOn);
-        {
-            SimulatedStopwatch killed;
-            Start(killed);
+        RunUntilKilled([&c](SimulatedStopwatch& killed) {
             if (c.beforeTheFirstPress) (killed.platform.*c.fault)(kJournalFileName);
             RunSteps(killed, kThreePresses, 0, 1, InstantsOf(kThreePresses));
             EXPECT_EQ(killed.platform.WindowWarning().empty(), !c.beforeTheFirstPress);
@@ -699,7 +702,7 @@ TEST(JournalFaultTest, AJournalThatCannotBeWrittenIsSaidAndNeverOfferedStale) {
             RunSteps(killed, kThreePresses, 1, kThreePresses.size(), InstantsOf(kThreePresses));
             EXPECT_EQ(killed.platform.WindowWarning(), kJournalNotWrittenWarning);
             EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), SessionLogOf(killed.dlg)) << "the log goes on";
-        }
+        });
         Restart restart(kDowntimeMs);
         ASSERT_EQ(restart.Messages().size(), c.messagesAtRestart);
         if (c.messagesAtRestart)
@@ -737,13 +740,10 @@ TEST(JournalFaultTest, AKillBetweenAnyTwoWritesLeavesLogAndJournalAgreeingAfterT
     for (int writes = 0; writes <= kWrites; ++writes) {
         SCOPED_TRACE("killed after write " + std::to_string(writes));
         ScopedWorkingDirectory directory;
-        WriteFile("stopwatch.ini", kAllAidsOn);
-        {
-            SimulatedStopwatch killed;
-            Start(killed);
+        RunUntilKilled([writes](SimulatedStopwatch& killed) {
             killed.platform.FreezeDiskAfterWrites(writes);
             RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
-        }
+        });
         Restart restart(kDowntimeMs);
         const bool journaled = writes > 0;
         ASSERT_EQ(restart.Messages().size(), journaled ? 1u : 0u);
@@ -761,15 +761,12 @@ TEST(JournalFaultTest, ASessionThatEndedIsNeverOfferedThoughItsJournalStayed) {
         if (end.journalLeft) continue;
         SCOPED_TRACE(end.name);
         ScopedWorkingDirectory directory;
-        WriteFile("stopwatch.ini", kAllAidsOn);
-        {
-            SimulatedStopwatch ended;
-            Start(ended);
+        RunUntilKilled([&end](SimulatedStopwatch& ended) {
             RunSteps(ended, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
             ended.platform.KeepFilesOnRemoval();
             end.end(ended);
             EXPECT_TRUE(FileExists(kJournalFileName));
-        }
+        });
         const std::string log = ReadFile("RQZ_Logfile.txt");
         Restart restart(kDowntimeMs);
         EXPECT_TRUE(restart.Messages().empty());
@@ -783,14 +780,11 @@ TEST(JournalFaultTest, ASessionThatEndedIsNeverOfferedThoughItsJournalStayed) {
 // still says that the session is not logged.
 TEST(JournalFaultTest, AResumedSessionWithoutItsLogSaysSo) {
     ScopedWorkingDirectory directory;
-    WriteFile("stopwatch.ini", kAllAidsOn);
-    {
-        SimulatedStopwatch killed;
-        Start(killed);
+    RunUntilKilled([](SimulatedStopwatch& killed) {
         killed.platform.MakeUnchangeable("RQZ_Logfile.txt");
         RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
         EXPECT_EQ(killed.platform.WindowWarning(), kLogNotOpenedWarning);
-    }
+    });
     Restart restart(kDowntimeMs);
     EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
     EXPECT_EQ(restart.stopwatch.platform.WindowWarning(), kLogNotOpenedWarning);

@@ -103,6 +103,7 @@ TEST_F(ReplayTest, BadInputNamesTheLineAndRunsNothing) {
         {"0\n12345678901\n", "line 2: instant 12345678901 lies beyond the latest, 172800000 ms"},
         {"0\n1000 yes take\n", "line 2:"},
         {"0\n1000 stop maybe\n", "line 2:"},
+        {"0\n\x1b[2J\xE4\n", "got \"\\x1B[2J\\xE4\""},
     };
     for (const auto& c : cases) {
         const ReplayRun run = Replay(c.input);
@@ -111,6 +112,21 @@ TEST_F(ReplayTest, BadInputNamesTheLineAndRunsNothing) {
         EXPECT_EQ(run.out, "") << c.input;
     }
     EXPECT_FALSE(FileExists("RQZ_Logfile.txt"));
+}
+
+TEST(ReplaySessionStartTest, TakesOnlyADayThatTheMonthHas) {
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2026-02-28 09:42", true}, {"2026-02-29 09:42", false}, {"2028-02-29 09:42", true},
+        {"2026-02-31 09:42", false}, {"2026-04-31 09:42", false}, {"2026-12-31 23:59", true},
+        {"2026-13-01 09:42", false}, {"2026-01-01 24:00", false}, {"2026-01-01 09:42x", false},
+    };
+    for (const auto& c : cases) {
+        LocalDateTime time;
+        EXPECT_EQ(ParseSessionStart(c.text, time), c.valid) << c.text;
+    }
 }
 
 }  // namespace

@@ -32,28 +32,14 @@ bool StartAgain(TestRun& run, const std::wstring& exe) {
     return run.report.Check(error.empty(), L"program starts again in the same folder", error);
 }
 
-// Before the main window shows, a box may come; its caption is returned, empty when none came.
-std::wstring BoxBeforeTheWindow(TestRun& run, HWND& box) {
-    const auto notMain = [](const std::wstring& caption) { return caption.rfind(kCaptionStart, 0) != 0; };
-    HWND main = nullptr;
-    WaitUntil(
-        [&] {
-            box = FindDialog(run.program.ProcessId(), notMain);
-            main = FindDialog(run.program.ProcessId(),
-                              [](const std::wstring& c) { return c.rfind(kCaptionStart, 0) == 0; });
-            return box || (main && IsWindowVisible(main)) || !run.program.Running();
-        },
-        timeout::kWindowAppears);
-    return box ? Caption(box) : std::wstring();
-}
-
 }  // namespace
 
 void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
+    if (!StartProgram(run, exe)) return;
+    // Made after the start: a folder there at the start is no journal, and is set aside.
     std::error_code error;
     fs::create_directory(fs::path(run.folder) / L"stopwatch.session", error);
-    if (!run.report.Check(!error, L"a folder stands in the place of stopwatch.session", Widen(error.message())) ||
-        !StartProgram(run, exe))
+    if (!run.report.Check(!error, L"a folder stands in the place of stopwatch.session", Widen(error.message())))
         return;
     TrialRecord record;
     if (!TakePresses(run, record, 1, kPressesBeforeTheEnd)) return;
@@ -66,10 +52,10 @@ void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
         return;
     TestRun again(run.report, run.build, run.scenario, run.folder);
     if (!StartAgain(again, exe)) return;
-    HWND box = nullptr;
-    const std::wstring boxCaption = BoxBeforeTheWindow(again, box);
+    const HWND box = BoxBeforeTheMainWindow(again);
+    const std::wstring boxCaption = box ? Caption(box) : std::wstring();
     run.report.Check(boxCaption != kResumeCaption, L"after the kill: no resume question is offered",
-                     L"the box \"" + boxCaption + L"\" says \"" + ControlText(box, id::kMessageBoxText) + L"\"");
+                     L"the box \"" + boxCaption + L"\" says \"" + ControlText(box, kIdMessageBoxText) + L"\"");
     if (box) AnswerMessageBox(again, box, boxCaption == kResumeCaption ? IDNO : IDOK, L"the box's answer");
     if (!FindMainWindow(again)) return;
     run.report.ExpectEqual(L"after the kill: segment 1 is empty", L"", ControlText(again.window, SegmentAt(1).field));
@@ -88,11 +74,13 @@ void CheckCloseMidSessionAndResumeWithSpace(TestRun& run, const std::wstring& ex
                      L"closed mid-session: stopwatch.session is kept for the next start");
     TestRun again(run.report, run.build, run.scenario, run.folder);
     if (!StartAgain(again, exe)) return;
-    HWND box = nullptr;
-    if (!run.report.Check(BoxBeforeTheWindow(again, box) == kResumeCaption,
-                          L"message box \"Messung fortsetzen\" appears"))
+    const HWND box = BoxBeforeTheMainWindow(again);
+    const std::wstring boxCaption = box ? Caption(box) : std::wstring();
+    if (!run.report.Check(boxCaption == kResumeCaption, L"message box \"Messung fortsetzen\" appears",
+                          box ? L"the box \"" + boxCaption + L"\" came"
+                              : again.program.Running() ? L"no box came" : L"the program ended"))
         return;
-    const std::wstring question = ControlText(box, id::kMessageBoxText);
+    const std::wstring question = ControlText(box, kIdMessageBoxText);
     run.report.Check(question.find(kRunningQuestion) != std::wstring::npos,
                      L"the question names the running lap as the window does", question);
     PressKeyOnFocus(box, VK_SPACE);

@@ -20,17 +20,7 @@ constexpr wchar_t kWarningSeparator[] = L" \u2013 ";
 
 // The warning before the session comes while the main window is still hidden.
 void AnswerStartupWarning(TestRun& run) {
-    const CaptionTest isMain = CaptionStartsWith(kCaptionStart);
-    const auto notMain = [&](const std::wstring& caption) { return !isMain(caption); };
-    HWND box = nullptr;
-    HWND main = nullptr;
-    WaitUntil(
-        [&] {
-            box = FindDialog(run.program.ProcessId(), notMain);
-            main = FindDialog(run.program.ProcessId(), isMain);
-            return box || (main && IsWindowVisible(main)) || !run.program.Running();
-        },
-        timeout::kWindowAppears);
+    const HWND box = BoxBeforeTheMainWindow(run);
     if (!run.report.Check(box != nullptr,
                           L"start-up: a message box warns that the log cannot be written"))
         return;

@@ -19,6 +19,20 @@ HWND OtherDialogOf(TestRun& run) {
                            [&](HWND dialog) { return dialog != run.window; });
 }
 
+HWND BoxBeforeTheMainWindow(TestRun& run) {
+    const CaptionTest isMain = CaptionStartsWith(kCaptionStart);
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+            // A box is found by its caption, which the system sets a moment after creating it.
+            box = FindDialog(run.program.ProcessId(), [&](const std::wstring& c) { return !c.empty() && !isMain(c); });
+            const HWND main = FindDialog(run.program.ProcessId(), isMain);
+            return box || (main && IsWindowVisible(main)) || !run.program.Running();
+        },
+        timeout::kWindowAppears);
+    return box;
+}
+
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName) {
     const std::wstring what = L"message box \"" + Caption(box) + L"\" closes on " + answerName;
     AnswerDialog(box, answer);

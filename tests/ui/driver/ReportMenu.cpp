@@ -51,8 +51,8 @@ void CheckNothingWhileASessionRuns(TestRun& run, const BrowserStandIn& browser) 
     const std::filesystem::path page = std::filesystem::path(run.folder) / kPageName;
     std::filesystem::remove(page);
     const size_t launchesBefore = browser.Launches().size();
-    ClickButton(run.window, id::kStart);
-    if (!run.report.Check(WaitUntil([&] { return !ControlEnabled(run.window, id::kLogDelete); },
+    ClickButton(run.window, kIdStart);
+    if (!run.report.Check(WaitUntil([&] { return ControlEnabled(run.window, kIdLogDelete) == State::No; },
                                     timeout::kVisibleEffect),
                           L"a session runs"))
         return;

@@ -83,6 +83,8 @@ void CheckSecondsBarFrame(TestRun& run);
 HWND WaitForMessageBox(TestRun& run, const wchar_t* boxCaption, const wchar_t* message);
 // Any top-level dialog of the program other than its main window; nullptr if none.
 HWND OtherDialogOf(TestRun& run);
+// A box that comes before the main window shows; nullptr when the window came first.
+HWND BoxBeforeTheMainWindow(TestRun& run);
 bool AnswerMessageBox(TestRun& run, HWND box, int answer, const wchar_t* answerName);
 
 }  // namespace lapwatch::uitest

@@ -19,16 +19,16 @@ constexpr wchar_t kTypedSeconds[] = L"45";
 // the first digit alone ("1") is out of range and replaced at the next tick.
 // The seconds are typed key by key, each digit a waiting time of its own.
 void TypeWaitingTime(TestRun& run) {
-    const HWND minutes = GetDlgItem(run.window, id::kCountdownMinEdit);
+    const HWND minutes = GetDlgItem(run.window, kIdCountdownMinEdit);
     SendMessageW(minutes, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kTypedMinutes));
-    const HWND seconds = GetDlgItem(run.window, id::kCountdownSecEdit);
+    const HWND seconds = GetDlgItem(run.window, kIdCountdownSecEdit);
     SendMessageW(seconds, EM_SETSEL, 0, -1);
     for (const wchar_t* digit = kTypedSeconds; *digit; ++digit) PostMessageW(seconds, WM_CHAR, *digit, 0);
 }
 
 bool ShowsTypedWaitingTime(TestRun& run) {
-    return ControlText(run.window, id::kCountdownMinEdit) == kTypedMinutes &&
-           ControlText(run.window, id::kCountdownSecEdit) == kTypedSeconds;
+    return ControlText(run.window, kIdCountdownMinEdit) == kTypedMinutes &&
+           ControlText(run.window, kIdCountdownSecEdit) == kTypedSeconds;
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe) {
         !AnswerMessageBox(resumed, box, IDYES, L"Ja") || !FindMainWindow(resumed))
         return;
     resumed.report.ExpectEqual(L"resumed: field 1082 shows the typed minutes", kTypedMinutes,
-                               ControlText(resumed.window, id::kCountdownMinEdit));
+                               ControlText(resumed.window, kIdCountdownMinEdit));
     resumed.report.ExpectEqual(L"resumed: field 1084 shows the typed seconds", kTypedSeconds,
-                               ControlText(resumed.window, id::kCountdownSecEdit));
+                               ControlText(resumed.window, kIdCountdownSecEdit));
     CloseProgram(resumed);
 }
 
