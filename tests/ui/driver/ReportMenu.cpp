@@ -75,7 +75,7 @@ void CheckReportMenu(TestRun& run, const std::wstring& exe) {
     if (!StartProgram(run, exe)) return;
     CheckPageWrittenAndOpened(run, browser);
     CheckNothingWhileASessionRuns(run, browser);
-    CloseProgram(run);
+    CloseProgram(run, true);
 }
 
 }  // namespace lapwatch::uitest

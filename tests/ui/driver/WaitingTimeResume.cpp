@@ -57,7 +57,7 @@ void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe) {
                                ControlText(resumed.window, kIdCountdownMinEdit));
     resumed.report.ExpectEqual(L"resumed: field 1084 shows the typed seconds", kTypedSeconds,
                                ControlText(resumed.window, kIdCountdownSecEdit));
-    CloseProgram(resumed);
+    CloseProgram(resumed, true);
 }
 
 }  // namespace lapwatch::uitest
