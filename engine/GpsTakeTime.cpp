@@ -20,8 +20,13 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
 
 void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrivalClock) {
     if (!m_pGps) return;
+    // The stamp was taken on the reader's thread, before the last reading here
+    // perhaps: it is counted back from now rather than widened, which would
+    // take an older reading for the clock's wrap.
+    const uint32_t nowClock = m_platform.ReadClock();
+    const int64_t arrivalTick = m_clock.Widen(nowClock) - int64_t{static_cast<uint32_t>(nowClock - arrivalClock)};
     std::vector<GpsCrossing> crossings;
-    m_pGps->Add(sentence, m_clock.Widen(arrivalClock), crossings);
+    m_pGps->Add(sentence, arrivalTick, crossings);
     KeepLineSetByPress();
     if (!m_gpsSettings.take) return;
     for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);

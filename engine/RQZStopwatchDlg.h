@@ -78,6 +78,7 @@ public:  // ---- engine/GpsTakeTime.cpp ----
     // The sentences of a recorded drive stand in for a receiver (the replay tool).
     void UseRecordedDrive() { m_bRecordedDrive = true; }
     bool IsGpsOn() const { return m_gpsSettings.On(); }
+    const GpsSettings& GpsSettingsInUse() const { return m_gpsSettings; }
     // A sentence from the receiver, stamped with the clock at its arrival.
     void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);
 

@@ -1,4 +1,5 @@
 #include "gps/Crossing.h"
+#include "tests/support/SyntheticDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@ namespace {
 constexpr LatLon kOrigin{50.3356, 6.9475};
 constexpr double kNoCrossing = -1.0;
 constexpr double kPi = 3.14159265358979323846;
-
-// A fix where the car is at the given place (metres from kOrigin) with the given velocity.
-GpsFix FixAt(int64_t utcMs, Vec2 place, Vec2 velocity) {
-    const LatLon degrees = LocalProjection(kOrigin).ToDegrees(place);
-    GpsFix fix;
-    fix.utcMs = utcMs;
-    fix.valid = true;
-    fix.latitude = degrees.latitude;
-    fix.longitude = degrees.longitude;
-    fix.speedMs = Length(velocity);
-    const double course = std::atan2(velocity.x, velocity.y) * 180.0 / kPi;
-    fix.courseDeg = course < 0.0 ? course + 360.0 : course;
-    return fix;
-}
 
 // A motion known exactly: place and velocity at a time in seconds.
 struct Motion {
@@ -57,7 +44,8 @@ Motion Circle(Vec2 centre, double radius, double startAngle, double speed) {
 std::vector<GpsFix> FixesOf(const Motion& motion, const std::vector<double>& seconds, int64_t startMs = 0) {
     std::vector<GpsFix> fixes;
     for (double t : seconds)
-        fixes.push_back(FixAt(startMs + std::lround(t * 1000), motion.place(t), motion.velocity(t)));
+        fixes.push_back(FixAt(LocalProjection(kOrigin), startMs + std::lround(t * 1000), motion.place(t),
+                              motion.velocity(t)));
     return fixes;
 }
 

@@ -68,9 +68,12 @@ public:
 
     void FeedUntil(double ms) {
         const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+        // As on Windows, the window's thread hands a sentence on a little
+        // after the reader's thread stamped it, perhaps after a tick.
+        constexpr int64_t kHandOverMs = 3;
         for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
-            platform.AdvanceTo(arrivals[m_next].atMs);
-            dlg.OnGpsSentence(arrivals[m_next].sentence, platform.ReadClock());
+            platform.AdvanceTo(arrivals[m_next].atMs + kHandOverMs);
+            dlg.OnGpsSentence(arrivals[m_next].sentence, platform.ReadClock() - kHandOverMs);
         }
         platform.AdvanceTo(static_cast<int64_t>(ms));
     }

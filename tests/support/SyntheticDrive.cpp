@@ -174,20 +174,23 @@ std::vector<GpsFix> FixesOf(const SyntheticDrive& drive, const FixOptions& optio
     for (int64_t ms = options.firstFixMs; ms <= drive.Duration() * 1000.0; ms += options.periodMs) {
         const double seconds = static_cast<double>(ms) / 1000.0;
         const Vec2 place = drive.PlaceAt(seconds) + noiseScale * Vec2{noise(random), noise(random)};
-        const Vec2 velocity = drive.VelocityAt(seconds);
-        const LatLon degrees = projection.ToDegrees(place);
-        GpsFix fix;
-        fix.utcMs = globe.startUtcMs + ms;
-        fix.dated = true;
-        fix.valid = true;
-        fix.latitude = degrees.latitude;
-        fix.longitude = degrees.longitude;
-        fix.speedMs = Length(velocity);
-        const double course = std::atan2(velocity.x, velocity.y) * 180.0 / kPi;
-        fix.courseDeg = course < 0.0 ? course + 360.0 : course;
-        fixes.push_back(fix);
+        fixes.push_back(FixAt(projection, globe.startUtcMs + ms, place, drive.VelocityAt(seconds)));
     }
     return fixes;
+}
+
+GpsFix FixAt(const LocalProjection& projection, int64_t utcMs, Vec2 place, Vec2 velocity) {
+    const LatLon degrees = projection.ToDegrees(place);
+    GpsFix fix;
+    fix.utcMs = utcMs;
+    fix.dated = true;
+    fix.valid = true;
+    fix.latitude = degrees.latitude;
+    fix.longitude = degrees.longitude;
+    fix.speedMs = Length(velocity);
+    const double course = std::atan2(velocity.x, velocity.y) * 180.0 / kPi;
+    fix.courseDeg = course < 0.0 ? course + 360.0 : course;
+    return fix;
 }
 
 namespace {

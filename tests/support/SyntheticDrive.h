@@ -86,6 +86,9 @@ struct FixOptions {
     uint64_t seed = 1;
 };
 
+// A valid, dated fix of a place and velocity in the projection's frame.
+GpsFix FixAt(const LocalProjection& projection, int64_t utcMs, Vec2 place, Vec2 velocity);
+
 // The receiver's fixes of the drive; speed and course are the true ones.
 std::vector<GpsFix> FixesOf(const SyntheticDrive& drive, const FixOptions& options, const DriveOnGlobe& globe = {});
 
