@@ -165,6 +165,7 @@ void CRQZStopwatchDlg::LoadSettings() {
     LoadWaitingTime();
     LoadPrecisePress();
     LoadTakeKeys();
+    LoadGpsSettings();
 }
 
 // Our own keys are corrected as the key-lock tunings are: in the file first,

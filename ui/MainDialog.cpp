@@ -160,6 +160,7 @@ bool MainDialog::SetUp() {
     SetStartButtonIcon();
     SetUpSecondsBar();
     m_core.StartUp();
+    StartGpsReader();
     SetSpinRanges();
     const int dpi = WindowDpi(Handle());
     SetDisplayFonts(dpi);
@@ -265,11 +266,30 @@ bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
 
 void MainDialog::OnTimer(UINT_PTR timerId) { m_core.OnTimer(static_cast<unsigned>(timerId)); }
 
+INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kGpsSentencesMessage) return Dialog::OnMessage(message, wParam, lParam);
+    OnGpsSentences();
+    return TRUE;
+}
+
+void MainDialog::StartGpsReader() {
+    const GpsSettings& gps = m_core.GpsSettingsInUse();
+    if (gps.On()) m_gpsReader = std::make_unique<GpsReader>(Handle(), gps.port, gps.baud);
+}
+
+// Each sentence reaches the core with the clock reading of its arrival.
+void MainDialog::OnGpsSentences() {
+    if (!m_gpsReader) return;
+    for (const StampedSentence& sentence : m_gpsReader->TakeSentences())
+        m_core.OnGpsSentence(sentence.text, sentence.arrivalClock);
+}
+
 // The options are saved on every request; only a Yes ends the program.
 bool MainDialog::OnClose() {
     m_core.SaveSettings();
     if (m_core.ConfirmExit()) {
         timeEndPeriod(kClockResolutionMs);
+        m_gpsReader.reset();
         m_core.UpdateData(true);
         EndModal(IDOK);
     }

@@ -3,12 +3,14 @@
 // the close request into the core's commands, and implements what only a
 // window has (system menu, icon, fonts, text colours, the secondary dialogs).
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/RQZStopwatchDlg.h"
 #include "ui/BuildVariant.h"
 #include "ui/Dialog.h"
+#include "ui/GpsReader.h"
 #include "ui/Handles.h"
 #include "ui/WindowPlatform.h"
 
@@ -28,6 +30,7 @@ private:
     using CommandMap = std::vector<CommandRoute>;
     static CommandMap MakeCommandMap(const ControlLayout& layout);
 
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInit() override;
     bool SetUp();
     bool OnCommand(int code, int id, HWND control) override;
@@ -50,6 +53,9 @@ private:
     void ScaleLogo(int dpi);
     std::optional<COLORREF> TextColorOf(int id) const;
 
+    void StartGpsReader();
+    void OnGpsSentences();
+
     void OnBnClickedCalculator();
     void OnBnClickedRules();
     void OnBnClickedAbout();
@@ -63,6 +69,7 @@ private:
     FontHandle m_fontSetTime;
     FontHandle m_fontTarget;
     BitmapHandle m_logo;  // the logo enlarged for the window's DPI; empty at 96
+    std::unique_ptr<GpsReader> m_gpsReader;  // with a receiver set in [gps]; ends before the core
 };
 
 }  // namespace lapwatch

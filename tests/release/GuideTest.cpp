@@ -21,6 +21,7 @@
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
 #include "engine/TrialLimits.h"
+#include "gps/GpsSettings.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
 #include "report/Report.h"
@@ -129,10 +130,11 @@ std::multimap<std::string, SettingLine> SettingLines(const Lines& lines) {
     return found;
 }
 
-// The keys of the default text, and those a crew adds by hand.
+// The keys of the default text, and those a crew adds by hand, the GPS receiver's too.
 std::vector<SettingKey> AllSettingKeys() {
     std::vector<SettingKey> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
     keys.insert(keys.end(), std::begin(kOptionalSettingKeys), std::end(kOptionalSettingKeys));
+    for (const GpsSettingKey& key : kGpsSettingKeys) keys.push_back({kGpsSection, key.name, key.fallback});
     return keys;
 }
 
@@ -164,6 +166,20 @@ TEST_F(GuideTest, GivesTheRangeOfEverySettingThatHasOne) {
         EXPECT_NE(line->second.explanation.find(Format("erlaubt %d bis %d", range.min, range.max)),
                   std::string::npos)
             << name << ": " << line->second.explanation;
+    }
+}
+
+// The port as the crew writes it, the numbers as the other ranges; the line has none.
+TEST_F(GuideTest, GivesTheRangesOfTheGpsSettings) {
+    const auto settings = SettingLines(lines);
+    for (int i = 0; i < kGpsSettingCount; ++i) {
+        const GpsSettingKey& key = kGpsSettingKeys[i];
+        if (i == kGpsLine) continue;
+        const auto line = settings.find(key.name);
+        ASSERT_NE(line, settings.end()) << key.name;
+        const std::string range = i == kGpsPort ? Format("COM%d bis COM%d", key.min, key.max)
+                                                : Format("erlaubt %d bis %d", key.min, key.max);
+        EXPECT_NE(line->second.explanation.find(range), std::string::npos) << key.name << ": " << line->second.explanation;
     }
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+// NMEA 0183 from a GPS receiver: the bytes cut into sentences, RMC and GGA of
+// any talker read into fixes. Receivers send empty fields, sentences we do not
+// use, partial lines after a reset and bytes of binary protocols besides: all
+// of it is skipped and counted, never an error.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lapwatch {
+
+// One sentence as read; an empty field is "unknown", never zero.
+struct NmeaSentence {
+    enum class Type { Rmc, Gga };
+    Type type = Type::Rmc;
+    int32_t timeOfDayMs = 0;               // 0 to 86399999
+    std::optional<int32_t> daysSince1970;  // RMC's date
+    bool valid = false;                    // RMC status A, GGA quality above 0
+    std::optional<double> latitude;        // degrees, north positive
+    std::optional<double> longitude;       // degrees, east positive
+    std::optional<double> speedMs;         // over ground
+    std::optional<double> courseDeg;       // over ground, clockwise from true north
+};
+
+enum class NmeaResult {
+    Read,     // an RMC or GGA with a time of day
+    Skipped,  // well-formed, but nothing we use (another type, no time yet)
+    Broken,   // no checksum, a wrong one, or fields that make no sense
+};
+
+struct CivilDate {
+    int year;
+    int month;
+    int day;
+};
+// The date of a day counted from 1970-01-01 (proleptic Gregorian).
+CivilDate CivilDateOf(int64_t daysSince1970);
+
+// One sentence from '$' up to its checksum, with or without the line end.
+NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence);
+
+// Cuts a byte stream into sentences. A sentence starts at '$' and ends at a
+// line end; bytes between sentences, and sentences cut off by another '$', by
+// a byte no sentence holds or by their length, are counted as dropped.
+class NmeaSplitter {
+public:
+    // Takes bytes from the front of bytes until a sentence is complete, which
+    // is then in sentence (without its line end). False when the bytes are
+    // used up first; the part of a sentence seen so far is kept for the next call.
+    bool Next(std::string_view& bytes, std::string& sentence);
+    uint64_t DroppedBytes() const { return m_droppedBytes; }
+
+private:
+    void DropPending();
+    std::string m_pending;  // from '$' on
+    uint64_t m_droppedBytes = 0;
+};
+
+// One fix: what the sentences of one time of day say together.
+struct GpsFix {
+    // Milliseconds since 1970-01-01 UTC. Before the first RMC gives a date,
+    // the days are counted from 1970-01-01, so a drive keeps its order across
+    // midnight either way.
+    int64_t utcMs = 0;
+    bool dated = false;
+    bool valid = false;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::optional<double> speedMs;
+    std::optional<double> courseDeg;
+
+    bool HasPosition() const { return valid && latitude && longitude; }
+};
+
+struct NmeaCounts {
+    uint64_t read = 0;
+    uint64_t skipped = 0;
+    uint64_t broken = 0;
+};
+
+// Turns sentences into fixes. A fix is complete once its RMC has come (it
+// carries all a crossing needs), or when a sentence of another time of day
+// starts the next one; a GGA after the RMC of its time adds nothing.
+class GpsFixReader {
+public:
+    // Appends the fixes the sentence completes (none, one or two).
+    void Add(std::string_view sentence, std::vector<GpsFix>& fixes);
+    // The last fix, when it is still open at the end of the input.
+    void Finish(std::vector<GpsFix>& fixes);
+    const NmeaCounts& Counts() const { return m_counts; }
+
+private:
+    int64_t UtcOf(const NmeaSentence& sentence);
+    void Open(const NmeaSentence& sentence, int64_t utcMs);
+    void Merge(const NmeaSentence& sentence);
+
+    NmeaCounts m_counts;
+    GpsFix m_open;
+    bool m_hasOpen = false;      // a fix of m_open's time is being put together
+    bool m_openEmitted = false;  // and it went out with its RMC
+    int32_t m_lastTimeOfDayMs = -1;
+    int64_t m_dayStartMs = 0;
+    bool m_dated = false;
+};
+
+}  // namespace lapwatch

@@ -1,0 +1,105 @@
+#pragma once
+// A synthetic drive round a closed track of the Nordschleife's length, with
+// the true instant of every crossing known: the tests, the benchmark and the
+// window test's feeder measure GPS timing against it.
+//
+// The track is a smooth closed curve through a hand-drawn outline (straights,
+// fast sweepers, hairpins), scaled to its length. The car goes as fast as the
+// grip in the bends, its acceleration and its brakes allow, so it brakes hard
+// before bends and accelerates out of them. Between two points of the speed
+// table one metre apart the acceleration is constant, so time, distance and
+// speed follow from each other exactly.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gps/Crossing.h"
+#include "gps/Nmea.h"
+
+namespace lapwatch::test {
+
+class SyntheticTrack {
+public:
+    explicit SyntheticTrack(double lengthMetres = 20800.0);
+    double Length() const { return m_length; }
+    // At a distance along the track, taken round the lap.
+    Vec2 PlaceAt(double distance) const;
+    // Metres per metre of distance: unit length, the way the car goes.
+    Vec2 DirectionAt(double distance) const;
+    double CurvatureAt(double distance) const;  // 1/m, either sign
+
+private:
+    void MeasureCurve();
+    double ParameterAt(double distance, double& metresPerUnit) const;
+    Vec2 CurveAt(double parameter) const;
+    Vec2 CurveDerivativeAt(double parameter) const;
+
+    std::vector<Vec2> m_outline;
+    std::vector<double> m_distanceAt;  // by curve parameter, in steps of 1/kStepsPerPiece
+    double m_length = 0.0;
+};
+
+struct DriveLimits {
+    double topSpeed = 62.0;        // m/s
+    double lateral = 9.0;          // m/s² in bends
+    double acceleration = 5.0;     // m/s² from low speed, less towards top speed
+    double braking = 9.0;          // m/s²
+    double startSpeed = 25.0;      // m/s at the start of the first lap
+};
+
+class SyntheticDrive {
+public:
+    SyntheticDrive(const SyntheticTrack& track, int laps, const DriveLimits& limits = {});
+    const SyntheticTrack& Track() const { return m_track; }
+    double Duration() const { return m_secondsAt.back(); }
+    double DistanceCovered() const { return static_cast<double>(m_speedAt.size() - 1); }
+
+    double DistanceAt(double seconds) const;
+    double SecondsAt(double distance) const;
+    double SpeedAt(double seconds) const;
+    Vec2 PlaceAt(double seconds) const { return m_track.PlaceAt(DistanceAt(seconds)); }
+    Vec2 VelocityAt(double seconds) const;
+
+    // Every instant the car passes a distance along the lap, lap after lap.
+    std::vector<double> PassingSeconds(double lapDistance) const;
+
+private:
+    size_t CellAt(double seconds) const;
+
+    const SyntheticTrack& m_track;
+    std::vector<double> m_speedAt;    // by metre of the drive
+    std::vector<double> m_secondsAt;  // by metre of the drive
+};
+
+// Where the drive is on the globe: its track's origin at the start and finish.
+struct DriveOnGlobe {
+    LatLon origin{50.3356, 6.9475};
+    int64_t startUtcMs = 1783244520000;  // 2026-07-05 09:42 UTC
+};
+
+struct FixOptions {
+    int periodMs = 100;           // 1000 / rate
+    int firstFixMs = 0;           // after the drive's start
+    double noiseMetres = 0.0;     // standard deviation east and north, white
+    uint64_t seed = 1;
+};
+
+// A valid, dated fix of a place and velocity in the projection's frame.
+GpsFix FixAt(const LocalProjection& projection, int64_t utcMs, Vec2 place, Vec2 velocity);
+
+// The receiver's fixes of the drive; speed and course are the true ones.
+std::vector<GpsFix> FixesOf(const SyntheticDrive& drive, const FixOptions& options, const DriveOnGlobe& globe = {});
+
+// The fixes as a receiver sends them: RMC and GGA each, CR LF.
+std::string NmeaOf(const std::vector<GpsFix>& fixes);
+
+// A 60 m line across the track at a distance along it, its first end on the left.
+struct LineEnds {
+    LatLon end1;
+    LatLon end2;
+};
+LineEnds LineAcross(const SyntheticTrack& track, double lapDistance, const DriveOnGlobe& globe = {});
+
+}  // namespace lapwatch::test
