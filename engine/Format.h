@@ -54,6 +54,10 @@ private:
 // "%02d:%02d.%02d", the text of a closed segment's time.
 std::string TimeText(int minutes, int seconds, int hundredths);
 
+// A time against its target in hundredths, as the deviation read-outs show
+// it: "+0.85" for 85 hundredths slower, "-0.30" faster, "=0.00" on it.
+std::string SignedHundredthsText(int slowerBy);
+
 // The running segment's field.
 extern const char kRunningText[];
 
