@@ -16,7 +16,9 @@ LatLon MiddleOf(LatLon a, LatLon b) {
     return {0.5 * (a.latitude + b.latitude), 0.5 * (a.longitude + b.longitude)};
 }
 
-LineFrame FrameOf(const LocalProjection& projection, LatLon end1, LatLon end2) {
+}  // namespace
+
+LineFrame LineFrameOf(const LocalProjection& projection, LatLon end1, LatLon end2) {
     const Vec2 a = projection.ToLocal(end1);
     const Vec2 b = projection.ToLocal(end2);
     const double length = Length(b - a);
@@ -26,8 +28,6 @@ LineFrame FrameOf(const LocalProjection& projection, LatLon end1, LatLon end2) {
     frame.halfLength = 0.5 * length;
     return frame;
 }
-
-}  // namespace
 
 LocalProjection::LocalProjection(LatLon origin) : m_origin(origin) {
     const double sine = std::sin(origin.latitude * kRadiansPerDegree);
@@ -52,18 +52,15 @@ Vec2 VelocityOf(double speedMs, double courseDeg) {
     return {speedMs * std::sin(course), speedMs * std::cos(course)};
 }
 
-Vec2 CubicPathAt(const PathPoint& from, const PathPoint& to, double fraction) {
-    const double s = fraction, s2 = s * s, s3 = s2 * s;
+Vec2 PathAt(const PathPoint& from, const PathPoint& to, double fraction) {
     const double span = to.seconds - from.seconds;
-    return (2 * s3 - 3 * s2 + 1) * from.position + (span * (s3 - 2 * s2 + s)) * from.velocity +
-           (-2 * s3 + 3 * s2) * to.position + (span * (s3 - s2)) * to.velocity;
+    return (1.0 - fraction) * from.position + fraction * to.position -
+           (0.5 * fraction * (1.0 - fraction) * span) * (to.velocity - from.velocity);
 }
 
-Vec2 CubicVelocityAt(const PathPoint& from, const PathPoint& to, double fraction) {
-    const double s = fraction, s2 = s * s;
+Vec2 PathVelocityAt(const PathPoint& from, const PathPoint& to, double fraction) {
     const double span = to.seconds - from.seconds;
-    return (1.0 / span) * (6 * s2 - 6 * s) * from.position + (3 * s2 - 4 * s + 1) * from.velocity +
-           (1.0 / span) * (6 * s - 6 * s2) * to.position + (3 * s2 - 2 * s) * to.velocity;
+    return (1.0 / span) * (to.position - from.position) - (0.5 * (1.0 - 2.0 * fraction)) * (to.velocity - from.velocity);
 }
 
 bool PathPointsOf(const LocalProjection& projection, const GpsFix& before, const GpsFix& after, PathPoint& from,
@@ -85,7 +82,7 @@ LineCrossingFinder::LineCrossingFinder(LatLon end1, LatLon end2, double directio
     : m_end1(end1),
       m_end2(end2),
       m_projection(MiddleOf(end1, end2)),
-      m_line(FrameOf(m_projection, end1, end2)),
+      m_line(LineFrameOf(m_projection, end1, end2)),
       m_direction(direction) {}
 
 std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix& before, const GpsFix& after,
@@ -95,8 +92,8 @@ std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix&
     PathPoint from, to;
     if (!PathPointsOf(projection, before, after, from, to)) return std::nullopt;
     const double fraction = std::clamp((pressUtcMs - static_cast<double>(before.utcMs)) / 1000.0 / to.seconds, 0.0, 1.0);
-    const Vec2 place = CubicPathAt(from, to, fraction);
-    const Vec2 velocity = CubicVelocityAt(from, to, fraction);
+    const Vec2 place = PathAt(from, to, fraction);
+    const Vec2 velocity = PathVelocityAt(from, to, fraction);
     const double speed = Length(velocity);
     if (speed < kSlowestForACourse) return std::nullopt;
     // Along the line so that the car's way is ahead of it.
@@ -108,7 +105,7 @@ std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix&
 
 std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& from, const PathPoint& to,
                                                               double direction) const {
-    return CrossingFraction(m_line, direction, [&](double fraction) { return CubicPathAt(from, to, fraction); });
+    return CrossingFraction(m_line, direction, [&](double fraction) { return PathAt(from, to, fraction); });
 }
 
 std::optional<LineCrossing> LineCrossingFinder::Add(const GpsFix& fix) {

@@ -1,8 +1,8 @@
 #pragma once
 // The car's crossing of the timing line, found between two consecutive fixes
-// and timed on a cubic path through both with their velocity vectors. At 1 Hz
-// a straight line between the two positions misses by tens of milliseconds in
-// a braking zone or a bend; the cubic path stays within a few.
+// and timed on a path through both that bends with their velocity vectors. At
+// 1 Hz a straight line between the two positions misses by tens of
+// milliseconds in a braking zone or a bend; this path stays within a few.
 
 #include <cmath>
 #include <optional>
@@ -51,9 +51,15 @@ struct PathPoint {
 // Velocity from speed and course over ground (clockwise from north).
 Vec2 VelocityOf(double speedMs, double courseDeg);
 
-// The cubic path (Hermite) from one point to the next, at a fraction of the way.
-Vec2 CubicPathAt(const PathPoint& from, const PathPoint& to, double fraction);
-Vec2 CubicVelocityAt(const PathPoint& from, const PathPoint& to, double fraction);
+// The car's path from one point to the next, at a fraction of the way: the
+// straight line between the two positions, bowed by the change of velocity
+// between them. It is exact under constant acceleration (braking on a
+// straight, a steady bend to second order), and the positions' noise enters
+// it as it enters the straight line. A cubic through both velocity vectors
+// (Hermite) is as exact without noise but amplifies the positions' noise
+// (bench/GpsTimingBench.cpp measures both).
+Vec2 PathAt(const PathPoint& from, const PathPoint& to, double fraction);
+Vec2 PathVelocityAt(const PathPoint& from, const PathPoint& to, double fraction);
 
 // The timing line in the local frame: its middle, the unit vector along it and
 // half its length. Ahead is the side a crossing in the line's direction goes to.
@@ -65,6 +71,8 @@ struct LineFrame {
     double Ahead(Vec2 point) const { return Dot(point - middle, Vec2{along.y, -along.x}); }
     double Along(Vec2 point) const { return Dot(point - middle, along); }
 };
+
+LineFrame LineFrameOf(const LocalProjection& projection, LatLon end1, LatLon end2);
 
 // The first fraction of the way at which a path from behind the line (at 0)
 // to ahead of it or on it (at 1) meets the line, or nothing when it passes
@@ -107,8 +115,8 @@ struct LineCrossing {
 class LineCrossingFinder {
 public:
     LineCrossingFinder(LatLon end1, LatLon end2);
-    // The line through the car's place at the press, interpolated between the
-    // fix before it and the fix after, across the car's course, 60 m long.
+    // The line through the car's place at the press, on the path between the
+    // fix before it and the fix after, across the car's way there, 60 m long.
     static std::optional<LineCrossingFinder> ThroughPress(const GpsFix& before, const GpsFix& after, double pressUtcMs);
 
     // A crossing between the previous fix and this one.
