@@ -5,7 +5,7 @@
 namespace lapwatch {
 namespace {
 
-// Steps towards the nearest point of a cubic piece: the piece is nearly
+// Steps towards the nearest point of a piece of the path: it is nearly
 // straight between two fixes, so a few take it to far below a millimetre.
 constexpr int kNearestSteps = 6;
 
@@ -44,10 +44,10 @@ TracePlace ReferenceTrace::PlaceOnPath(size_t index, Vec2 position, double start
     const double span = to.seconds - from.seconds;
     double fraction = startFraction;
     for (int step = 0; step < kNearestSteps; ++step) {
-        const Vec2 tangent = span * CubicVelocityAt(from, to, fraction);
+        const Vec2 tangent = span * PathVelocityAt(from, to, fraction);
         const double squared = Dot(tangent, tangent);
         if (squared <= 0.0) break;
-        fraction = std::clamp(fraction + Dot(position - CubicPathAt(from, to, fraction), tangent) / squared, 0.0, 1.0);
+        fraction = std::clamp(fraction + Dot(position - PathAt(from, to, fraction), tangent) / squared, 0.0, 1.0);
     }
     const TracePoint& before = m_points[index];
     const TracePoint& after = m_points[index + 1];
@@ -59,7 +59,7 @@ TracePlace ReferenceTrace::PlaceOnPath(size_t index, Vec2 position, double start
     // The fixes' own speeds: the path's slope between two noisy positions
     // taken a tenth of a second apart says little.
     place.speed = (1.0 - fraction) * Length(from.velocity) + fraction * Length(to.velocity);
-    place.offMetres = Length(position - CubicPathAt(from, to, fraction));
+    place.offMetres = Length(position - PathAt(from, to, fraction));
     return place;
 }
 
@@ -69,7 +69,7 @@ std::optional<TracePlace> ReferenceTrace::NearestWithin(Vec2 position, double fr
                                              [](const TracePoint& point, double distance) { return point.distance < distance; });
     const size_t last = m_points.size() - 2;
     const size_t first = std::min<size_t>(std::max<ptrdiff_t>(firstAfter - m_points.begin() - 1, 0), last);
-    // The nearest chord first, then the cubic pieces around it: in a tight
+    // The nearest chord first, then the pieces of the path around it: in a tight
     // bend the nearest point of the path can lie on the chord's neighbour.
     size_t nearest = first;
     double nearestSquared = -1.0;

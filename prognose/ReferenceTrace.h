@@ -3,8 +3,8 @@
 // local frame, its time since the lap's start and its distance along the
 // lap's path. A confirmation lap's fix is placed on it by the point of the
 // path nearest to it, within a stretch of the path around the place matched
-// last; between two fixes the path is the cubic through both with their
-// velocities, so its time there is good to milliseconds also at 1 Hz.
+// last; between two fixes the path is the crossing's (bowed by the change of
+// velocity), so its time there is good to a hundredth also at 1 Hz.
 
 #include <cstddef>
 #include <optional>
