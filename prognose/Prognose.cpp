@@ -55,7 +55,8 @@ void Prognose::LapStarted(int segment, double startUtcMs) {
     }
     const ConfirmationLapInfo* lap = ConfirmationLapOf(segment);
     const ReferenceTrace* reference = lap ? TraceOf(lap->setLapSegment) : nullptr;
-    if (reference && reference->CanMatch()) m_lapDelta.emplace(*reference);
+    m_reference = reference && reference->CanMatch() ? reference : nullptr;
+    if (m_reference) m_lapDelta.emplace(*m_reference);
 }
 
 void Prognose::Add(const GpsFix& fix) {
@@ -66,7 +67,7 @@ void Prognose::Add(const GpsFix& fix) {
         trace->Add(secondsIntoLap, *place, VelocityOfFix(fix));
     if (!m_lapDelta) return;
     m_delta = place && secondsIntoLap >= 0.0 ? m_lapDelta->Add(secondsIntoLap, *place, fix.speedMs) : std::nullopt;
-    if (m_delta) m_metresIntoLap = m_lapDelta->MatchedDistance();
+    if (m_delta) m_metresIntoLap = m_lapDelta->MatchedDistance() - m_reference->DistanceAtLapStart();
 }
 
 }  // namespace lapwatch

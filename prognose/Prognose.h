@@ -23,6 +23,7 @@ public:
     std::string Text() const { return PrognoseText(m_delta); }
     // The confirmation lap ("1A") whose delta runs, or nullptr.
     const char* LapName() const;
+    // Along the set lap's path, from the line to where the car was found last.
     double MetresIntoLap() const { return m_metresIntoLap; }
     const ReferenceTrace* TraceOf(int setLapSegment) const;
 
@@ -36,6 +37,7 @@ private:
     double m_lapStartUtcMs = 0.0;
     std::optional<GpsFix> m_lastFix;
     std::optional<LapDelta> m_lapDelta;
+    const ReferenceTrace* m_reference = nullptr;  // of the confirmation lap that runs
     std::optional<double> m_delta;
     double m_metresIntoLap = 0.0;
 };

@@ -26,6 +26,14 @@ void ReferenceTrace::Add(double seconds, Vec2 position, std::optional<Vec2> velo
     m_points.push_back(point);
 }
 
+double ReferenceTrace::DistanceAtLapStart() const {
+    if (m_points.size() < 2 || m_points[0].path.seconds >= 0.0) return 0.0;
+    const TracePoint& before = m_points[0];
+    const TracePoint& after = m_points[1];
+    const double share = -before.path.seconds / (after.path.seconds - before.path.seconds);
+    return before.distance + share * (after.distance - before.distance);
+}
+
 // Fixes without velocity, or too far apart to be one stretch of the drive,
 // are joined by a straight path at constant speed.
 void ReferenceTrace::PathOf(size_t index, PathPoint& from, PathPoint& to) const {

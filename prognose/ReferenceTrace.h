@@ -37,6 +37,9 @@ public:
     void Add(double seconds, Vec2 position, std::optional<Vec2> velocity);
     const std::vector<TracePoint>& Points() const { return m_points; }
     bool CanMatch() const { return m_points.size() >= 2; }
+    // The distance along the trace at the lap's start: the trace may begin
+    // with the fix before the line.
+    double DistanceAtLapStart() const;
 
     // The place of the trace nearest to position among those between two
     // distances along it; nothing while the trace has fewer than two points.

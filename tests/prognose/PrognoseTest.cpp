@@ -188,6 +188,39 @@ TEST_F(PrognoseTest, TheDeltaStaysWithinATenthThroughNoise) {
     }
 }
 
+// One drive fix after fix, the laps started where the car passes the line
+// between two fixes, as the stopwatch does: the next lap is driven like the
+// set lap, so the delta stays on zero, and the distance into it counts from
+// the line, not from the set lap's fix before it.
+TEST_F(PrognoseTest, ADriveLapAfterLapCountsFromTheLine) {
+    const DriveOnGlobe globe;
+    FixOptions options = AtPeriod(100);
+    options.firstFixMs = 91;  // the line passed between two fixes
+    const std::vector<double> passings = nordschleifeDrive->PassingSeconds(kLineDistance);
+    const struct {
+        double seconds;
+        int segment;
+    } laps[] = {{passings[1], kSetLap1}, {passings[2], kLap1A}};
+    Prognose prognose;
+    size_t next = 0;
+    double worstDelta = 0.0, worstMetres = 0.0;
+    for (const GpsFix& fix : FixesOf(*nordschleifeDrive, options, globe)) {
+        const double seconds = static_cast<double>(fix.utcMs - globe.startUtcMs) / 1000.0;
+        if (next < std::size(laps) && seconds >= laps[next].seconds) {
+            prognose.LapStarted(laps[next].segment, static_cast<double>(globe.startUtcMs) + laps[next].seconds * 1000.0);
+            ++next;
+        }
+        prognose.Add(fix);
+        if (next < std::size(laps) || seconds > passings[2] + 300.0) continue;
+        ASSERT_TRUE(prognose.Delta()) << seconds;
+        worstDelta = std::max(worstDelta, std::fabs(*prognose.Delta()));
+        const double truth = nordschleifeDrive->DistanceAt(seconds) - nordschleife->Length() * 2.0 - kLineDistance;
+        worstMetres = std::max(worstMetres, std::fabs(prognose.MetresIntoLap() - truth));
+    }
+    EXPECT_LE(worstDelta, 0.02);
+    EXPECT_LE(worstMetres, 1.0);
+}
+
 // 1A to 3A follow set lap 1 and 1B to 3B set lap 2; without that set lap's
 // trace, outside the confirmation laps and without a position there is no delta.
 TEST_F(PrognoseTest, EachConfirmationLapFollowsItsOwnSetLap) {
