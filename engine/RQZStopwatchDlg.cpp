@@ -1,5 +1,7 @@
 #include "engine/RQZStopwatchDlg.h"
 
+#include "gps/GpsTiming.h"
+
 #include "engine/Format.h"
 #include "engine/Segments.h"
 

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clock/WideClock.h"
@@ -16,12 +19,15 @@
 #include "engine/Format.h"
 #include "engine/Platform.h"
 #include "engine/ReadoutText.h"
+#include "gps/GpsSettings.h"
 #include "journal/QuietPlatform.h"
 #include "journal/SessionJournal.h"
 
 namespace lapwatch {
 
 struct SettingKey;
+class GpsTiming;
+struct GpsCrossing;
 
 class CRQZStopwatchDlg {
     // The member functions, grouped by the file that defines them.
@@ -60,11 +66,29 @@ public:  // ---- engine/TakeTime.cpp ----
     void OnBnClickedStart();
 
 private:
+    // Timed by the last tick, or precise: at the given reading. False when refused.
+    bool TakeTime(bool precise, int64_t pressTick);
     bool IsBounce() const;
-    void StoreSegmentStart();
+    void StoreSegmentStart(bool precise);
     void CloseSegment(int number);
     void CloseConfirmationLap(int segmentNumber);
     void Advance();
+
+public:  // ---- engine/GpsTakeTime.cpp ----
+    // The sentences of a recorded drive stand in for a receiver (the replay tool).
+    void UseRecordedDrive() { m_bRecordedDrive = true; }
+    bool IsGpsOn() const { return m_gpsSettings.On(); }
+    // A sentence from the receiver, stamped with the clock at its arrival.
+    void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);
+
+private:
+    enum class TakeSource { None, Key, Gps };
+    void LoadGpsSettings();
+    bool IsGuarded(TakeSource source, int64_t tick) const;
+    void NoteTake(TakeSource source, int64_t tick);
+    void TakeCrossing(const GpsCrossing& crossing);
+    bool PassesOverCrossing();
+    void KeepLineSetByPress();
 
 private:  // ---- engine/Averages.cpp ----
     std::string AverageText(double kmh) const;
@@ -296,6 +320,15 @@ private:
     bool m_bJournalEnabled = true;
     bool m_bRebuilding = false;
     int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
+
+    // ---- GPS take-time ----
+    GpsSettings m_gpsSettings;
+    bool m_bRecordedDrive = false;
+    std::unique_ptr<GpsTiming> m_pGps;
+    TakeSource m_lastTakeSource = TakeSource::None;
+    int64_t m_tLastTake = 0;
+    std::optional<int64_t> m_gpsSegmentStartUtcMs;  // the running segment opened by a crossing
+    int m_nFuelCrossingsPassed = 0;
 };
 
 }  // namespace lapwatch

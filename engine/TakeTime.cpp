@@ -12,12 +12,18 @@ namespace lapwatch {
 const char kTakeTimeSound[] = "stop.wav";
 
 void CRQZStopwatchDlg::OnBnClickedStart() {
+    const bool gps = m_gpsSettings.On() && !m_bRebuilding;
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
-    const int64_t pressTick = m_bPrecise ? ReadTick() : 0;
-    const int64_t lapMs = m_bPrecise ? pressTick - m_tLapStart : m_tLapMs;
-    if (IsRefusedByKeyLock(lapMs) || IsBounce()) return;
-    if (m_bPrecise && m_nCurLap != 0) MeasureLapAt(pressTick);
+    const int64_t pressTick = m_bPrecise || gps ? ReadTick() : 0;
+    if (gps && IsGuarded(TakeSource::Key, pressTick)) return;
+    if (TakeTime(m_bPrecise != 0, pressTick) && gps) NoteTake(TakeSource::Key, pressTick);
+}
+
+bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick) {
+    const int64_t lapMs = precise ? pressTick - m_tLapStart : m_tLapMs;
+    if (IsRefusedByKeyLock(lapMs) || IsBounce()) return false;
+    if (precise && m_nCurLap != 0) MeasureLapAt(pressTick);
 
     if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_platform.EnableItem(kIdLogDelete, false);
@@ -27,11 +33,11 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     m_strPauseLabel.clear();
     m_platform.StartTimer();
     // Precise segments tile the session: the reading that closes one starts the next.
-    m_tLapStart = m_bPrecise ? pressTick : ReadTick();
+    m_tLapStart = precise ? pressTick : ReadTick();
     m_platform.EnableItem(kIdLogging, false);
     m_platform.FocusItem(kIdStart);
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
-    StoreSegmentStart();
+    StoreSegmentStart(precise);
     ClampCountdownSpins();
 
     if (m_nCurLap == 0) {
@@ -47,6 +53,7 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     m_bAwaitingTick = true;
     Advance();
     Refresh();
+    return true;
 }
 
 // A switch bounce or a double tap comes before the clock has measured the
@@ -54,10 +61,10 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
 bool CRQZStopwatchDlg::IsBounce() const { return m_nCurLap != 0 && m_bAwaitingTick; }
 
 // Segments 1 to 10 keep their start so that a correction can resume them.
-void CRQZStopwatchDlg::StoreSegmentStart() {
+void CRQZStopwatchDlg::StoreSegmentStart(bool precise) {
     if (m_nCurLap == 0) {
         m_tSegmentStart[1] = m_tLapStart;
-        m_tSessionStart = m_bPrecise ? m_tLapStart : ReadTick();
+        m_tSessionStart = precise ? m_tLapStart : ReadTick();
     } else if (m_nCurLap < kSegmentCount - 1) {
         m_tSegmentStart[m_nCurLap + 1] = m_tLapStart;
     }

@@ -107,6 +107,22 @@ int32_t DaysFromCivil(int year, int month, int day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
+}  // namespace
+
+CivilDate CivilDateOf(int64_t daysSince1970) {
+    const int64_t z = daysSince1970 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t dayOfEra = z - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    return {static_cast<int>(yearOfEra + era * 400 + (month <= 2)), month,
+            static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1)};
+}
+
+namespace {
+
 // ddmmyy; the two-digit year lies between 1980 and 2079.
 bool ReadDate(std::string_view field, std::optional<int32_t>& days) {
     if (field.empty()) return true;

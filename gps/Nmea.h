@@ -31,6 +31,14 @@ enum class NmeaResult {
     Broken,   // no checksum, a wrong one, or fields that make no sense
 };
 
+struct CivilDate {
+    int year;
+    int month;
+    int day;
+};
+// The date of a day counted from 1970-01-01 (proleptic Gregorian).
+CivilDate CivilDateOf(int64_t daysSince1970);
+
 // One sentence from '$' up to its checksum, with or without the line end.
 NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence);
 

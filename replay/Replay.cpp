@@ -9,6 +9,8 @@
 
 #include "engine/Bindings.h"
 #include "engine/Cp1252.h"
+#include "engine/Format.h"
+#include "gps/Nmea.h"
 #include "replay/SimulatedStopwatch.h"
 
 namespace lapwatch {
@@ -82,7 +84,9 @@ bool ParseEvent(const std::string& line, Event& event) {
 }
 
 // Reads every event before running any, so bad input produces no partial trial.
-bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Event>& events) {
+// The first press starts the instants unless they count from elsewhere.
+bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Event>& events,
+                 bool fromFirstPress = true) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -101,7 +105,7 @@ bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs,
                 << latestInstantMs << " ms\n";
             return false;
         }
-        if (events.empty() && event.instantMs != 0) {
+        if (fromFirstPress && events.empty() && event.instantMs != 0) {
             err << "line " << number << ": the first instant must be 0, got " << event.instantMs << "\n";
             return false;
         }
@@ -147,29 +151,124 @@ void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const 
     }
 }
 
+// A sentence of a recorded drive and when it arrives.
+struct Arrival {
+    long long instantMs;
+    std::string sentence;
+};
+
+// Each sentence at its time of day after the first's, plus the delay; a
+// sentence without a time arrives with the one before it.
+std::vector<Arrival> ArrivalsOf(std::istream& nmea, long long delayMs) {
+    constexpr long long kDayMs = 86400000;
+    std::vector<Arrival> arrivals;
+    std::optional<long long> first;
+    long long lastMs = 0, dayStartMs = 0;
+    std::string line;
+    while (std::getline(nmea, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        NmeaSentence sentence;
+        if (ReadNmeaSentence(line, sentence) == NmeaResult::Read) {
+            if (first && sentence.timeOfDayMs + dayStartMs + kDayMs / 2 < lastMs) dayStartMs += kDayMs;
+            lastMs = dayStartMs + sentence.timeOfDayMs;
+            if (!first) first = lastMs;
+        }
+        arrivals.push_back({(first ? lastMs - *first : 0) + delayMs, line});
+    }
+    return arrivals;
+}
+
+class Run {
+public:
+    Run(std::ostream& out, const ReplayOptions& options, bool recordedDrive) : m_out(out) {
+        m_stopwatch.dlg.DisableSessionJournal();
+        if (recordedDrive) m_stopwatch.dlg.UseRecordedDrive();
+        SimulatedPlatform& platform = m_stopwatch.platform;
+        if (options.sessionStart) platform.SetLocalTime(*options.sessionStart);
+        platform.SetMessageObserver([&out](const ShownMessage& message, int answer) { PrintMessage(out, message, answer); });
+        m_stopwatch.StartUp();
+        m_readouts = TakeReadouts(m_stopwatch.dlg);
+    }
+
+    void Play(const Event& event) {
+        SimulatedPlatform& platform = m_stopwatch.platform;
+        platform.AdvanceTo(event.instantMs);
+        m_out << "@" << event.instantMs << " " << event.command->name << "\n";
+        for (int answer : event.answers) platform.QueueAnswer(answer);
+        (m_stopwatch.dlg.*event.command->command)();
+        platform.ClearAnswers();
+        PrintAndKeep();
+    }
+
+    // Printed only when the sentence's fix made a take-time.
+    void Play(const Arrival& arrival) {
+        SimulatedPlatform& platform = m_stopwatch.platform;
+        platform.AdvanceTo(arrival.instantMs);
+        const int lap = m_stopwatch.dlg.m_nCurLap;
+        m_stopwatch.dlg.OnGpsSentence(arrival.sentence, platform.ReadClock());
+        if (m_stopwatch.dlg.m_nCurLap == lap) return;
+        m_out << "@" << arrival.instantMs << " crossing\n";
+        PrintAndKeep();
+    }
+
+private:
+    void PrintAndKeep() {
+        PrintChanges(m_out, m_stopwatch, m_readouts);
+        m_readouts = TakeReadouts(m_stopwatch.dlg);
+    }
+
+    std::ostream& m_out;
+    SimulatedStopwatch m_stopwatch;
+    Readouts m_readouts;
+};
+
+std::string FixField(const std::optional<double>& value, const char* format) {
+    return value ? Format(format, *value) : "-";
+}
+
 }  // namespace
 
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options) {
     std::vector<Event> events;
     if (!ParseEvents(in, err, options.latestInstantMs, events)) return 2;
-
-    SimulatedStopwatch stopwatch;
-    stopwatch.dlg.DisableSessionJournal();
-    SimulatedPlatform& platform = stopwatch.platform;
-    if (options.sessionStart) platform.SetLocalTime(*options.sessionStart);
-    platform.SetMessageObserver([&out](const ShownMessage& message, int answer) { PrintMessage(out, message, answer); });
-    stopwatch.StartUp();
-    Readouts readouts = TakeReadouts(stopwatch.dlg);
-    for (const Event& event : events) {
-        platform.AdvanceTo(event.instantMs);
-        out << "@" << event.instantMs << " " << event.command->name << "\n";
-        for (int answer : event.answers) platform.QueueAnswer(answer);
-        (stopwatch.dlg.*event.command->command)();
-        platform.ClearAnswers();
-        PrintChanges(out, stopwatch, readouts);
-        readouts = TakeReadouts(stopwatch.dlg);
-    }
+    Run run(out, options, false);
+    for (const Event& event : events) run.Play(event);
     return 0;
+}
+
+int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
+                   const ReplayOptions& options) {
+    std::vector<Event> events;
+    if (drive.keys && !ParseEvents(*drive.keys, err, options.latestInstantMs, events, false)) return 2;
+    const std::vector<Arrival> arrivals = ArrivalsOf(nmea, drive.delayMs);
+    Run run(out, options, true);
+    // A key event comes before a sentence of the same instant.
+    auto event = events.begin();
+    for (const Arrival& arrival : arrivals) {
+        for (; event != events.end() && event->instantMs <= arrival.instantMs; ++event) run.Play(*event);
+        run.Play(arrival);
+    }
+    for (; event != events.end(); ++event) run.Play(*event);
+    return 0;
+}
+
+void PrintNmeaFixes(std::istream& nmea, std::ostream& out) {
+    GpsFixReader reader;
+    std::vector<GpsFix> fixes;
+    std::string line;
+    while (std::getline(nmea, line)) reader.Add(line, fixes);
+    reader.Finish(fixes);
+    for (const GpsFix& fix : fixes) {
+        const int64_t dayMs = fix.utcMs % 86400000;
+        const CivilDate date = CivilDateOf(fix.utcMs / 86400000);
+        const bool placed = fix.HasPosition();
+        out << Format("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year, date.month, date.day,
+                      static_cast<int>(dayMs / 3600000), static_cast<int>(dayMs / 60000 % 60),
+                      static_cast<int>(dayMs / 1000 % 60), static_cast<int>(dayMs % 1000))
+            << "\t" << FixField(placed ? fix.latitude : std::nullopt, "%.7f") << "\t"
+            << FixField(placed ? fix.longitude : std::nullopt, "%.7f") << "\t" << FixField(fix.speedMs, "%.3f")
+            << "\t" << FixField(fix.courseDeg, "%.2f") << "\n";
+    }
 }
 
 }  // namespace lapwatch

@@ -24,4 +24,21 @@ struct ReplayOptions {
 // Returns the exit status: 0, or 2 for bad input (reported on err).
 int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const ReplayOptions& options);
 
+// The fixes the parser makes of a receiver's recorded sentences, one a line,
+// tab-separated: ISO 8601 UTC time with milliseconds, latitude and longitude
+// in degrees (7 decimals), speed in m/s (3), course in degrees (2); "-" for
+// what a fix lacks.
+void PrintNmeaFixes(std::istream& nmea, std::ostream& out);
+
+// A recorded drive through the stopwatch: each sentence arrives at its own
+// time of day plus the transport delay, and the events of keys (milliseconds
+// since the drive's first sentence) come in between. Printed as RunReplay
+// prints, with "@<ms> crossing" for each take-time a crossing made.
+struct DriveReplayOptions {
+    long long delayMs = 50;
+    std::istream* keys = nullptr;
+};
+int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
+                   const ReplayOptions& options);
+
 }  // namespace lapwatch

@@ -161,6 +161,7 @@ void CRQZStopwatchDlg::LoadSettings() {
     LoadWaitingTime();
     LoadPrecisePress();
     LoadTakeKeys();
+    LoadGpsSettings();
 }
 
 // Anything but 0 and 1 is reported and leaves the press as it always was.

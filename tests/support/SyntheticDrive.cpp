@@ -230,22 +230,16 @@ std::string NmeaOf(const std::vector<GpsFix>& fixes) {
     std::string text;
     for (const GpsFix& fix : fixes) {
         const int64_t dayMs = fix.utcMs % 86400000;
-        const int64_t days = fix.utcMs / 86400000;
-        // Civil date from days since 1970 (Howard Hinnant's algorithm).
-        const int64_t z = days + 719468, era = z / 146097, doe = z - era * 146097;
-        const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-        const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1), month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-        const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
-        char time[16], date[8], motion[32];
+        const CivilDate date = CivilDateOf(fix.utcMs / 86400000);
+        char time[16], dateText[8], motion[32];
         std::snprintf(time, sizeof time, "%02d%02d%02d.%03d", static_cast<int>(dayMs / 3600000),
                       static_cast<int>(dayMs / 60000 % 60), static_cast<int>(dayMs / 1000 % 60),
                       static_cast<int>(dayMs % 1000));
-        std::snprintf(date, sizeof date, "%02d%02d%02d", day, month, year % 100);
+        std::snprintf(dateText, sizeof dateText, "%02d%02d%02d", date.day, date.month, date.year % 100);
         std::snprintf(motion, sizeof motion, "%.3f,%.2f", *fix.speedMs * 3600.0 / 1852.0, *fix.courseDeg);
         const std::string position =
             AngleField(*fix.latitude, 2, 'N', 'S') + "," + AngleField(*fix.longitude, 3, 'E', 'W');
-        text += WithChecksum(std::string("GNRMC,") + time + ",A," + position + "," + motion + "," + date + ",,,A");
+        text += WithChecksum(std::string("GNRMC,") + time + ",A," + position + "," + motion + "," + dateText + ",,,A");
         text += WithChecksum(std::string("GNGGA,") + time + "," + position + ",1,12,0.7,620.0,M,47.0,M,,");
     }
     return text;

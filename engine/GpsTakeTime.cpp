@@ -1,0 +1,74 @@
+// Hands-free take-time: the car's crossing of the line, timed from a GPS
+// receiver, takes time as a precise press at the crossing instant would, with
+// the key lock, bounce guard, completion, questions and sounds of a press.
+
+#include "engine/RQZStopwatchDlg.h"
+#include "engine/Segments.h"
+#include "gps/GpsTiming.h"
+
+namespace lapwatch {
+
+void CRQZStopwatchDlg::LoadGpsSettings() {
+    std::vector<GpsSettingProblem> problems;
+    m_gpsSettings = ReadGpsSettings(
+        [this](const char* key) { return m_platform.ReadProfile(kGpsSection, key, ""); }, problems,
+        m_bRecordedDrive);
+    for (const GpsSettingProblem& problem : problems)
+        m_platform.ShowMessage(problem.message, problem.key, kMbIconError);
+    if (m_gpsSettings.On()) m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line);
+}
+
+void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrivalClock) {
+    if (!m_pGps) return;
+    std::vector<GpsCrossing> crossings;
+    m_pGps->Add(sentence, m_clock.Widen(arrivalClock), crossings);
+    KeepLineSetByPress();
+    if (!m_gpsSettings.take) return;
+    for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
+}
+
+// A take-time from the other source this soon after an accepted one is the
+// same crossing: a press from habit, or the crossing the operator took by hand.
+bool CRQZStopwatchDlg::IsGuarded(TakeSource source, int64_t tick) const {
+    return m_nCurLap != 0 && m_lastTakeSource != TakeSource::None && source != m_lastTakeSource &&
+           tick - m_tLastTake < int64_t{m_gpsSettings.guardSeconds} * 1000;
+}
+
+void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
+    m_lastTakeSource = source;
+    m_tLastTake = tick;
+    m_nFuelCrossingsPassed = 0;
+    if (source == TakeSource::Gps) return;
+    m_gpsSegmentStartUtcMs.reset();
+    if (!m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
+}
+
+// Crossings take time once a press has started the session. A segment that a
+// crossing opened lasts the GPS time between its two crossings, whatever the
+// PC's clock did meanwhile.
+void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
+    if (m_nCurLap == 0) return;
+    const int64_t tick = m_gpsSegmentStartUtcMs ? m_tLapStart + (crossing.utcMs - *m_gpsSegmentStartUtcMs)
+                                                : crossing.tick;
+    if (IsGuarded(TakeSource::Gps, tick) || PassesOverCrossing()) return;
+    if (!TakeTime(true, std::min(tick, ReadTick()))) return;
+    NoteTake(TakeSource::Gps, tick);
+    m_gpsSegmentStartUtcMs = crossing.utcMs;
+}
+
+// The fuel laps cross the line in between; the crew leaves those alone.
+bool CRQZStopwatchDlg::PassesOverCrossing() {
+    if (m_nLastLap != kFuelLapsSegment || m_nFuelCrossingsPassed >= m_gpsSettings.fuelCrossings) return false;
+    ++m_nFuelCrossingsPassed;
+    return true;
+}
+
+// The next session uses the line a press has set.
+void CRQZStopwatchDlg::KeepLineSetByPress() {
+    const std::optional<TimingLineEnds> line = m_pGps->TakeLineSetByPress();
+    if (!line) return;
+    m_gpsSettings.line = line;
+    if (!m_bRecordedDrive) m_platform.WriteProfile(kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*line));
+}
+
+}  // namespace lapwatch

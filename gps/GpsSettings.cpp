@@ -1,0 +1,118 @@
+#include "gps/GpsSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+#include "engine/Format.h"
+
+namespace lapwatch {
+
+const char kGpsSection[] = "gps";
+
+constexpr GpsSettingKey kGpsSettingKeys[kGpsSettingCount] = {
+    {"port", "", 1, 256},        {"baud", "9600", 1200, 921600}, {"line", "", 0, 0},
+    {"take", "1", 0, 1},         {"fuelcrossings", "1", 0, 3},   {"guard", "30", 2, 600},
+};
+static_assert(kGpsSettingKeys[kGpsSettingCount - 1].name != nullptr);
+
+namespace {
+
+// A whole number and nothing else; out of range is wrong too.
+bool ReadWhole(const std::string& text, const GpsSettingKey& key, int& value) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int number = std::atoi(text.c_str());
+    if (number < key.min || number > key.max) return false;
+    value = number;
+    return true;
+}
+
+// "COM3", in any case.
+bool ReadPort(const std::string& text, int& port) {
+    if (text.size() < 4 || (text[0] != 'C' && text[0] != 'c') || (text[1] != 'O' && text[1] != 'o') ||
+        (text[2] != 'M' && text[2] != 'm'))
+        return false;
+    return ReadWhole(text.substr(3), kGpsSettingKeys[kGpsPort], port);
+}
+
+bool ReadDegrees(const std::string& text, double limit, double& degrees) {
+    if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos) return false;
+    char* end = nullptr;
+    degrees = std::strtod(text.c_str(), &end);
+    return *end == '\0' && degrees >= -limit && degrees <= limit;
+}
+
+// Two different points given as four numbers.
+bool ReadLine(const std::string& text, TimingLineEnds& line) {
+    std::string parts[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        parts[i] = text.substr(start, comma - start);
+        while (!parts[i].empty() && parts[i].front() == ' ') parts[i].erase(0, 1);
+        while (!parts[i].empty() && parts[i].back() == ' ') parts[i].pop_back();
+        start = comma + 1;
+    }
+    if (!ReadDegrees(parts[0], 90.0, line.end1.latitude) || !ReadDegrees(parts[1], 180.0, line.end1.longitude) ||
+        !ReadDegrees(parts[2], 90.0, line.end2.latitude) || !ReadDegrees(parts[3], 180.0, line.end2.longitude))
+        return false;
+    const LocalProjection projection(line.end1);
+    return Length(projection.ToLocal(line.end2)) >= 1.0;
+}
+
+std::string Problem(const char* key, const std::string& value, const char* instead) {
+    return Format("Ung\xFCltiger INI-Eintrag in [gps]: %s=%s\n%s", key, value.c_str(), instead);
+}
+
+}  // namespace
+
+GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& read,
+                            std::vector<GpsSettingProblem>& problems, bool recordedDrive) {
+    GpsSettings settings;
+    auto report = [&](GpsSettingIndex index, const std::string& value, const char* instead) {
+        problems.push_back({kGpsSettingKeys[index].name, Problem(kGpsSettingKeys[index].name, value, instead)});
+    };
+    const std::string port = read(kGpsSettingKeys[kGpsPort].name);
+    if (recordedDrive) {
+        settings.port = kRecordedDrive;
+    } else if (port.empty()) {
+        return settings;
+    } else if (!ReadPort(port, settings.port)) {
+        report(kGpsPort, port, "Erlaubt sind COM1 bis COM256. GPS bleibt aus.");
+        return settings;
+    }
+    int take = 1;
+    const struct {
+        GpsSettingIndex index;
+        int* member;
+        const char* instead;
+    } numbers[] = {
+        {kGpsBaud, &settings.baud, "Erlaubt sind 1200 bis 921600. Es gilt 9600."},
+        {kGpsTake, &take, "Erlaubt sind 0 und 1. Es gilt 1."},
+        {kGpsFuelCrossings, &settings.fuelCrossings, "Erlaubt sind 0 bis 3. Es gilt 1."},
+        {kGpsGuard, &settings.guardSeconds, "Erlaubt sind 2 bis 600 Sekunden. Es gilt 30."},
+    };
+    for (const auto& number : numbers) {
+        const std::string value = read(kGpsSettingKeys[number.index].name);
+        if (!value.empty() && !ReadWhole(value, kGpsSettingKeys[number.index], *number.member))
+            report(number.index, value, number.instead);
+    }
+    settings.take = take == 1;
+    const std::string lineText = read(kGpsSettingKeys[kGpsLine].name);
+    TimingLineEnds line;
+    if (!lineText.empty() && ReadLine(lineText, line))
+        settings.line = line;
+    else if (!lineText.empty())
+        report(kGpsLine, lineText,
+               "Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. Der erste Tastendruck mit GPS-Fix setzt "
+               "die Linie.");
+    return settings;
+}
+
+std::string LineText(const TimingLineEnds& line) {
+    return Format("%.7f,%.7f,%.7f,%.7f", line.end1.latitude, line.end1.longitude, line.end2.latitude,
+                  line.end2.longitude);
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,61 @@
+#pragma once
+// The receiver's sentences as they arrive, stamped with the stopwatch's clock:
+// fixes, GPS time put on the stopwatch's clock, the line's crossings, and the
+// line a press sets.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "gps/Crossing.h"
+#include "gps/GpsSettings.h"
+#include "gps/Nmea.h"
+
+namespace lapwatch {
+
+struct GpsCrossing {
+    int64_t utcMs;  // GPS time, rounded to the millisecond
+    int64_t tick;   // the same instant on the stopwatch's clock
+};
+
+class GpsTiming {
+public:
+    explicit GpsTiming(const std::optional<TimingLineEnds>& line);
+
+    // One sentence, stamped with the stopwatch's clock at its arrival;
+    // appends the crossings the fix it completes has made.
+    void Add(std::string_view sentence, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
+    // A press while there is no line: the line goes through the car's place
+    // at the press once the fix after it has come. False without a recent fix.
+    bool SetLineAtPress(int64_t pressTick);
+    // The line a press has set, once.
+    std::optional<TimingLineEnds> TakeLineSetByPress();
+
+    bool HasLine() const { return m_finder.has_value(); }
+    // A fix with a position within the last two seconds of the clock.
+    bool HasFix(int64_t nowTick) const;
+    // Fixes a second, from the recent ones; 0 before there are two.
+    int RateHz() const;
+    int64_t TickOf(int64_t utcMs) const { return utcMs + m_offsetMs; }
+    const NmeaCounts& Counts() const { return m_reader.Counts(); }
+
+private:
+    void AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
+    void UpdateOffset(const GpsFix& fix, int64_t arrivalTick);
+    void SetLineIfPressPassed(const GpsFix& fix);
+
+    GpsFixReader m_reader;
+    std::vector<GpsFix> m_newFixes;
+    std::optional<LineCrossingFinder> m_finder;
+    std::deque<int64_t> m_recentOffsets;  // arrival tick minus GPS time, of the recent fixes
+    int64_t m_offsetMs = 0;
+    std::optional<GpsFix> m_lastFix;
+    int64_t m_lastFixTick = 0;
+    int m_intervalMs = 0;
+    std::optional<double> m_pressUtcMs;
+    std::optional<TimingLineEnds> m_lineSetByPress;
+};
+
+}  // namespace lapwatch
