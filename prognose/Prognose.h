@@ -16,6 +16,7 @@ public:
     // The stopwatch's segment changed at a GPS instant (0: no session).
     void LapStarted(int segment, double startUtcMs);
     void Add(const GpsFix& fix);
+    int Segment() const { return m_segment; }
 
     // What the read-out shows: the delta at the last fix, nothing without a
     // reference, without a fix, or outside a confirmation lap.
