@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 
 namespace lapwatch {
@@ -51,6 +52,12 @@ std::string QuotedList(const std::vector<std::string>& names) {
 
 std::string TimeText(int minutes, int seconds, int hundredths) {
     return std::string((TickText() << Pad{minutes, 2} << ":" << Pad{seconds, 2} << "." << Pad{hundredths, 2}).View());
+}
+
+std::string SignedHundredthsText(int slowerBy) {
+    const char sign = slowerBy > 0 ? '+' : slowerBy < 0 ? '-' : '=';
+    const long absolute = std::labs(slowerBy);
+    return Format("%c%ld.%02ld", sign, absolute / 100, absolute % 100);
 }
 
 }  // namespace lapwatch

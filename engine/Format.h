@@ -58,6 +58,10 @@ std::string TimeText(int minutes, int seconds, int hundredths);
 // Names for a message, each in straight double quotes: "\"a\", \"b\"".
 std::string QuotedList(const std::vector<std::string>& names);
 
+// A time against its target in hundredths, as the deviation read-outs show
+// it: "+0.85" for 85 hundredths slower, "-0.30" faster, "=0.00" on it.
+std::string SignedHundredthsText(int slowerBy);
+
 // The running segment's field.
 extern const char kRunningText[];
 

@@ -5,6 +5,7 @@
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
 #include "gps/GpsTiming.h"
+#include "prognose/Prognose.h"
 
 namespace lapwatch {
 
@@ -15,7 +16,9 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
         m_bRecordedDrive);
     for (const GpsSettingProblem& problem : problems)
         m_platform.ShowMessage(problem.message, problem.key, kMbIconError);
-    if (m_gpsSettings.On()) m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line);
+    if (!m_gpsSettings.On()) return;
+    m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line);
+    m_pPrognose = std::make_unique<Prognose>();
 }
 
 void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrivalClock) {
@@ -28,8 +31,9 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     std::vector<GpsCrossing> crossings;
     m_pGps->Add(sentence, arrivalTick, crossings);
     KeepLineSetByPress();
-    if (!m_gpsSettings.take) return;
-    for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
+    if (m_gpsSettings.take)
+        for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
+    FeedPrognose();
 }
 
 // A take-time from the other source this soon after an accepted one is the

@@ -1,6 +1,7 @@
 #include "engine/RQZStopwatchDlg.h"
 
 #include "gps/GpsTiming.h"
+#include "prognose/Prognose.h"
 
 #include "engine/Format.h"
 #include "engine/Segments.h"

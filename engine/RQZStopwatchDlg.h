@@ -27,6 +27,7 @@ namespace lapwatch {
 
 struct SettingKey;
 class GpsTiming;
+class Prognose;
 struct GpsCrossing;
 
 class CRQZStopwatchDlg {
@@ -91,6 +92,13 @@ private:
     void TakeCrossing(const GpsCrossing& crossing);
     bool PassesOverCrossing();
     void KeepLineSetByPress();
+
+public:  // ---- engine/PrognoseFeed.cpp ----
+    // The Prognose of the running lap, while GPS is on; nullptr without.
+    const Prognose* GetPrognose() const { return m_pPrognose.get(); }
+
+private:
+    void FeedPrognose();
 
 private:  // ---- engine/Averages.cpp ----
     std::string AverageText(double kmh) const;
@@ -362,6 +370,11 @@ private:
     int64_t m_tLastTake = 0;
     std::optional<int64_t> m_gpsSegmentStartUtcMs;  // the running segment opened by a crossing
     int m_nFuelCrossingsPassed = 0;
+
+    // ---- Prognose ----
+    std::unique_ptr<Prognose> m_pPrognose;
+    int m_nPrognoseLap = 0;           // the segment the Prognose follows
+    int64_t m_tPrognoseLapStart = 0;  // and its start on the clock
 };
 
 }  // namespace lapwatch

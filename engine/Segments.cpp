@@ -23,12 +23,12 @@ const SegmentInfo kSegments[] = {
 static_assert(std::size(kSegments) == kSegmentCount);
 
 const ConfirmationLapInfo kConfirmationLaps[] = {
-    {3, &D::m_nSetTime1, &D::m_tSetTime1Ms, 0, &D::m_strPenalty1A, &D::m_strDeviation1A},
-    {4, &D::m_nSetTime1, &D::m_tSetTime1Ms, 1, &D::m_strPenalty2A, &D::m_strDeviation2A},
-    {5, &D::m_nSetTime1, &D::m_tSetTime1Ms, 2, &D::m_strPenalty3A, &D::m_strDeviation3A},
-    {8, &D::m_nSetTime2, &D::m_tSetTime2Ms, 3, &D::m_strPenalty1B, &D::m_strDeviation1B},
-    {9, &D::m_nSetTime2, &D::m_tSetTime2Ms, 4, &D::m_strPenalty2B, &D::m_strDeviation2B},
-    {10, &D::m_nSetTime2, &D::m_tSetTime2Ms, 5, &D::m_strPenalty3B, &D::m_strDeviation3B},
+    {3, &D::m_nSetTime1, &D::m_tSetTime1Ms, 0, &D::m_strPenalty1A, &D::m_strDeviation1A, "1A", 2},
+    {4, &D::m_nSetTime1, &D::m_tSetTime1Ms, 1, &D::m_strPenalty2A, &D::m_strDeviation2A, "2A", 2},
+    {5, &D::m_nSetTime1, &D::m_tSetTime1Ms, 2, &D::m_strPenalty3A, &D::m_strDeviation3A, "3A", 2},
+    {8, &D::m_nSetTime2, &D::m_tSetTime2Ms, 3, &D::m_strPenalty1B, &D::m_strDeviation1B, "1B", 7},
+    {9, &D::m_nSetTime2, &D::m_tSetTime2Ms, 4, &D::m_strPenalty2B, &D::m_strDeviation2B, "2B", 7},
+    {10, &D::m_nSetTime2, &D::m_tSetTime2Ms, 5, &D::m_strPenalty3B, &D::m_strDeviation3B, "3B", 7},
 };
 
 }  // namespace

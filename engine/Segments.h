@@ -26,6 +26,8 @@ struct ConfirmationLapInfo {
     int deviationIndex;  // into m_nLapDeviation
     ReadoutText CRQZStopwatchDlg::*penalty;
     ReadoutText CRQZStopwatchDlg::*deviation;
+    const char* name;   // "1A"
+    int setLapSegment;  // the set-time lap it repeats
 };
 
 // number 1 to 11

@@ -135,10 +135,9 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     // The read-out shows lap time minus set time, so a fast lap reads negative.
     m_nDevSec = absolute / 100;
     m_nDevFrac = absolute % 100;
-    const char sign = deviation > 0 ? '-' : deviation < 0 ? '+' : '=';
-    this->*lap.deviation = Format("%c%ld.%02ld", sign, long{m_nDevSec}, long{m_nDevFrac});
-    if (m_bLoggingOn)
-        WriteLog("(Zeitabweichung: %c%ld.%02ld Sek.)\n", sign, long{m_nDevSec}, long{m_nDevFrac});
+    const std::string deviationText = SignedHundredthsText(-deviation);
+    this->*lap.deviation = deviationText;
+    if (m_bLoggingOn) WriteLog("(Zeitabweichung: %s Sek.)\n", deviationText.c_str());
     m_nDevTotal += absolute;
     m_nDevTotalSec = m_nDevTotal / 100;
     m_nDevTotalFrac = m_nDevTotal % 100;

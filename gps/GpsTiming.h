@@ -39,6 +39,9 @@ public:
     // Fixes a second, from the recent ones; 0 before there are two.
     int RateHz() const;
     int64_t TickOf(int64_t utcMs) const { return utcMs + m_offsetMs; }
+    int64_t UtcOf(int64_t tick) const { return tick - m_offsetMs; }
+    // The fixes the last sentence completed.
+    const std::vector<GpsFix>& NewFixes() const { return m_newFixes; }
     const NmeaCounts& Counts() const { return m_reader.Counts(); }
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/Cp1252.h"
 #include "engine/Format.h"
 #include "gps/Nmea.h"
+#include "prognose/Prognose.h"
 #include "replay/SimulatedStopwatch.h"
 
 namespace lapwatch {
@@ -225,6 +226,17 @@ public:
         PrintAndKeep();
     }
 
+    // For each whole second of the drive before driveMs, while a Prognose is
+    // shown: "Prognose <seconds> <lap> <text>".
+    void PrintPrognoseBefore(long long driveMs) {
+        for (; m_nextPrognoseSecond * 1000 < driveMs; ++m_nextPrognoseSecond) {
+            const Prognose* prognose = m_stopwatch.dlg.GetPrognose();
+            if (!prognose || !prognose->LapName()) continue;
+            m_out << Format("Prognose %.1f %s ", static_cast<double>(m_nextPrognoseSecond), prognose->LapName())
+                  << Printable(prognose->Text()) << "\n";
+        }
+    }
+
 private:
     void PrintAndKeep() {
         PrintChanges(m_out, m_stopwatch, m_readouts);
@@ -234,6 +246,7 @@ private:
     std::ostream& m_out;
     SimulatedStopwatch m_stopwatch;
     Readouts m_readouts;
+    long long m_nextPrognoseSecond = 0;
 };
 
 std::string FixField(const std::optional<double>& value, const char* format) {
@@ -272,8 +285,10 @@ int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ost
     auto event = events.begin();
     for (const Arrival& arrival : arrivals) {
         for (; event != events.end() && event->instantMs <= arrival.instantMs; ++event) run.Play(*event);
+        run.PrintPrognoseBefore(arrival.instantMs - drive.delayMs);
         run.Play(arrival);
     }
+    if (!arrivals.empty()) run.PrintPrognoseBefore(arrivals.back().instantMs - drive.delayMs + 1);
     for (; event != events.end(); ++event) run.Play(*event);
     return 0;
 }

@@ -20,7 +20,6 @@ const Vec2 kOutline[] = {
     {6.6, 1.3},   {6.2, 1.0},   {5.4, 0.9},   {4.9, 0.6},   {4.2, 0.5},  {3.6, 0.2},   {3.1, -0.2},
     {2.4, -0.4},  {1.7, -0.5},  {1.0, -0.35}, {0.4, -0.3},  {-0.2, -0.25}, {-0.45, -0.1},
 };
-constexpr int kOutlinePoints = sizeof kOutline / sizeof kOutline[0];
 
 // Centripetal Catmull-Rom (Barry and Goldman): no cusps or loops where the
 // outline's points lie unevenly.
@@ -46,8 +45,10 @@ double Wrapped(double value, double period) {
 
 }  // namespace
 
-SyntheticTrack::SyntheticTrack(double lengthMetres) {
-    for (const Vec2& point : kOutline) m_outline.push_back(point);
+SyntheticTrack::SyntheticTrack(double lengthMetres)
+    : SyntheticTrack(std::vector<Vec2>(std::begin(kOutline), std::end(kOutline)), lengthMetres) {}
+
+SyntheticTrack::SyntheticTrack(std::vector<Vec2> outline, double lengthMetres) : m_outline(std::move(outline)) {
     MeasureCurve();
     const double scale = lengthMetres / m_distanceAt.back();
     for (Vec2& point : m_outline) point = scale * point;
@@ -58,7 +59,7 @@ SyntheticTrack::SyntheticTrack(double lengthMetres) {
 void SyntheticTrack::MeasureCurve() {
     m_distanceAt.assign(1, 0.0);
     Vec2 previous = CurveAt(0.0);
-    for (int i = 1; i <= kOutlinePoints * kStepsPerPiece; ++i) {
+    for (int i = 1; i <= OutlinePoints() * kStepsPerPiece; ++i) {
         const Vec2 next = CurveAt(static_cast<double>(i) / kStepsPerPiece);
         m_distanceAt.push_back(m_distanceAt.back() + lapwatch::Length(next - previous));
         previous = next;
@@ -66,10 +67,11 @@ void SyntheticTrack::MeasureCurve() {
 }
 
 Vec2 SyntheticTrack::CurveAt(double parameter) const {
-    const double wrapped = Wrapped(parameter, kOutlinePoints);
-    const int piece = std::min(static_cast<int>(wrapped), kOutlinePoints - 1);
+    const int points = OutlinePoints();
+    const double wrapped = Wrapped(parameter, points);
+    const int piece = std::min(static_cast<int>(wrapped), points - 1);
     Vec2 p[4];
-    for (int i = 0; i < 4; ++i) p[i] = m_outline[(piece + i - 1 + kOutlinePoints) % kOutlinePoints];
+    for (int i = 0; i < 4; ++i) p[i] = m_outline[(piece + i - 1 + points) % points];
     return CatmullRom(p, wrapped - piece);
 }
 
@@ -166,15 +168,22 @@ std::vector<double> SyntheticDrive::PassingSeconds(double lapDistance) const {
 }
 
 std::vector<GpsFix> FixesOf(const SyntheticDrive& drive, const FixOptions& options, const DriveOnGlobe& globe) {
+    return FixesAlong({drive.Duration(), [&](double seconds) { return drive.PlaceAt(seconds); },
+                       [&](double seconds) { return drive.VelocityAt(seconds); }},
+                      options, globe);
+}
+
+std::vector<GpsFix> FixesAlong(const TimedPath& path, const FixOptions& options, const DriveOnGlobe& globe) {
     const LocalProjection projection(globe.origin);
     std::mt19937_64 random(options.seed);
     std::normal_distribution<double> noise(0.0, options.noiseMetres > 0.0 ? options.noiseMetres : 1.0);
     const double noiseScale = options.noiseMetres > 0.0 ? 1.0 : 0.0;
     std::vector<GpsFix> fixes;
-    for (int64_t ms = options.firstFixMs; ms <= drive.Duration() * 1000.0; ms += options.periodMs) {
+    for (int64_t ms = options.firstFixMs; ms <= path.duration * 1000.0; ms += options.periodMs) {
         const double seconds = static_cast<double>(ms) / 1000.0;
-        const Vec2 place = drive.PlaceAt(seconds) + noiseScale * Vec2{noise(random), noise(random)};
-        fixes.push_back(FixAt(projection, globe.startUtcMs + ms, place, drive.VelocityAt(seconds)));
+        if (seconds >= options.dropoutFrom && seconds < options.dropoutFrom + options.dropoutSeconds) continue;
+        const Vec2 place = path.placeAt(seconds) + noiseScale * Vec2{noise(random), noise(random)};
+        fixes.push_back(FixAt(projection, globe.startUtcMs + ms, place, path.velocityAt(seconds)));
     }
     return fixes;
 }

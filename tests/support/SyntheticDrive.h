@@ -11,6 +11,7 @@
 // speed follow from each other exactly.
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ namespace lapwatch::test {
 class SyntheticTrack {
 public:
     explicit SyntheticTrack(double lengthMetres = 20800.0);
+    // Through another outline, in any unit, scaled to the length.
+    SyntheticTrack(std::vector<Vec2> outline, double lengthMetres);
     double Length() const { return m_length; }
     // At a distance along the track, taken round the lap.
     Vec2 PlaceAt(double distance) const;
@@ -32,6 +35,7 @@ public:
 
 private:
     void MeasureCurve();
+    int OutlinePoints() const { return static_cast<int>(m_outline.size()); }
     double ParameterAt(double distance, double& metresPerUnit) const;
     Vec2 CurveAt(double parameter) const;
     Vec2 CurveDerivativeAt(double parameter) const;
@@ -84,6 +88,8 @@ struct FixOptions {
     int firstFixMs = 0;           // after the drive's start
     double noiseMetres = 0.0;     // standard deviation east and north, white
     uint64_t seed = 1;
+    double dropoutFrom = -1.0;    // seconds: no fixes from then on
+    double dropoutSeconds = 0.0;  // for so long
 };
 
 // A valid, dated fix of a place and velocity in the projection's frame.
@@ -91,6 +97,14 @@ GpsFix FixAt(const LocalProjection& projection, int64_t utcMs, Vec2 place, Vec2 
 
 // The receiver's fixes of the drive; speed and course are the true ones.
 std::vector<GpsFix> FixesOf(const SyntheticDrive& drive, const FixOptions& options, const DriveOnGlobe& globe = {});
+
+// Any path the car takes: place and velocity by seconds since its start.
+struct TimedPath {
+    double duration = 0.0;
+    std::function<Vec2(double)> placeAt;
+    std::function<Vec2(double)> velocityAt;
+};
+std::vector<GpsFix> FixesAlong(const TimedPath& path, const FixOptions& options, const DriveOnGlobe& globe = {});
 
 // The fixes as a receiver sends them: RMC and GGA each, CR LF.
 std::string NmeaOf(const std::vector<GpsFix>& fixes);

@@ -207,15 +207,26 @@ def host_figures(out_dir):
     return [(b["name"], b["real_time"], b["cpu_time"], b["time_unit"], b["iterations"]) for b in data["benchmarks"]]
 
 
-def replay_figures(out_dir):
-    """The replay of a long trial and its reference, in ms, from the host benchmark; None if either is missing."""
+def host_real_ms(out_dir, names):
+    """The real times of the named host benchmarks, in ms, in that order; None if any is missing."""
     with open(os.path.join(out_dir, "host.json")) as f:
         data = json.load(f)
     real = {b["name"]: b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
             for b in data["benchmarks"]}
-    if "ReplayLongTrial" not in real or "ReplayLongTrialReference" not in real:
+    if any(name not in real for name in names):
         return None
-    return real["ReplayLongTrial"], real["ReplayLongTrialReference"]
+    return tuple(real[name] for name in names)
+
+
+def replay_figures(out_dir):
+    """The replay of a long trial and its reference, in ms."""
+    return host_real_ms(out_dir, ("ReplayLongTrial", "ReplayLongTrialReference"))
+
+
+def prognose_figures(out_dir):
+    """One fix's Prognose, steady and after a dropout, and the clock tick's core work, in µs."""
+    times = host_real_ms(out_dir, ("PrognoseFix", "PrognoseFixAfterDropout", "ClockTick"))
+    return times and tuple(1000.0 * value for value in times)
 
 
 # The phases of the Wine session with every aid on that the host benchmarks
@@ -255,7 +266,7 @@ def verdict(value, limit):
     return "met" if value <= limit else f"**missed** ({value / limit:.2f}x the limit)"
 
 
-def goals_table(press, ticks, cost, startup, replay, phases):
+def goals_table(press, ticks, cost, startup, replay, phases, prognose):
     rows = []
 
     def ratio_goal(name, subject_value, reference_value, limit, unit, facts):
@@ -303,6 +314,13 @@ def goals_table(press, ticks, cost, startup, replay, phases):
                      f"{ms(trial, 0)} vs {ms(reference, 0)} ms", f"{trial / reference:.2f}x", "< 1000 ms",
                      verdict(trial, 1000.0), "host benchmarks ReplayLongTrial and ReplayLongTrialReference: "
                      "1.26 million ticks; the reference only shows the clock's text each tick"))
+    if prognose:
+        fix, after_dropout, tick = prognose
+        worst = max(fix, after_dropout)
+        rows.append(("Prognose: one fix's delta (host, 20.8 km set lap traced at 25 Hz)",
+                     f"{worst:.2f} vs {tick:.2f} µs", f"{worst / tick:.1f}x", "< 50 µs", verdict(worst, 50.0),
+                     f"host benchmarks PrognoseFix ({fix:.2f} µs, fix after fix), PrognoseFixAfterDropout "
+                     f"({after_dropout:.2f} µs, each fix 5 s after the last) and ClockTick (the tick's core work)"))
     lines = ["| goal | stopwatch vs reference | ratio | goal | result | measured facts |",
              "|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
@@ -394,7 +412,7 @@ def repeated_times(samples):
                if a["trial"] == b["trial"] and a["window"] == b["window"] and abs(a["true"] - b["true"]) > BIN_MS)
 
 
-def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, replay, phases):
+def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, replay, phases, prognose):
     lines = [
         "# Benchmarks under Wine",
         "",
@@ -413,7 +431,7 @@ def write_page(bench_dir, machine, press, samples, ticks, cost, startup, host, r
         "## Goals",
         "",
     ]
-    table, missed = goals_table(press, ticks, cost, startup, replay, phases)
+    table, missed = goals_table(press, ticks, cost, startup, replay, phases, prognose)
     lines += table
     figures = {"press": press, "cost": cost, "startup": startup, "phases": phases, "machine": machine}
     reasons = [reason(figures) for goals, reason in MISSED_GOAL_REASONS if missed & goals]
@@ -516,7 +534,7 @@ def main():
     cost = cost_figures(out_dir, ticks)
     startup = startup_figures(out_dir)
     write_page(bench_dir, machine, press, samples, ticks, cost, startup, host_figures(out_dir), replay_figures(out_dir),
-               tick_phases(out_dir))
+               tick_phases(out_dir), prognose_figures(out_dir))
     # The few segments closed without a tick since the press lie hundreds of
     # milliseconds out; the table has them, the plot shows the bulk.
     errors = [e for s in PRESS_SUBJECTS for e in press[s]["window"]["raw"]]
