@@ -46,7 +46,8 @@ constexpr int kSecondsBarMax = 99;
 
 constexpr LONG kThinWeight = 100;
 
-// The display fonts and the logo are sized in pixels for 96 pixels per inch.
+// The display fonts and the logo are sized in pixels for the window as it
+// is at 96 pixels per inch.
 constexpr int kDesignDpi = 96;
 
 // GetDpiForWindow exists from Windows 10 on, so it is looked up rather than linked.
@@ -63,7 +64,38 @@ int WindowDpi(HWND window) {
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
-int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
+// A dialog unit as the dialog manager measures it: a quarter of the font's
+// average letter width, an eighth of its cell height.
+SIZE BaseUnitsOf(HFONT font) {
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    constexpr int kLetterCount = 52;
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, kLetters, kLetterCount, &letters);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return SIZE{(letters.cx / (kLetterCount / 2) + 1) / 2, metrics.tmHeight};
+}
+
+// The controls grow with the dialog's font, which does not grow in step with
+// the pixels per inch: a face may come in a few sizes only. The smaller of the
+// two directions' growth keeps a text that fits at 96 within its control.
+WindowScale DialogScale(HWND dialog, int dpi) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    LOGFONTW logFont{};
+    if (dpi == kDesignDpi || !GetObjectW(font, sizeof logFont, &logFont)) return WindowScale{};
+    logFont.lfHeight = MulDiv(logFont.lfHeight, kDesignDpi, dpi);
+    const FontHandle designFont(CreateFontIndirectW(&logFont));
+    if (!designFont) return WindowScale{};
+    const SIZE now = BaseUnitsOf(font);
+    const SIZE design = BaseUnitsOf(designFont.get());
+    if (design.cx <= 0 || design.cy <= 0) return WindowScale{};
+    if (now.cx * design.cy <= now.cy * design.cx) return WindowScale{now.cx, design.cx};
+    return WindowScale{now.cy, design.cy};
+}
 
 // The picture control; it has no identifier of its own.
 HWND FindPicture(HWND dialog) {
@@ -146,9 +178,9 @@ bool MainDialog::OnInit() {
     SetUpSecondsBar();
     m_core.StartUp();
     SetSpinRanges();
-    const int dpi = WindowDpi(Handle());
-    SetDisplayFonts(dpi);
-    ScaleLogo(dpi);
+    const WindowScale scale = DialogScale(Handle(), WindowDpi(Handle()));
+    SetDisplayFonts(scale);
+    ScaleLogo(scale);
     return true;
 }
 
@@ -192,11 +224,11 @@ void MainDialog::SetSpinRanges() {
     SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kWaitingSeconds.max, kWaitingSeconds.min));
 }
 
-void MainDialog::SetDisplayFonts(int dpi) {
+void MainDialog::SetDisplayFonts(WindowScale scale) {
     const DisplayFontHeights& heights = m_build.fontHeights;
-    m_fontClock = CreateDisplayFont(Scaled(heights.clock, dpi), kThinWeight);
-    m_fontSetTime = CreateDisplayFont(Scaled(heights.setTime, dpi), FW_DONTCARE);
-    m_fontTarget = CreateDisplayFont(Scaled(heights.target, dpi), FW_DONTCARE);
+    m_fontClock = CreateDisplayFont(scale.Of(heights.clock), kThinWeight);
+    m_fontSetTime = CreateDisplayFont(scale.Of(heights.setTime), FW_DONTCARE);
+    m_fontTarget = CreateDisplayFont(scale.Of(heights.target), FW_DONTCARE);
     const struct {
         int id;
         HFONT font;
@@ -212,14 +244,14 @@ void MainDialog::SetDisplayFonts(int dpi) {
 
 // The dialog's own controls grow with its font; the picture keeps the
 // bitmap's pixels unless it is given a larger copy.
-void MainDialog::ScaleLogo(int dpi) {
-    if (dpi == kDesignDpi) return;
+void MainDialog::ScaleLogo(WindowScale scale) {
+    if (scale.IsOne()) return;
     const HWND picture = FindPicture(Handle());
     const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP size{};
     if (!picture || !GetObjectW(shown, sizeof size, &size)) return;
     m_logo.reset(static_cast<HBITMAP>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP,
-                                                 Scaled(size.bmWidth, dpi), Scaled(size.bmHeight, dpi), 0)));
+                                                 scale.Of(size.bmWidth), scale.Of(size.bmHeight), 0)));
     if (!m_logo) return;
     const auto loadedByTemplate = reinterpret_cast<HBITMAP>(
         SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo.get())));
