@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "Resume.h"
+#include "SingleCopy.h"
 #include "Smoke.h"
 #include "TestRun.h"
 #include "Text.h"
@@ -53,6 +54,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"about-links", CheckAboutLinks},
     {L"high-dpi", CheckHighDpi},
     {L"take-key-precise", CheckTakeKeyAndPrecisePress},
+    {L"one-copy-per-folder", CheckOneCopyPerFolder},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
