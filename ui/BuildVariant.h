@@ -1,8 +1,8 @@
 #pragma once
 // What the standard and the large-print build do differently in code: the
 // identifiers of the seconds bar and its check box, and the heights of the
-// three display fonts. Each program links exactly one definition, which takes
-// the values from the build's header in ui/res.
+// three display fonts. Each program links its own compilation of
+// BuildVariant.cpp, which takes the values from the build's header in ui/res.
 
 #include "engine/ControlIds.h"
 

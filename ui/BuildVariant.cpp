@@ -1,7 +1,9 @@
-// This build's layout, taken from its resource header, which the resource script reads too.
+// This build's layout, taken from its resource header, which the resource
+// script reads too. Compiled once per program: LAPWATCH_BUILD_HEADER names the
+// build's header (ui/CMakeLists.txt).
 
 #include "ui/BuildVariant.h"
-#include "ui/res/build-large.h"
+#include LAPWATCH_BUILD_HEADER
 
 namespace lapwatch {
 
