@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Durations.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "journal/DurableFile.h"
@@ -16,7 +17,6 @@ namespace {
 
 using D = CRQZStopwatchDlg;
 
-constexpr int kDayMs = 24 * 60 * 60 * 1000;
 constexpr char kFirstLine[] = "lapwatch-journal 1";
 
 constexpr struct {

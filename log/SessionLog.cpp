@@ -53,8 +53,9 @@ bool CanWriteLogFile(Platform& platform) {
 void CRQZStopwatchDlg::WarnIfLogNotWritable() {
     if (!m_bLoggingOn || CanWriteLogFile(m_platform)) return;
     m_platform.ShowMessage(
-        "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
-        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
+        Format("Die Logdatei \"%s\" kann nicht geschrieben werden.\n"
+               "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
+               kLogFileName),
         "Fehler", kMbIconWarning);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/ControlIds.h"
+#include "engine/Durations.h"
 #include "engine/TrialLimits.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -12,7 +13,6 @@
 namespace lapwatch {
 namespace {
 
-constexpr int kTickPeriodMs = 10;
 constexpr int32_t kSpinError = 1 << 16;
 
 // The partner field sits right after its spin control.

@@ -7,16 +7,19 @@
 #include <ctime>
 
 #include "engine/Cp1252.h"
+#include "engine/Durations.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 namespace {
 
 constexpr UINT_PTR kClockTimerId = 1;
-constexpr UINT kClockTimerPeriodMs = 10;
-constexpr wchar_t kProfilePath[] = L".\\stopwatch.ini";
 constexpr DWORD kProfileValueChars = 500;
 
 std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
+
+// In the working folder, whatever the system's own folders are.
+const std::wstring kProfilePath = L".\\" + Wide(kSettingsFileName);
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -67,7 +70,7 @@ void WindowPlatform::ShowWindowWarning(const std::string& text) {
 
 uint32_t WindowPlatform::ReadClock() { return timeGetTime(); }
 
-void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kClockTimerPeriodMs, nullptr); }
+void WindowPlatform::StartTimer() { SetTimer(m_dialog.Handle(), kClockTimerId, kTickPeriodMs, nullptr); }
 
 void WindowPlatform::StopTimer() { KillTimer(m_dialog.Handle(), kClockTimerId); }
 
@@ -105,13 +108,13 @@ void WindowPlatform::PlaySoundAsync(const char* fileName) { sndPlaySoundW(Wide(f
 std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
     wchar_t value[kProfileValueChars];
     GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(), value,
-                             kProfileValueChars, kProfilePath);
+                             kProfileValueChars, kProfilePath.c_str());
     return WideToCp1252(value);
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
     return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Cp1252ToWide(value).c_str(),
-                                      kProfilePath) != FALSE;
+                                      kProfilePath.c_str()) != FALSE;
 }
 
 bool WindowPlatform::FileExists(const char* name) {
