@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "ui/res/version.h"
+
 namespace lapwatch::uitest {
 
 struct BuildTraits {
@@ -20,7 +22,7 @@ const BuildTraits* FindBuild(const std::wstring& name);
 std::wstring MainCaption(const BuildTraits& build);
 
 constexpr wchar_t kDialogClass[] = L"#32770";
-constexpr wchar_t kCaptionStart[] = L"RQZ-Stopwatch v1.4";
+constexpr wchar_t kCaptionStart[] = L"RQZ-Stopwatch v" LAPWATCH_VERSION_SHORT_TEXT;
 constexpr wchar_t kCaptionWebAddress[] = L"www.tavrin.test";
 
 namespace id {
