@@ -8,6 +8,7 @@
 namespace lapwatch {
 
 const BuildVariant kThisBuild{{ID_SECONDS_BAR_CHECK, ID_SECONDS_BAR},
-                              {FONT_HEIGHT_CLOCK, FONT_HEIGHT_SET_TIME, FONT_HEIGHT_TARGET}};
+                              {FONT_HEIGHT_CLOCK, FONT_HEIGHT_SET_TIME, FONT_HEIGHT_TARGET},
+                              {MAIN_DIALOG_UNITS_AT_96_DPI}};
 
 }  // namespace lapwatch

@@ -15,9 +15,16 @@ struct DisplayFontHeights {
     int target;   // seconds to the set time
 };
 
+// The main window's dialog units, in pixels, at 96 DPI, where the font heights hold.
+struct DialogUnits {
+    int x;
+    int y;
+};
+
 struct BuildVariant {
     ControlLayout layout;
     DisplayFontHeights fontHeights;
+    DialogUnits unitsAt96Dpi;
 };
 
 extern const BuildVariant kThisBuild;

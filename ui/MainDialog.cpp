@@ -46,55 +46,14 @@ constexpr int kSecondsBarMax = 99;
 
 constexpr LONG kThinWeight = 100;
 
-// The display fonts and the logo are sized in pixels for the window as it
-// is at 96 pixels per inch.
-constexpr int kDesignDpi = 96;
-
-// GetDpiForWindow exists from Windows 10 on, so it is looked up rather than linked.
-int WindowDpi(HWND window) {
-    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
-    if (found) {
-        if (const UINT dpi = reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(found))(window))
-            return static_cast<int>(dpi);
-    }
-    const HDC dc = GetDC(window);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(window, dc);
-    return dpi > 0 ? dpi : kDesignDpi;
-}
-
-// A dialog unit as the dialog manager measures it: a quarter of the font's
-// average letter width, an eighth of its cell height.
-SIZE BaseUnitsOf(HFONT font) {
-    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    constexpr int kLetterCount = 52;
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE letters{};
-    GetTextExtentPoint32W(dc, kLetters, kLetterCount, &letters);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return SIZE{(letters.cx / (kLetterCount / 2) + 1) / 2, metrics.tmHeight};
-}
-
 // The controls grow with the dialog's font, which does not grow in step with
 // the pixels per inch: a face may come in a few sizes only. The smaller of the
-// two directions' growth keeps a text that fits at 96 within its control.
-WindowScale DialogScale(HWND dialog, int dpi) {
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    LOGFONTW logFont{};
-    if (dpi == kDesignDpi || !GetObjectW(font, sizeof logFont, &logFont)) return WindowScale{};
-    logFont.lfHeight = MulDiv(logFont.lfHeight, kDesignDpi, dpi);
-    const FontHandle designFont(CreateFontIndirectW(&logFont));
-    if (!designFont) return WindowScale{};
-    const SIZE now = BaseUnitsOf(font);
-    const SIZE design = BaseUnitsOf(designFont.get());
-    if (design.cx <= 0 || design.cy <= 0) return WindowScale{};
-    if (now.cx * design.cy <= now.cy * design.cx) return WindowScale{now.cx, design.cx};
-    return WindowScale{now.cy, design.cy};
+// two directions' growth keeps a text that fits at 96 DPI within its control.
+WindowScale DialogScale(HWND dialog, const DialogUnits& atDesignDpi) {
+    RECT units{0, 0, 4, 8};
+    if (!MapDialogRect(dialog, &units) || atDesignDpi.x <= 0 || atDesignDpi.y <= 0) return WindowScale{};
+    if (units.right * atDesignDpi.y <= units.bottom * atDesignDpi.x) return WindowScale{units.right, atDesignDpi.x};
+    return WindowScale{units.bottom, atDesignDpi.y};
 }
 
 // The picture control; it has no identifier of its own.
@@ -178,7 +137,7 @@ bool MainDialog::OnInit() {
     SetUpSecondsBar();
     m_core.StartUp();
     SetSpinRanges();
-    const WindowScale scale = DialogScale(Handle(), WindowDpi(Handle()));
+    const WindowScale scale = DialogScale(Handle(), m_build.unitsAt96Dpi);
     SetDisplayFonts(scale);
     ScaleLogo(scale);
     return true;

@@ -20,7 +20,10 @@
 #define ID_SECONDS_BAR_CHECK       1101  /* check box "Sekundenleiste" */
 #define ID_SECONDS_BAR             1102  /* progress bar, the seconds bar */
 
-/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI. */
+/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI, for the
+   window as the dialog font's units make it there (a quarter of the average letter width and
+   an eighth of the cell height, in pixels). Elsewhere they grow as much as those units did. */
+#define MAIN_DIALOG_UNITS_AT_96_DPI 8, 16  /* x, y */
 #define FONT_HEIGHT_CLOCK          50  /* clock 1076 and countdown 1078 */
 #define FONT_HEIGHT_SET_TIME       25  /* set times 1010 and 1018 */
 #define FONT_HEIGHT_TARGET         30  /* seconds to the set time 1088 */
