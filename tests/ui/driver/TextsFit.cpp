@@ -8,7 +8,9 @@
 #include "TextsFit.h"
 
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "Canvas.h"
@@ -150,6 +152,17 @@ SIZE Needed(const Font& font, const std::wstring& text, LONG areaWidth, UINT ali
     return SIZE{extent.cx, Height(InkOfDrawing(font, text, metrics.tmHeight))};
 }
 
+// The probe's ink by face and height: the same for every read-out of a face,
+// and drawing it is most of the check's time.
+RECT ProbeInk(const FontFace& face, LONG height) {
+    static std::map<std::tuple<std::wstring, LONG, LONG>, RECT> drawn;
+    const auto key = std::make_tuple(std::wstring(face.face), face.weight, height);
+    const auto found = drawn.find(key);
+    if (found != drawn.end()) return found->second;
+    const Font font(face, -height);
+    return drawn[key] = InkOfDrawing(font, kProbeText, height);
+}
+
 RECT InkOnScreen(HWND control) {
     RECT client{};
     GetClientRect(control, &client);
@@ -191,8 +204,7 @@ LONG ObservedHeight(HWND control, const FontFace& face) {
     int bestMiss = kInkTolerance + 1;
     // The ink grows with the height; the search ends where it has grown past.
     for (LONG height = 4; height <= kLargestHeight; ++height) {
-        const Font font(face, -height);
-        const RECT drawn = InkOfDrawing(font, kProbeText, height);
+        const RECT drawn = ProbeInk(face, height);
         if (Height(drawn) > Height(*shown) + kInkTolerance) break;
         const int miss = std::abs(Width(drawn) - Width(*shown)) + std::abs(Height(drawn) - Height(*shown));
         if (miss > bestMiss) continue;
