@@ -198,7 +198,13 @@ void MainDialog::SetDisplayFonts(WindowScale scale) {
         {kIdSetTime1, m_fontSetTime.get()},
         {kIdSetTime2, m_fontSetTime.get()},
     };
-    for (const auto& item : fontOf) SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+    // An edit makes its margins from a new font, and a large font's eat the
+    // room its digits need; the set times keep the margins of the dialog's font.
+    for (const auto& item : fontOf) {
+        const LRESULT margins = SendItemMessage(item.id, EM_GETMARGINS, 0, 0);
+        SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+        SendItemMessage(item.id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
+    }
 }
 
 // The dialog's own controls grow with its font; the picture keeps the
