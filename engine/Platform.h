@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/Durations.h"
+
 namespace lapwatch {
 
 // The profile reader's buffer holds a value of at most this many characters;
@@ -27,9 +29,6 @@ enum MessageBoxStyle : unsigned {
     kMbDefaultButton2 = 0x100,
 };
 enum MessageBoxAnswer : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
-
-// The period of the clock tick's timer.
-constexpr int kTickPeriodMs = 10;
 
 struct LocalDateTime {
     int day = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/ControlIds.h"
+#include "engine/Durations.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
@@ -22,7 +23,6 @@ namespace {
 
 using D = CRQZStopwatchDlg;
 
-constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 constexpr int64_t kHourMs = 60 * 60 * 1000;
 // The millisecond clock and the wall clock drift apart by far less over a
 // day; a larger disagreement is a restart of the computer or a change of the

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Durations.h"
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 using D = CRQZStopwatchDlg;
 
-constexpr int kDayMs = 24 * 60 * 60 * 1000;
 constexpr char kFirstLine[] = "lapwatch-journal 1";
 
 constexpr struct {

@@ -64,9 +64,9 @@ std::string SessionLogHeader(const LocalDateTime& start) {
 // A folder that takes no new file has no room for the crash journal either.
 void CRQZStopwatchDlg::WarnIfLogNotWritable() {
     if (!m_bLoggingOn || CanWriteLogFile(m_platform)) return;
-    std::string text =
-        "Die Logdatei \"RQZ_Logfile.txt\" kann nicht geschrieben werden.\n"
-        "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.";
+    std::string text = Format("Die Logdatei \"%s\" kann nicht geschrieben werden.\n"
+                              "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
+                              kLogFileName);
     if (!FolderTakesNewFiles(m_platform))
         text += Format("\nAuch der Absturzschutz ist aus: \"%s\" kann hier nicht angelegt werden, eine "
                        "abgebrochene Messung l\xE4sst sich nicht fortsetzen.",

@@ -175,7 +175,6 @@ struct Arrival {
 // Each sentence at its time of day after the first's, plus the delay; a
 // sentence without a time arrives with the one before it.
 std::vector<Arrival> ArrivalsOf(std::istream& nmea, long long delayMs) {
-    constexpr long long kDayMs = 86400000;
     std::vector<Arrival> arrivals;
     std::optional<long long> first;
     long long lastMs = 0, dayStartMs = 0;

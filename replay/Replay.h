@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "engine/Durations.h"
 #include "engine/Platform.h"
 
 namespace lapwatch {
@@ -18,7 +19,7 @@ struct ReplayOptions {
     std::optional<LocalDateTime> sessionStart;  // for the log header; the current time otherwise
     // Beyond two days an instant is a typing error, and ticking through it
     // would take the replay hours.
-    long long latestInstantMs = 2LL * 24 * 60 * 60 * 1000;
+    long long latestInstantMs = 2LL * kDayMs;
 };
 
 // Returns the exit status: 0, or 2 for bad input (reported on err).

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/ControlIds.h"
+#include "engine/Durations.h"
 #include "engine/TrialLimits.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"

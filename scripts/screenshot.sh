@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Takes a picture of a program's main window as it looks after start-up, or
 # during a trial after a number of take-time presses (the Space key), one a
-# second.
+# second; with --dpi, at that many pixels per inch (96 otherwise).
 #
-#   scripts/screenshot.sh <program.exe> <out.png> [presses]
+#   scripts/screenshot.sh [--dpi N] <program.exe> <out.png> [presses]
 #
 # Starts the program under Wine in a virtual display, in a scratch working
 # folder (so it creates its default stopwatch.ini there), waits for its window,
 # saves the picture and stops the program again.
 set -euo pipefail
 
-[ $# -ge 2 ] && [ $# -le 3 ] && [ -f "$1" ] || { echo "usage: $0 <program.exe> <out.png> [presses]" >&2; exit 2; }
+dpi=
+if [ "${1:-}" = --dpi ]; then
+  dpi=${2:-}
+  shift 2 || true
+  [[ "$dpi" =~ ^[0-9]+$ ]] || { echo "usage: $0 [--dpi N] <program.exe> <out.png> [presses]" >&2; exit 2; }
+fi
+[ $# -ge 2 ] && [ $# -le 3 ] && [ -f "$1" ] || { echo "usage: $0 [--dpi N] <program.exe> <out.png> [presses]" >&2; exit 2; }
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 out=$2
 presses=${3:-0}
@@ -54,6 +60,12 @@ save_settled_picture() {
     sleep 0.2
   done
 }
+
+# The setting Wine reads when a program starts.
+if [ -n "$dpi" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+  wineserver -w
+fi
 
 # With its sound files, as the release has them: without them the program
 # names them in a box before its window shows.

@@ -73,16 +73,13 @@ struct KeyLockTuning {
     SettingIndex key;
     int unitMs;
     int D::*member;
-    const char* rangeMessage;
+    const char* between;  // how its message words the range
 };
 
 const KeyLockTuning kKeyLockTunings[] = {
-    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs,
-     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 1 und 15 liegen."},
-    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs,
-     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen 10 und 120 liegen."},
-    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs,
-     "Ung\xFCltiger INI-Eintrag: Wert muss zwischen inklusive 20 und 44 liegen."},
+    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs, "zwischen inklusive"},
+    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs, "zwischen"},
+    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs, "zwischen inklusive"},
 };
 
 // Lines joined by CR LF, with an empty line between the sections and no line
@@ -109,13 +106,22 @@ void CreateDefaultSettingsFile(Platform& platform) {
     platform.CloseFile(file);
 }
 
+const SettingRange* RangeOf(SettingIndex key) {
+    for (std::size_t i = 0; i < kSettingRangeCount; ++i)
+        if (kSettingRanges[i].key == key) return &kSettingRanges[i];
+    return nullptr;
+}
+
 // Keys without a range accept every value.
 bool Accepts(SettingIndex key, int value) {
-    for (std::size_t i = 0; i < kSettingRangeCount; ++i) {
-        const SettingRange& range = kSettingRanges[i];
-        if (range.key == key) return value >= range.min && value <= range.max;
-    }
-    return true;
+    const SettingRange* range = RangeOf(key);
+    return !range || (value >= range->min && value <= range->max);
+}
+
+// The range in the message is the one the value was checked against.
+std::string RangeMessage(const KeyLockTuning& tuning) {
+    const SettingRange& range = *RangeOf(tuning.key);
+    return Format("Ung\xFCltiger INI-Eintrag: Wert muss %s %d und %d liegen.", tuning.between, range.min, range.max);
 }
 
 // Read as atoi reads, except that a number beyond an int counts as the largest
@@ -228,7 +234,7 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
         }
         this->*tuning.member = std::atoi(key.fallback) * tuning.unitMs;
         WriteSetting(key, key.fallback);
-        m_platform.ShowMessage(std::string(tuning.rangeMessage) + "\n" + SetBackNote(key), key.name, kMbIconError);
+        m_platform.ShowMessage(RangeMessage(tuning) + "\n" + SetBackNote(key), key.name, kMbIconError);
     }
     Refresh();
 }
@@ -258,7 +264,7 @@ void CRQZStopwatchDlg::SaveSettings() {
     saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
     if (saved || m_bSettingsNotSavedShown) return;
     m_bSettingsNotSavedShown = true;
-    m_platform.ShowMessage("Die Einstellungen konnten nicht in \"stopwatch.ini\" gespeichert werden.",
+    m_platform.ShowMessage(Format("Die Einstellungen konnten nicht in \"%s\" gespeichert werden.", kSettingsFileName),
                            "Fehler", kMbIconWarning);
 }
 

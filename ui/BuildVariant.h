@@ -1,8 +1,8 @@
 #pragma once
 // What the standard and the large-print build do differently in code: the
 // identifiers of the seconds bar and its check box, and the heights of the
-// three display fonts. Each program links exactly one definition, which takes
-// the values from the build's header in ui/res.
+// three display fonts. Each program links its own compilation of
+// BuildVariant.cpp, which takes the values from the build's header in ui/res.
 
 #include "engine/ControlIds.h"
 
@@ -15,9 +15,16 @@ struct DisplayFontHeights {
     int target;   // seconds to the set time
 };
 
+// The main window's dialog units, in pixels, at 96 DPI, where the font heights hold.
+struct DialogUnits {
+    int x;
+    int y;
+};
+
 struct BuildVariant {
     ControlLayout layout;
     DisplayFontHeights fontHeights;
+    DialogUnits unitsAt96Dpi;
 };
 
 extern const BuildVariant kThisBuild;

@@ -49,24 +49,15 @@ constexpr int kSecondsBarMax = 99;
 
 constexpr LONG kThinWeight = 100;
 
-// The display fonts and the logo are sized in pixels for 96 pixels per inch.
-constexpr int kDesignDpi = 96;
-
-// GetDpiForWindow exists from Windows 10 on, so it is looked up rather than linked.
-int WindowDpi(HWND window) {
-    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
-    if (found) {
-        if (const UINT dpi = reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(found))(window))
-            return static_cast<int>(dpi);
-    }
-    const HDC dc = GetDC(window);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(window, dc);
-    return dpi > 0 ? dpi : kDesignDpi;
+// The controls grow with the dialog's font, which does not grow in step with
+// the pixels per inch: a face may come in a few sizes only. The smaller of the
+// two directions' growth keeps a text that fits at 96 DPI within its control.
+WindowScale DialogScale(HWND dialog, const DialogUnits& atDesignDpi) {
+    RECT units{0, 0, 4, 8};
+    if (!MapDialogRect(dialog, &units) || atDesignDpi.x <= 0 || atDesignDpi.y <= 0) return WindowScale{};
+    if (units.right * atDesignDpi.y <= units.bottom * atDesignDpi.x) return WindowScale{units.right, atDesignDpi.x};
+    return WindowScale{units.bottom, atDesignDpi.y};
 }
-
-int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, kDesignDpi); }
 
 // The picture control; it has no identifier of its own.
 HWND FindPicture(HWND dialog) {
@@ -162,9 +153,9 @@ bool MainDialog::SetUp() {
     m_core.StartUp();
     StartGpsReader();
     SetSpinRanges();
-    const int dpi = WindowDpi(Handle());
-    SetDisplayFonts(dpi);
-    ScaleLogo(dpi);
+    const WindowScale scale = DialogScale(Handle(), m_build.unitsAt96Dpi);
+    SetDisplayFonts(scale);
+    ScaleLogo(scale);
     m_core.WarnIfSoundsMissing();
     return true;
 }
@@ -210,11 +201,11 @@ void MainDialog::SetSpinRanges() {
     SendItemMessage(kIdCountdownSecSpin, UDM_SETRANGE, 0, MAKELPARAM(kWaitingSeconds.max, kWaitingSeconds.min));
 }
 
-void MainDialog::SetDisplayFonts(int dpi) {
+void MainDialog::SetDisplayFonts(WindowScale scale) {
     const DisplayFontHeights& heights = m_build.fontHeights;
-    m_fontClock = CreateDisplayFont(Scaled(heights.clock, dpi), kThinWeight);
-    m_fontSetTime = CreateDisplayFont(Scaled(heights.setTime, dpi), FW_DONTCARE);
-    m_fontTarget = CreateDisplayFont(Scaled(heights.target, dpi), FW_DONTCARE);
+    m_fontClock = CreateDisplayFont(scale.Of(heights.clock), kThinWeight);
+    m_fontSetTime = CreateDisplayFont(scale.Of(heights.setTime), FW_DONTCARE);
+    m_fontTarget = CreateDisplayFont(scale.Of(heights.target), FW_DONTCARE);
     const struct {
         int id;
         HFONT font;
@@ -225,19 +216,25 @@ void MainDialog::SetDisplayFonts(int dpi) {
         {kIdSetTime1, m_fontSetTime.get()},
         {kIdSetTime2, m_fontSetTime.get()},
     };
-    for (const auto& item : fontOf) SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+    // An edit makes its margins from a new font, and a large font's eat the
+    // room its digits need; the set times keep the margins of the dialog's font.
+    for (const auto& item : fontOf) {
+        const LRESULT margins = SendItemMessage(item.id, EM_GETMARGINS, 0, 0);
+        SendItemMessage(item.id, WM_SETFONT, reinterpret_cast<WPARAM>(item.font), TRUE);
+        SendItemMessage(item.id, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
+    }
 }
 
 // The dialog's own controls grow with its font; the picture keeps the
 // bitmap's pixels unless it is given a larger copy.
-void MainDialog::ScaleLogo(int dpi) {
-    if (dpi == kDesignDpi) return;
+void MainDialog::ScaleLogo(WindowScale scale) {
+    if (scale.IsOne()) return;
     const HWND picture = FindPicture(Handle());
     const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP size{};
     if (!picture || !GetObjectW(shown, sizeof size, &size)) return;
     m_logo.reset(static_cast<HBITMAP>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP,
-                                                 Scaled(size.bmWidth, dpi), Scaled(size.bmHeight, dpi), 0)));
+                                                 scale.Of(size.bmWidth), scale.Of(size.bmHeight), 0)));
     if (!m_logo) return;
     const auto loadedByTemplate = reinterpret_cast<HBITMAP>(
         SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo.get())));
@@ -265,12 +262,6 @@ bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
 }
 
 void MainDialog::OnTimer(UINT_PTR timerId) { m_core.OnTimer(static_cast<unsigned>(timerId)); }
-
-INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kGpsSentencesMessage) return Dialog::OnMessage(message, wParam, lParam);
-    OnGpsSentences();
-    return TRUE;
-}
 
 void MainDialog::StartGpsReader() {
     const GpsSettings& gps = m_core.GpsSettingsInUse();
@@ -308,8 +299,13 @@ bool MainDialog::OnSysCommand(WPARAM command) {
     return false;
 }
 
-// The system menu is about to open: "Auswertung" is offered only while no session runs.
+// The reader thread's sentences arrive; the system menu is about to open:
+// "Auswertung" is offered only while no session runs.
 INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kGpsSentencesMessage) {
+        OnGpsSentences();
+        return TRUE;
+    }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam))
         EnableMenuItem(reinterpret_cast<HMENU>(wParam), kSysCommandReport,
                        MF_BYCOMMAND | (m_core.IsReportOffered() ? MF_ENABLED : MF_GRAYED));

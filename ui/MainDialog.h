@@ -16,6 +16,14 @@
 
 namespace lapwatch {
 
+// How much larger the window came out than at 96 DPI, as a fraction.
+struct WindowScale {
+    int now = 1;
+    int design = 1;
+    int Of(int pixels) const { return MulDiv(pixels, now, design); }
+    bool IsOne() const { return now == design; }
+};
+
 class MainDialog final : public Dialog {
 public:
     MainDialog(HINSTANCE instance, const BuildVariant& build);
@@ -37,7 +45,6 @@ private:
     void OnTimer(UINT_PTR timerId) override;
     bool OnClose() override;
     bool OnSysCommand(WPARAM command) override;
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnPaint() override;
     HBRUSH OnCtlColor(UINT message, HDC dc, HWND control) override;
     HICON OnQueryDragIcon() override { return m_hIcon; }
@@ -48,9 +55,9 @@ private:
     void SetStartButtonIcon();
     void SetUpSecondsBar();
     void SetSpinRanges();
-    // Sizes in pixels are for 96 DPI and grow with the window's DPI.
-    void SetDisplayFonts(int dpi);
-    void ScaleLogo(int dpi);
+    // Sizes in pixels are for the window at 96 DPI and grow as much as the window did.
+    void SetDisplayFonts(WindowScale scale);
+    void ScaleLogo(WindowScale scale);
     std::optional<COLORREF> TextColorOf(int id) const;
 
     void StartGpsReader();

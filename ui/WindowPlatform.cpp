@@ -9,15 +9,19 @@
 #include <ctime>
 
 #include "engine/Cp1252.h"
+#include "engine/Durations.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 namespace {
 
 constexpr UINT_PTR kClockTimerId = 1;
-constexpr wchar_t kProfilePath[] = L".\\stopwatch.ini";
 constexpr DWORD kProfileValueChars = kProfileValueMaxChars + 1;  // and the terminator
 
 std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
+
+// In the working folder, whatever the system's own folders are.
+const std::wstring kProfilePath = L".\\" + Wide(kSettingsFileName);
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -110,13 +114,13 @@ void WindowPlatform::PlaySoundAsync(const char* fileName) {
 std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
     wchar_t value[kProfileValueChars];
     GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(), value,
-                             kProfileValueChars, kProfilePath);
+                             kProfileValueChars, kProfilePath.c_str());
     return WideToCp1252(value);
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
     return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Cp1252ToWide(value).c_str(),
-                                      kProfilePath) != FALSE;
+                                      kProfilePath.c_str()) != FALSE;
 }
 
 bool WindowPlatform::FileExists(const char* name) {

@@ -24,8 +24,7 @@ const BuildTraits* FindBuild(const std::wstring& name);
 std::wstring MainCaption(const BuildTraits& build);
 
 constexpr wchar_t kDialogClass[] = L"#32770";
-constexpr wchar_t kCaptionStart[] =
-    L"RQZ-Stopwatch v" LAPWATCH_EXPANDED_TEXT_OF(LAPWATCH_VERSION_MAJOR.LAPWATCH_VERSION_MINOR);
+constexpr wchar_t kCaptionStart[] = L"RQZ-Stopwatch v" LAPWATCH_VERSION_SHORT_TEXT;
 constexpr wchar_t kCaptionWebAddress[] = L"www.tavrin.test";
 
 // The static that holds a message box's text.

@@ -20,7 +20,10 @@
 #define ID_SECONDS_BAR_CHECK       1102  /* check box "Sekundenleiste" */
 #define ID_SECONDS_BAR             1101  /* progress bar, the seconds bar */
 
-/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI. */
+/* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI, for the
+   window as the dialog font's units make it there (a quarter of the average letter width and
+   an eighth of the cell height, in pixels). Elsewhere they grow as much as those units did. */
+#define MAIN_DIALOG_UNITS_AT_96_DPI 6, 13  /* x, y */
 #define FONT_HEIGHT_CLOCK          35  /* clock 1076 and countdown 1078 */
 #define FONT_HEIGHT_SET_TIME       20  /* set times 1010 and 1018 */
 #define FONT_HEIGHT_TARGET         25  /* seconds to the set time 1088 */
@@ -119,13 +122,13 @@
 
 /* ---- Dialog 100, About: what differs by build ---------------------------- */
 
-#define ABOUT_SIZE                 235, 209
-#define POS_ABOUT_OK               93, 188, 50, 14
-#define POS_ABOUT_GROUP_NOTES      13, 72, 207, 115
-#define POS_ABOUT_NOTE_LIABILITY   23, 84, 185, 33
-#define POS_ABOUT_NOTE_TIMED       23, 143, 192, 17
-#define POS_ABOUT_NOTE_SPEED       23, 121, 188, 18
-#define POS_ABOUT_NOTE_ROAMING     23, 164, 191, 18
+#define ABOUT_SIZE                 235, 241
+#define POS_ABOUT_OK               93, 221, 50, 14
+#define POS_ABOUT_GROUP_NOTES      13, 72, 207, 145
+#define POS_ABOUT_NOTE_LIABILITY   23, 84, 192, 42
+#define POS_ABOUT_NOTE_TIMED       23, 158, 192, 26
+#define POS_ABOUT_NOTE_SPEED       23, 130, 192, 26
+#define POS_ABOUT_NOTE_ROAMING     23, 186, 192, 26
 #define POS_1100                   77, 64, 80, 8
 
 /* ---- Dialog 129, rules excerpt: what differs by build ------------------- */
@@ -133,7 +136,7 @@
 #define RULES_SIZE                 334, 191
 #define POS_RULES_OK               141, 170, 50, 14
 #define POS_RULES_GROUP            7, 26, 320, 138
-#define POS_RULES_NOTE_TOTAL       63, 150, 208, 8
+#define POS_RULES_NOTE_TOTAL       40, 150, 254, 8
 #define RULES_LINE_LAP_1           "Runde  1           Einführungsrunde min. 11:15 Min, max. 20:00 Min"
 #define RULES_TEXT_NOTE_TOTAL      "Achtung: Die Gesamtfahrzeit darf 200 Minuten nicht überschreiten"
 

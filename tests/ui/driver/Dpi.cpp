@@ -1,6 +1,7 @@
-// The display fonts and the logo grow with the screen's pixels per inch; at 96
-// they keep the sizes they were made for. One start at 96 and one at 144 DPI,
-// the setting Wine reads when a program starts.
+// The display fonts and the logo grow as much as the window grows with the
+// screen's pixels per inch; at 96 they keep the sizes they were made for. One
+// start at each of 96, 120, 144 and 192 DPI, the setting Wine reads when a
+// program starts; each start also checks that every text fits (TextsFit.cpp).
 //
 // A font handle is of no use in another process, so the clock's font is judged
 // by its ink: the rows of blue pixels that the clock's text covers on screen,
@@ -10,8 +11,10 @@
 #include <optional>
 #include <vector>
 
+#include "Canvas.h"
 #include "TestRun.h"
 #include "Text.h"
+#include "TextsFit.h"
 #include "Wait.h"
 #include "Window.h"
 
@@ -55,56 +58,6 @@ private:
     std::optional<DWORD> m_previous;
 };
 
-// A top-down 32-bit picture of the given size and the device context drawing into it.
-class Canvas {
-public:
-    Canvas(LONG width, LONG height)
-        : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_pixels = static_cast<const DWORD*>(bits);
-        m_previous = SelectObject(m_dc, m_bitmap);
-    }
-    ~Canvas() {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    // Rows in which some pixel passes the test, from the first to the last; 0 if none.
-    int InkRows(bool (*isInk)(DWORD pixel)) const {
-        GdiFlush();
-        int first = -1;
-        int last = -1;
-        for (LONG y = 0; m_pixels && y < m_height; ++y) {
-            for (LONG x = 0; x < m_width; ++x) {
-                if (!isInk(m_pixels[y * m_width + x])) continue;
-                if (first < 0) first = static_cast<int>(y);
-                last = static_cast<int>(y);
-                break;
-            }
-        }
-        return first < 0 ? 0 : last - first + 1;
-    }
-
-private:
-    LONG m_width;
-    LONG m_height;
-    HDC m_dc;
-    HBITMAP m_bitmap = nullptr;
-    const DWORD* m_pixels = nullptr;
-    HGDIOBJ m_previous = nullptr;
-};
-
 int Red(DWORD pixel) { return (pixel >> 16) & 0xFF; }
 int Green(DWORD pixel) { return (pixel >> 8) & 0xFF; }
 int Blue(DWORD pixel) { return pixel & 0xFF; }
@@ -118,10 +71,7 @@ int InkRowsOnScreen(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
     Canvas canvas(rect.right - rect.left, rect.bottom - rect.top);
-    const HDC screen = GetDC(nullptr);
-    BitBlt(canvas.Dc(), 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left,
-           rect.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    canvas.CopyFromScreen(POINT{rect.left, rect.top});
     return canvas.InkRows(IsBlueInk);
 }
 
@@ -145,9 +95,28 @@ int InkRowsDrawn(const std::wstring& text, int fontHeight) {
     return rows;
 }
 
-void CheckClockFont(TestRun& run, int dpi, const std::wstring& what) {
+// How much the main window grew against its size at 96 DPI: the smaller of
+// the two directions' growth, which a text that fits at 96 can follow.
+struct Growth {
+    LONG now;
+    LONG atDesignDpi;
+    LONG Of(LONG pixels) const { return MulDiv(pixels, now, atDesignDpi); }
+};
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+Growth GrowthOf(const SIZE& now, const SIZE& atDesignDpi) {
+    if (now.cx * atDesignDpi.cy <= now.cy * atDesignDpi.cx) return Growth{now.cx, atDesignDpi.cx};
+    return Growth{now.cy, atDesignDpi.cy};
+}
+
+void CheckClockFont(TestRun& run, const Growth& growth, const std::wstring& what) {
     const std::wstring clock = ControlText(run.window, kIdClock);
-    const int fontHeight = MulDiv(run.build.clockFontHeight, dpi, kDesignDpi);
+    const int fontHeight = growth.Of(run.build.clockFontHeight);
     const int expected = InkRowsDrawn(clock, fontHeight);
     int shown = 0;
     // The first paint may still be on its way.
@@ -170,11 +139,11 @@ HWND LogoOf(HWND window) {
     return nullptr;
 }
 
-void CheckLogo(TestRun& run, int dpi, const std::wstring& what) {
+void CheckLogo(TestRun& run, const Growth& growth, const std::wstring& what) {
     RECT client{};
     GetClientRect(LogoOf(run.window), &client);
-    const LONG width = MulDiv(kLogoPixels.cx, dpi, kDesignDpi);
-    const LONG height = MulDiv(kLogoPixels.cy, dpi, kDesignDpi);
+    const LONG width = growth.Of(kLogoPixels.cx);
+    const LONG height = growth.Of(kLogoPixels.cy);
     run.report.Check(
         std::abs(client.right - width) <= 1 && std::abs(client.bottom - height) <= 1,
         what + L": the logo is " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
@@ -182,14 +151,19 @@ void CheckLogo(TestRun& run, int dpi, const std::wstring& what) {
         L"it is " + std::to_wstring(client.right) + L" x " + std::to_wstring(client.bottom));
 }
 
-void CheckStartAt(TestRun& run, const std::wstring& exe, int dpi) {
+// The first start, at 96 DPI, gives the window's size there.
+void CheckStartAt(TestRun& run, const std::wstring& exe, int dpi, SIZE& clientAtDesignDpi) {
     const std::wstring what = L"at " + std::to_wstring(dpi) + L" DPI";
     if (!run.report.Check(DpiSetting::Set(static_cast<DWORD>(dpi)),
                           what + L": the setting is written"))
         return;
     if (!StartProgram(run, exe)) return;
-    CheckClockFont(run, dpi, what);
-    CheckLogo(run, dpi, what);
+    const SIZE client = ClientSize(run.window);
+    if (dpi == kDesignDpi) clientAtDesignDpi = client;
+    const Growth growth = GrowthOf(client, clientAtDesignDpi);
+    CheckClockFont(run, growth, what);
+    CheckLogo(run, growth, what);
+    CheckTextsFit(run, dpi, what);
     CloseProgram(run);
 }
 
@@ -197,7 +171,8 @@ void CheckStartAt(TestRun& run, const std::wstring& exe, int dpi) {
 
 void CheckHighDpi(TestRun& run, const std::wstring& exe) {
     const DpiSetting restoredAtTheEnd;
-    for (int dpi : {kDesignDpi, kDesignDpi * 3 / 2}) CheckStartAt(run, exe, dpi);
+    SIZE clientAtDesignDpi{1, 1};
+    for (int dpi : {kDesignDpi, 120, 144, 192}) CheckStartAt(run, exe, dpi, clientAtDesignDpi);
 }
 
 }  // namespace lapwatch::uitest

@@ -17,7 +17,6 @@ namespace {
 
 constexpr LONG kCentringTolerance = 2;  // pixels, for the rounding of odd sizes
 
-
 RECT WindowRect(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -36,25 +35,6 @@ void ExpectCentred(TestRun& run, const std::wstring& what, HWND window, const RE
     run.report.Check(
         std::labs(dx) <= 2 * kCentringTolerance && std::labs(dy) <= 2 * kCentringTolerance, what,
         L"window " + Describe(rect) + L", area " + Describe(area));
-}
-
-HWND OpenDialog(TestRun& run, int button, const wchar_t* caption) {
-    ClickButton(run.window, button);
-    HWND dialog = nullptr;
-    WaitUntil(
-        [&] {
-            return (dialog = FindDialogCaptioned(run.program.ProcessId(), caption)) &&
-                   IsWindowVisible(dialog);
-        },
-        timeout::kVisibleEffect);
-    run.report.Check(dialog != nullptr, L"dialog \"" + std::wstring(caption) + L"\" opens");
-    return dialog;
-}
-
-void CloseDialog(TestRun& run, HWND dialog) {
-    AnswerDialog(dialog, IDOK);
-    run.report.Check(WaitUntil([&] { return !IsWindow(dialog); }, timeout::kVisibleEffect),
-                     L"dialog \"" + Caption(dialog) + L"\" closes on OK");
 }
 
 std::vector<HWND> MultiLineStatics(HWND dialog) {
@@ -114,11 +94,10 @@ void CheckMainWindowCentred(TestRun& run) {
                   monitor.rcWork);
 }
 
-void CheckDialogCentred(TestRun& run, int button, const wchar_t* caption,
-                        void (*more)(TestRun&, HWND)) {
-    const HWND dialog = OpenDialog(run, button, caption);
+void CheckDialogCentred(TestRun& run, const SecondaryDialog& which, void (*more)(TestRun&, HWND)) {
+    const HWND dialog = OpenDialog(run, which);
     if (!dialog) return;
-    ExpectCentred(run, L"dialog \"" + std::wstring(caption) + L"\" is centred over the main window",
+    ExpectCentred(run, L"dialog \"" + std::wstring(which.caption) + L"\" is centred over the main window",
                   dialog, WindowRect(run.window));
     if (more) more(run, dialog);
     CloseDialog(run, dialog);
@@ -126,11 +105,31 @@ void CheckDialogCentred(TestRun& run, int button, const wchar_t* caption,
 
 }  // namespace
 
+HWND OpenDialog(TestRun& run, const SecondaryDialog& which) {
+    const wchar_t* caption = which.caption;
+    ClickButton(run.window, which.button);
+    HWND dialog = nullptr;
+    WaitUntil(
+        [&] {
+            return (dialog = FindDialogCaptioned(run.program.ProcessId(), caption)) &&
+                   IsWindowVisible(dialog);
+        },
+        timeout::kVisibleEffect);
+    run.report.Check(dialog != nullptr, L"dialog \"" + std::wstring(caption) + L"\" opens");
+    return dialog;
+}
+
+void CloseDialog(TestRun& run, HWND dialog) {
+    AnswerDialog(dialog, IDOK);
+    run.report.Check(WaitUntil([&] { return !IsWindow(dialog); }, timeout::kVisibleEffect),
+                     L"dialog \"" + Caption(dialog) + L"\" closes on OK");
+}
+
 void CheckWindowPlacement(TestRun& run, const std::wstring& exe) {
     if (!StartProgram(run, exe)) return;
     CheckMainWindowCentred(run);
-    CheckDialogCentred(run, kIdAbout, text::kAboutCaption, nullptr);
-    CheckDialogCentred(run, kIdRules, text::kRulesCaption, CheckRulesTextBlocks);
+    CheckDialogCentred(run, kAboutDialog, nullptr);
+    CheckDialogCentred(run, kRulesDialog, CheckRulesTextBlocks);
     CloseProgram(run);
 }
 

@@ -75,6 +75,17 @@ void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe);      // Wai
 void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // SoundsMissing.cpp
 void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
 
+// The About box and the rules excerpt (Placement.cpp): opened with their
+// button and checked to come up, closed with OK and checked to go.
+struct SecondaryDialog {
+    int button;
+    const wchar_t* caption;
+};
+constexpr SecondaryDialog kAboutDialog{101, L"Info \u00FCber RQZ Stopwatch"};
+constexpr SecondaryDialog kRulesDialog{1047, L"RQZ Regeln"};
+HWND OpenDialog(TestRun& run, const SecondaryDialog& which);
+void CloseDialog(TestRun& run, HWND dialog);
+
 // Checks of the main window that hold in every start (Startup.cpp).
 void CheckSecondsBarFrame(TestRun& run);
 

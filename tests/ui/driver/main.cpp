@@ -18,6 +18,7 @@
 
 #include "JournalFaults.h"
 #include "Resume.h"
+#include "SingleCopy.h"
 #include "Smoke.h"
 #include "TestRun.h"
 #include "Text.h"
@@ -59,6 +60,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
     {L"sound-missing", CheckMissingSoundNamed},
     {L"report-menu", CheckReportMenu},
+    {L"one-copy-per-folder", CheckOneCopyPerFolder},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
