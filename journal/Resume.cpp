@@ -132,7 +132,10 @@ const char* ProblemOf(const JournalSession& journal, int64_t utcNow) {
     const int64_t firstClock = journal.records.front().clockMs;
     if (journal.sessionStartMs < firstClock || journal.sessionStartMs > firstClock + kSessionStartAfterFirstPressMs)
         return kNoSession;
-    if (utcNow - journal.records.front().utcMs > kDayMs) return kOlderThanADay;
+    // Measured from the first event and from the last: a wall clock that
+    // stepped far back between events would otherwise count a downtime of years.
+    if (utcNow - journal.records.front().utcMs > kDayMs || utcNow - journal.records.back().utcMs > kDayMs)
+        return kOlderThanADay;
     return nullptr;
 }
 

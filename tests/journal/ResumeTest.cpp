@@ -406,6 +406,12 @@ const char kUnreadable[] = "Sie ist unvollst\xE4ndig oder besch\xE4" "digt.";
 const char kNoSession[] = "Ihr Inhalt ergibt keine g\xFCltige Messung.";
 constexpr int64_t kHourMs = 60 * 60 * 1000;
 
+// The journal with its last record's wall clock set to the given reading.
+std::string WithLastWallClockAt(const std::string& journal, int64_t utcMs) {
+    const size_t field = journal.rfind(" utc=") + 5;
+    return journal.substr(0, field) + std::to_string(utcMs) + journal.substr(journal.find(' ', field));
+}
+
 struct BadJournal {
     const char* name;
     std::function<std::string(const std::string&)> content;
@@ -434,6 +440,9 @@ const BadJournal kBadJournals[] = {
      "Sie ist viel gr\xF6\xDF" "er als jede Messung."},
     {"older than a day", [](const std::string& valid) { return valid; }, 25 * kHourMs,
      "Die Messung ist \xE4lter als ein Tag."},
+    // A wall clock stepped back by years between events would count years of downtime.
+    {"its last event years before the restart", [](const std::string& valid) { return WithLastWallClockAt(valid, 1000000); },
+     kDowntimeMs, "Die Messung ist \xE4lter als ein Tag."},
 };
 
 TEST(ResumeTest, AJournalThatCannotBeResumedIsNamedSetAsideAndTheProgramStartsEmpty) {
