@@ -56,8 +56,11 @@ private:
 bool StartSession(TestRun& run) {
     ClickButton(run.window, kIdStart);
     return run.report.Check(
-        WaitUntil([&] { return fs::exists(fs::path(run.folder) / L"stopwatch.session"); }, timeout::kVisibleEffect),
-        L"a session runs in the first copy: stopwatch.session is there");
+        // The press writes the journal first and the log's header after it.
+        WaitUntil([&] { return fs::exists(fs::path(run.folder) / L"stopwatch.session") &&
+                               fs::exists(fs::path(run.folder) / L"RQZ_Logfile.txt"); },
+                  timeout::kVisibleEffect),
+        L"a session runs in the first copy: stopwatch.session and RQZ_Logfile.txt are there");
 }
 
 // Ends by itself; a window or a box of its own would show up while it runs.
