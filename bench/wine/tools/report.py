@@ -204,7 +204,8 @@ def startup_figures(out_dir):
 def host_figures(out_dir):
     with open(os.path.join(out_dir, "host.json")) as f:
         data = json.load(f)
-    return [(b["name"], b["real_time"], b["cpu_time"], b["time_unit"], b["iterations"]) for b in data["benchmarks"]]
+    return [(b["name"], b["real_time"], b["cpu_time"], b["time_unit"], b["iterations"]) for b in data["benchmarks"]
+            if "real_time" in b]  # complexity rows (BigO, RMS) carry no times
 
 
 def host_real_ms(out_dir, names):
@@ -212,7 +213,7 @@ def host_real_ms(out_dir, names):
     with open(os.path.join(out_dir, "host.json")) as f:
         data = json.load(f)
     real = {b["name"]: b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-            for b in data["benchmarks"]}
+            for b in data["benchmarks"] if "real_time" in b}
     if any(name not in real for name in names):
         return None
     return tuple(real[name] for name in names)
