@@ -97,7 +97,8 @@ bool ReadTimeOfDay(std::string_view field, int32_t& timeOfDayMs) {
     return true;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+}  // namespace
+
 int32_t DaysFromCivil(int year, int month, int day) {
     year -= month <= 2;
     const int era = year / 400;
@@ -106,8 +107,6 @@ int32_t DaysFromCivil(int year, int month, int day) {
     const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
 }
-
-}  // namespace
 
 CivilDate CivilDateOf(int64_t daysSince1970) {
     const int64_t z = daysSince1970 + 719468;

@@ -38,6 +38,8 @@ struct CivilDate {
 };
 // The date of a day counted from 1970-01-01 (proleptic Gregorian).
 CivilDate CivilDateOf(int64_t daysSince1970);
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int32_t DaysFromCivil(int year, int month, int day);
 
 // One sentence from '$' up to its checksum, with or without the line end.
 NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence);

@@ -13,11 +13,6 @@ std::optional<size_t> TraceIndexOf(int setLapSegment) {
     return std::nullopt;
 }
 
-std::optional<Vec2> VelocityOfFix(const GpsFix& fix) {
-    if (!fix.speedMs || !fix.courseDeg) return std::nullopt;
-    return VelocityOf(*fix.speedMs, *fix.courseDeg);
-}
-
 }  // namespace
 
 const ReferenceTrace* Prognose::TraceOf(int setLapSegment) const {

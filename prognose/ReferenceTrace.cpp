@@ -17,6 +17,11 @@ double ChordFraction(Vec2 from, Vec2 to, Vec2 position) {
 
 }  // namespace
 
+std::optional<Vec2> VelocityOfFix(const GpsFix& fix) {
+    if (!fix.speedMs || !fix.courseDeg) return std::nullopt;
+    return VelocityOf(*fix.speedMs, *fix.courseDeg);
+}
+
 void ReferenceTrace::Add(double seconds, Vec2 position, std::optional<Vec2> velocity) {
     if (!m_points.empty() && seconds <= m_points.back().path.seconds) return;
     TracePoint point;

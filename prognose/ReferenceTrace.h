@@ -30,6 +30,9 @@ struct TracePlace {
     double offMetres = 0.0;  // from the place matched to it
 };
 
+// A fix's velocity from its speed and course; nothing when it lacks either.
+std::optional<Vec2> VelocityOfFix(const GpsFix& fix);
+
 class ReferenceTrace {
 public:
     // Points come in time order; a point without velocity lies on a straight

@@ -6,20 +6,39 @@
 #include "engine/Format.h"
 #include "report/LogReader.h"
 #include "report/ReportPage.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 
 const char kReportPageName[] = "RQZ_Auswertung.html";
 const char kReportMenuText[] = "Auswertung";
 
+namespace {
+
+// The file of this name in the log's folder.
+std::string BesideLog(const std::string& logPath, const char* name) {
+    const size_t slash = logPath.find_last_of("/\\");
+    return slash == std::string::npos ? name : logPath.substr(0, slash + 1) + name;
+}
+
+std::optional<DriveRecord> ReadDriveRecord(const std::string& gpsPath, const std::string& iniPath) {
+    std::ifstream in(gpsPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    return DriveRecord{ReadGpsRecord(in), TimingLineIn(iniPath)};
+}
+
+}  // namespace
+
 // A page that could not be written to its end is removed rather than left half.
-ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath) {
+ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath, const std::string& gpsPath) {
     std::ifstream in(logPath, std::ios::binary);
     if (!in) return {ReportOutcome::LogMissing};
     const SessionLog log = ReadSessionLog(in);
     const ReportOutcome written{ReportOutcome::Written, static_cast<long>(log.sessions.size()), log.unreadLineCount};
+    const std::optional<DriveRecord> drives = ReadDriveRecord(
+        gpsPath.empty() ? BesideLog(logPath, kGpsRecordName) : gpsPath, BesideLog(logPath, kSettingsFileName));
     std::ofstream out(pagePath, std::ios::binary | std::ios::trunc);
-    if (out) WriteReportPage(log, out);
+    if (out) WriteReportPage(log, out, drives ? &*drives : nullptr);
     out.close();
     if (out) return written;
     std::remove(pagePath.c_str());

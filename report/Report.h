@@ -15,7 +15,9 @@ struct ReportOutcome {
     long unreadLines = 0;
 };
 
-ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath);
+// The receiver's record and the settings are read from the log's folder
+// unless the record is named; without a record the page has no maps.
+ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath, const std::string& gpsPath = "");
 // What the operator is told, in Windows-1252: the page written, or why not.
 std::string ReportOutcomeText(const ReportOutcome& outcome, const std::string& logPath, const std::string& pagePath);
 

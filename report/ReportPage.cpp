@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Cp1252.h"
 #include "engine/Format.h"
+#include "report/DriveMapPage.h"
+#include "report/Html.h"
 
 namespace lapwatch {
 
@@ -49,6 +50,13 @@ const char kPageStart[] =
     ".legende span { display: inline-block; width: 0.8em; height: 0.8em; margin: 0 0.3em 0 0.8em;"
     " vertical-align: -0.05em; background: currentColor; }\n"
     "table.gleichmaessigkeit td { white-space: nowrap; }\n"
+    ".karte { max-width: 170mm; }\n"
+    ".strecke { fill: none; stroke: #bbb; stroke-width: 1.2; stroke-linejoin: round; }\n"
+    ".runde { fill: none; stroke-width: 2.6; stroke-linecap: round; stroke-linejoin: round; }\n"
+    ".ziellinie { stroke: #111; stroke-width: 3; } .norden polygon { fill: #222; }\n"
+    ".band-schnell-weit { stroke: #0d47a1; color: #0d47a1; } .band-schnell { stroke: #64b5f6; color: #64b5f6; }\n"
+    ".band-genau { stroke: #2e7d32; color: #2e7d32; } .band-ohne { stroke: #999; color: #999; }\n"
+    ".band-langsam { stroke: #ef9a9a; color: #ef9a9a; } .band-langsam-weit { stroke: #b71c1c; color: #b71c1c; }\n"
     "code { font-size: 0.85em; white-space: pre-wrap; word-break: break-all; }\n"
     "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 10pt; } }\n"
     "</style>\n</head>\n<body>\n";
@@ -56,50 +64,6 @@ const char kPageStart[] =
 const char kPageEnd[] = "</body>\n</html>\n";
 
 const char kNoValue[] = "\xE2\x80\x93";  // en dash, UTF-8
-
-// The page is built in a buffer that goes out piece by piece.
-class Html {
-public:
-    explicit Html(std::ostream& out) : m_out(out) {}
-    ~Html() { Flush(); }
-
-    Html& operator<<(std::string_view markup) {
-        m_text += markup;
-        return *this;
-    }
-    Html& operator<<(long number) {
-        m_text += std::to_string(number);
-        return *this;
-    }
-    // A text of the log, in Windows-1252: escaped, and any control character shown as a replacement.
-    Html& Text(std::string_view cp1252) {
-        for (char c : Cp1252ToUtf8(std::string(cp1252))) Escape(c);
-        return *this;
-    }
-    void Flush() {
-        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-        m_text.clear();
-    }
-
-private:
-    void Escape(char c) {
-        switch (c) {
-        case '&': m_text += "&amp;"; return;
-        case '<': m_text += "&lt;"; return;
-        case '>': m_text += "&gt;"; return;
-        case '"': m_text += "&quot;"; return;
-        case '\'': m_text += "&#39;"; return;
-        default:
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-                m_text += "\xEF\xBF\xBD";
-            else
-                m_text += c;
-        }
-    }
-
-    std::ostream& m_out;
-    std::string m_text;
-};
 
 // ---- numbers as the log writes them ----
 
@@ -149,13 +113,12 @@ int ScaleTop(long value, int floor) {
             if (step * power >= std::max<long>(value, floor)) return static_cast<int>(step * power);
 }
 
-std::string Coordinate(double value) { return Format("%.1f", value); }
-
 // ---- the parts of one session ----
 
 struct SessionContext {
     const LoggedSession& session;
     long number;  // 1 for the first session in the file
+    const DriveRecord* drives;
 };
 
 void WriteSessionHeading(Html& html, const SessionContext& context) {
@@ -315,17 +278,31 @@ void WriteTotals(Html& html, const SessionContext& context) {
     html << "</tbody></table>\n";
 }
 
-// What a session shows, in order; a map of the drive will take its place among them.
+// Where the receiver's record covers the session; nothing otherwise.
+void WriteMap(Html& html, const SessionContext& context) {
+    if (!context.drives) return;
+    if (const std::optional<DriveMap> map = DriveMapOf(context.session, context.drives->record, context.drives->line))
+        WriteDriveMap(html, *map, context.number);
+}
+
+// What a session shows, in order.
 void (*const kSessionParts[])(Html&, const SessionContext&) = {
     WriteSessionHeading,
     WriteSegmentTable,
     WriteDeviationChart,
     WriteTotals,
+    WriteMap,
 };
 
 // ---- the page's sections ----
 
-void WriteOverview(Html& html, const SessionLog& log) {
+struct PageContext {
+    const SessionLog& log;
+    const DriveRecord* drives;
+};
+
+void WriteOverview(Html& html, const PageContext& page) {
+    const SessionLog& log = page.log;
     const long complete = std::count_if(log.sessions.begin(), log.sessions.end(),
                                         [](const LoggedSession& s) { return s.end == SessionEnd::Complete; });
     html << "<header><h1>RQZ-Auswertung</h1>\n<p>"
@@ -334,11 +311,15 @@ void WriteOverview(Html& html, const SessionLog& log) {
     if (log.unreadLineCount > 0)
         html << "<p class=\"warnung\"><a href=\"#nicht-erkannt\">"
              << CountText(log.unreadLineCount, "Zeile", "Zeilen") << " nicht erkannt</a></p>\n";
+    if (page.drives && page.drives->record.unreadLines > 0)
+        html << "<p class=\"warnung gps\">" << kGpsRecordName << ": "
+             << CountText(page.drives->record.unreadLines, "Zeile", "Zeilen") << " nicht erkannt, \xC3\xBC" "bersprungen</p>\n";
     html << "</header>\n";
 }
 
 // Complete sessions only: the others have no total.
-void WriteTrend(Html& html, const SessionLog& log) {
+void WriteTrend(Html& html, const PageContext& page) {
+    const SessionLog& log = page.log;
     html << "<section id=\"verlauf\"><h2>Strafpunkte je Sitzung</h2>\n";
     std::vector<long> numbers;
     long top = 0;
@@ -400,7 +381,8 @@ void WriteSteadinessCells(Html& html, const HalfSteadiness& half, const LoggedSe
          << LapText(half.best, session) << "</td><td>" << LapText(half.worst, session) << "</td>";
 }
 
-void WriteSteadiness(Html& html, const SessionLog& log) {
+void WriteSteadiness(Html& html, const PageContext& page) {
+    const SessionLog& log = page.log;
     html << "<section id=\"gleichmaessigkeit\"><h2>Gleichm\xC3\xA4\xC3\x9Figkeit</h2>\n"
             "<p>Mittlere absolute Abweichung der Best\xC3\xA4tigungsrunden je H\xC3\xA4lfte in Sekunden, "
             "beste und schlechteste Runde.</p>\n"
@@ -418,11 +400,12 @@ void WriteSteadiness(Html& html, const SessionLog& log) {
     html << "</tbody></table>\n</section>\n";
 }
 
-void WriteSessions(Html& html, const SessionLog& log) {
+void WriteSessions(Html& html, const PageContext& page) {
+    const SessionLog& log = page.log;
     html << "<section id=\"sitzungen\"><h2>Sitzungen</h2>\n";
     if (log.sessions.empty()) html << "<p>Keine Sitzung im Log.</p>\n";
     for (size_t i = log.sessions.size(); i-- > 0;) {
-        const SessionContext context{log.sessions[i], static_cast<long>(i + 1)};
+        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), page.drives};
         html << "<article class=\"sitzung\" id=\"sitzung-" << context.number << "\" data-nummer=\"" << context.number
              << "\">\n";
         for (const auto part : kSessionParts) part(html, context);
@@ -432,7 +415,8 @@ void WriteSessions(Html& html, const SessionLog& log) {
     html << "</section>\n";
 }
 
-void WriteUnreadLines(Html& html, const SessionLog& log) {
+void WriteUnreadLines(Html& html, const PageContext& page) {
+    const SessionLog& log = page.log;
     if (log.unreadLineCount == 0) return;
     html << "<section id=\"nicht-erkannt\"><h2>" << CountText(log.unreadLineCount, "Zeile", "Zeilen")
          << " nicht erkannt</h2>\n<ul>\n";
@@ -446,7 +430,7 @@ void WriteUnreadLines(Html& html, const SessionLog& log) {
     html << "</section>\n";
 }
 
-void (*const kPageSections[])(Html&, const SessionLog&) = {
+void (*const kPageSections[])(Html&, const PageContext&) = {
     WriteOverview, WriteTrend, WriteSteadiness, WriteSessions, WriteUnreadLines,
 };
 
@@ -468,10 +452,11 @@ HalfSteadiness SteadinessOf(const LoggedSession& session, int half) {
     return steadiness;
 }
 
-void WriteReportPage(const SessionLog& log, std::ostream& out) {
+void WriteReportPage(const SessionLog& log, std::ostream& out, const DriveRecord* drives) {
     Html html(out);
     html << kPageStart;
-    for (const auto section : kPageSections) section(html, log);
+    const PageContext page{log, drives};
+    for (const auto section : kPageSections) section(html, page);
     html << kPageEnd;
 }
 

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 
+#include "report/DriveMap.h"
 #include "report/LogReader.h"
 
 namespace lapwatch {
@@ -28,6 +29,7 @@ struct HalfSteadiness {
 };
 HalfSteadiness SteadinessOf(const LoggedSession& session, int half);
 
-void WriteReportPage(const SessionLog& log, std::ostream& out);
+// With a receiver's record, each session it covers shows the map of its drive.
+void WriteReportPage(const SessionLog& log, std::ostream& out, const DriveRecord* drives = nullptr);
 
 }  // namespace lapwatch

@@ -1,0 +1,322 @@
+#include "report/DriveMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <iterator>
+
+#include "engine/Segments.h"
+#include "prognose/LapDelta.h"
+#include "settings/IniFile.h"
+
+namespace lapwatch {
+
+const char kGpsRecordName[] = "RQZ_GPS.nmea";
+
+namespace {
+
+constexpr int64_t kMinuteMs = 60000;
+constexpr int64_t kZoneStepMs = 15 * kMinuteMs;
+constexpr int64_t kFarthestZoneMs = 14 * 60 * kMinuteMs;
+// How far the PC's clock may be from GPS time.
+constexpr int64_t kClockToleranceMs = 2 * kMinuteMs;
+// How far a segment's end, laid out from the session's start by the logged
+// times, may lie from its crossing: a hand press's reaction and the PC clock's
+// drift over a trial, far below any lap.
+constexpr double kSegmentEndToleranceMs = 3000.0;
+constexpr size_t kMostMissedEnds = 1;
+// The places the segment times lay out lie at most this far, on average,
+// from their middle when they are one line's.
+constexpr double kWidestSegmentEndSpreadMetres = 50.0;
+
+// The header's minute as if it were UTC.
+int64_t HeaderMs(const LocalDateTime& start) {
+    const int64_t days = DaysFromCivil(start.year, start.month, start.day);
+    return ((days * 24 + start.hour) * 60 + start.minute) * kMinuteMs;
+}
+
+// The header has the minute of the first press, local time: a whole quarter
+// hour from UTC, the seconds cut off, and the PC's clock a little off.
+bool HeaderFits(int64_t headerMs, double startUtcMs) {
+    const double slack = static_cast<double>(headerMs + kMinuteMs + kClockToleranceMs) - startUtcMs;
+    const double zone = std::floor(slack / kZoneStepMs) * kZoneStepMs;
+    return slack - zone <= kMinuteMs + 2 * kClockToleranceMs && std::fabs(zone) <= kFarthestZoneMs;
+}
+
+// Milliseconds from the session's start to the end of each segment it has a
+// time of, the start itself first.
+std::vector<int64_t> SegmentEndsMs(const LoggedSession& session) {
+    std::vector<int64_t> ends{0};
+    for (int number = 1; number <= kSegmentCount && session.Segment(number); ++number)
+        ends.push_back(ends.back() + int64_t{session.Segment(number)->hundredths} * 10);
+    return ends;
+}
+
+// The fixes from a GPS instant on, up to another.
+struct FixRange {
+    std::vector<GpsFix>::const_iterator begin, end;
+};
+
+FixRange FixesBetween(const std::vector<GpsFix>& fixes, double fromUtcMs, double toUtcMs) {
+    const auto before = [](const GpsFix& fix, double utcMs) { return static_cast<double>(fix.utcMs) < utcMs; };
+    const auto begin = std::lower_bound(fixes.begin(), fixes.end(), fromUtcMs, before);
+    return {begin, std::lower_bound(begin, fixes.end(), toUtcMs, before)};
+}
+
+// Every instant the session can have started at, with room for all its segments.
+FixRange FixesAroundSession(const std::vector<GpsFix>& fixes, int64_t headerMs, int64_t lengthMs) {
+    const int64_t reach = kFarthestZoneMs + kMinuteMs + kClockToleranceMs;
+    return FixesBetween(fixes, static_cast<double>(headerMs - reach),
+                        static_cast<double>(headerMs + reach + lengthMs) + kSegmentEndToleranceMs);
+}
+
+LatLon PlaceOf(const GpsFix& fix) { return {*fix.latitude, *fix.longitude}; }
+
+// The fixes just before and after an instant, when they are one stretch of the drive.
+struct FixesAround {
+    const GpsFix& before;
+    const GpsFix& after;
+};
+
+std::optional<FixesAround> FixesAroundInstant(const std::vector<GpsFix>& fixes, double utcMs) {
+    const FixRange after = FixesBetween(fixes, utcMs, utcMs);
+    if (after.begin == fixes.begin() || after.begin == fixes.end()) return std::nullopt;
+    const FixesAround around{*(after.begin - 1), *after.begin};
+    const int64_t span = around.after.utcMs - around.before.utcMs;
+    if (span <= 0 || span > kLongestFixGapSeconds * 1000.0) return std::nullopt;
+    return around;
+}
+
+// Where the car was at an instant, on the straight between the fixes around it.
+struct Passing {
+    Vec2 place;
+    Vec2 direction;  // unit
+};
+
+std::optional<Passing> PassingAt(const std::vector<GpsFix>& fixes, const LocalProjection& projection, double utcMs) {
+    const std::optional<FixesAround> around = FixesAroundInstant(fixes, utcMs);
+    if (!around) return std::nullopt;
+    const Vec2 start = projection.ToLocal(PlaceOf(around->before));
+    const Vec2 chord = projection.ToLocal(PlaceOf(around->after)) - start;
+    if (Length(chord) <= 0.0) return std::nullopt;
+    const double share = (utcMs - static_cast<double>(around->before.utcMs)) /
+                         static_cast<double>(around->after.utcMs - around->before.utcMs);
+    return Passing{start + share * chord, (1.0 / Length(chord)) * chord};
+}
+
+// The places the segment times lay out from a start. The record may begin
+// just after the first and end just before the last; nothing when it misses more.
+std::optional<std::vector<Passing>> PassingsFrom(const std::vector<GpsFix>& fixes, const LocalProjection& projection,
+                                                 double startUtcMs, const std::vector<int64_t>& endsMs) {
+    constexpr size_t kMostMissing = 2;
+    std::vector<Passing> passings;
+    for (int64_t end : endsMs)
+        if (const auto passing = PassingAt(fixes, projection, startUtcMs + static_cast<double>(end)))
+            passings.push_back(*passing);
+    if (passings.size() + kMostMissing < endsMs.size() || passings.size() < 3) return std::nullopt;
+    return passings;
+}
+
+Vec2 MiddleOf(const std::vector<Passing>& passings) {
+    Vec2 sum;
+    for (const Passing& passing : passings) sum = sum + passing.place;
+    return (1.0 / static_cast<double>(passings.size())) * sum;
+}
+
+double SpreadOf(const std::vector<Passing>& passings) {
+    const Vec2 middle = MiddleOf(passings);
+    double sum = 0.0;
+    for (const Passing& passing : passings) sum += Length(passing.place - middle);
+    return sum / static_cast<double>(passings.size());
+}
+
+TimingLineEnds LineAcross(const LocalProjection& projection, const std::vector<Passing>& passings) {
+    Vec2 way;
+    for (const Passing& passing : passings) way = way + passing.direction;
+    const Vec2 across = (0.5 * kSetLineLengthMetres / Length(way)) * Vec2{-way.y, way.x};
+    const Vec2 middle = MiddleOf(passings);
+    return {projection.ToDegrees(middle + across), projection.ToDegrees(middle - across)};
+}
+
+std::vector<double> CrossingsOf(FixRange fixes, const TimingLineEnds& line) {
+    LineCrossingFinder finder(line.end1, line.end2);
+    std::vector<double> crossings;
+    for (auto fix = fixes.begin; fix != fixes.end; ++fix)
+        if (const std::optional<LineCrossing> crossing = finder.Add(*fix)) crossings.push_back(crossing->utcMs);
+    return crossings;
+}
+
+// The session's segment ends laid out from a start, each taken by the
+// crossing nearest to it where one is near enough.
+struct LaidOut {
+    std::vector<double> crossings;
+    size_t matched = 0;
+    size_t missed = 0;  // the record has the car there, but no crossing
+    double offMs = 0.0;
+
+    bool BetterThan(const LaidOut& other) const {
+        if (missed != other.missed) return missed < other.missed;
+        return matched != other.matched ? matched > other.matched : offMs < other.offMs;
+    }
+};
+
+// The crossing nearest to an instant.
+std::optional<double> NearestCrossing(const std::vector<double>& crossings, double utcMs) {
+    const auto after = std::lower_bound(crossings.begin(), crossings.end(), utcMs);
+    std::optional<double> nearest;
+    if (after != crossings.end()) nearest = *after;
+    if (after != crossings.begin() && (!nearest || utcMs - *(after - 1) < *nearest - utcMs)) nearest = *(after - 1);
+    return nearest;
+}
+
+LaidOut LayOut(const std::vector<double>& crossings, const std::vector<GpsFix>& fixes, double startUtcMs,
+               const std::vector<int64_t>& endsMs) {
+    LaidOut laidOut;
+    for (int64_t end : endsMs) {
+        const double expected = startUtcMs + static_cast<double>(end);
+        const std::optional<double> nearest = NearestCrossing(crossings, expected);
+        const bool matched = nearest && std::fabs(*nearest - expected) <= kSegmentEndToleranceMs;
+        laidOut.crossings.push_back(matched ? *nearest : expected);
+        if (!matched) {
+            laidOut.missed += FixesAroundInstant(fixes, expected).has_value();
+            continue;
+        }
+        ++laidOut.matched;
+        laidOut.offMs += std::fabs(*nearest - expected);
+    }
+    return laidOut;
+}
+
+std::vector<Vec2> PlacesOf(FixRange fixes, const LocalProjection& projection) {
+    std::vector<Vec2> places;
+    for (auto fix = fixes.begin; fix != fixes.end; ++fix) places.push_back(projection.ToLocal(PlaceOf(*fix)));
+    return places;
+}
+
+// The middle of the fixes' extent in degrees.
+LatLon CentreOf(FixRange fixes) {
+    LatLon low = PlaceOf(*fixes.begin), high = low;
+    for (auto fix = fixes.begin; fix != fixes.end; ++fix) {
+        low = {std::min(low.latitude, *fix->latitude), std::min(low.longitude, *fix->longitude)};
+        high = {std::max(high.latitude, *fix->latitude), std::max(high.longitude, *fix->longitude)};
+    }
+    return {0.5 * (low.latitude + high.latitude), 0.5 * (low.longitude + high.longitude)};
+}
+
+// As the Prognose does while the laps run: the set lap's trace from the fix
+// before its line on, each fix of the confirmation lap placed on it.
+MapLap LapOf(const ConfirmationLapInfo& lap, const std::vector<double>& crossings, const std::vector<GpsFix>& fixes,
+             const LocalProjection& projection) {
+    const double setStart = crossings[lap.setLapSegment - 1];
+    ReferenceTrace trace;
+    const FixRange setLap = FixesBetween(fixes, setStart - kLongestFixGapSeconds * 1000.0, crossings[lap.setLapSegment]);
+    for (auto fix = setLap.begin; fix != setLap.end; ++fix)
+        trace.Add((static_cast<double>(fix->utcMs) - setStart) / 1000.0, projection.ToLocal(PlaceOf(*fix)),
+                  VelocityOfFix(*fix));
+    MapLap mapLap{lap.name, {}, {}};
+    LapDelta delta(trace);
+    const double start = crossings[lap.segment - 1];
+    const FixRange driven = FixesBetween(fixes, start, crossings[lap.segment]);
+    for (auto fix = driven.begin; fix != driven.end; ++fix) {
+        const Vec2 place = projection.ToLocal(PlaceOf(*fix));
+        mapLap.places.push_back(place);
+        mapLap.deltas.push_back(trace.CanMatch() ? delta.Add((static_cast<double>(fix->utcMs) - start) / 1000.0, place,
+                                                             fix->speedMs)
+                                                 : std::nullopt);
+    }
+    return mapLap;
+}
+
+}  // namespace
+
+GpsRecord ReadGpsRecord(std::istream& in) {
+    GpsFixReader reader;
+    std::vector<GpsFix> fixes;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        reader.Add(line, fixes);
+    }
+    reader.Finish(fixes);
+    GpsRecord record;
+    record.unreadLines = static_cast<long>(reader.Counts().broken);
+    std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(record.fixes),
+                 [](const GpsFix& fix) { return fix.dated && fix.HasPosition(); });
+    // Sessions append to the record, and a PC's files get joined by hand.
+    std::stable_sort(record.fixes.begin(), record.fixes.end(),
+                     [](const GpsFix& a, const GpsFix& b) { return a.utcMs < b.utcMs; });
+    return record;
+}
+
+std::optional<TimingLineEnds> TimingLineIn(const std::string& iniPath) {
+    std::vector<GpsSettingProblem> problems;
+    const auto read = [&iniPath](const char* key) { return ReadIniValue(iniPath, kGpsSection, key, ""); };
+    return ReadGpsSettings(read, problems, true).line;
+}
+
+std::optional<std::vector<double>> SessionCrossings(const LoggedSession& session, const GpsRecord& record,
+                                                    const TimingLineEnds& line) {
+    const std::vector<int64_t> endsMs = SegmentEndsMs(session);
+    if (!session.HasKnownStart() || endsMs.size() < 2) return std::nullopt;
+    const int64_t headerMs = HeaderMs(session.start);
+    const std::vector<double> crossings =
+        CrossingsOf(FixesAroundSession(record.fixes, headerMs, endsMs.back()), line);
+    // Any crossing can be any segment's end: the record begins at the first
+    // press, which may come after the fix that shows the session's first crossing.
+    std::optional<LaidOut> best;
+    for (double crossing : crossings)
+        for (int64_t end : endsMs) {
+            const double start = crossing - static_cast<double>(end);
+            if (!HeaderFits(headerMs, start)) continue;
+            LaidOut laidOut = LayOut(crossings, record.fixes, start, endsMs);
+            if (!best || laidOut.BetterThan(*best)) best = std::move(laidOut);
+        }
+    // Laps alike fit the segment times shifted by a lap or two as well, but
+    // not at every end: where the record has the car, it crossed the line at
+    // each (but one, for a press far off the line). Most ends are in the record.
+    if (!best || best->missed > kMostMissedEnds || 2 * best->matched <= endsMs.size()) return std::nullopt;
+    return best->crossings;
+}
+
+std::optional<TimingLineEnds> LineOfSegmentEnds(const LoggedSession& session, const GpsRecord& record) {
+    const std::vector<int64_t> endsMs = SegmentEndsMs(session);
+    if (!session.HasKnownStart() || endsMs.size() < 3) return std::nullopt;
+    const int64_t headerMs = HeaderMs(session.start);
+    const FixRange fixes = FixesAroundSession(record.fixes, headerMs, 0);
+    if (fixes.begin == fixes.end) return std::nullopt;
+    const LocalProjection projection(PlaceOf(*fixes.begin));
+    std::optional<std::vector<Passing>> best;
+    double bestSpread = kWidestSegmentEndSpreadMetres;
+    for (auto fix = fixes.begin; fix != fixes.end; ++fix) {
+        const double start = static_cast<double>(fix->utcMs);
+        if (!HeaderFits(headerMs, start)) continue;
+        std::optional<std::vector<Passing>> passings = PassingsFrom(record.fixes, projection, start, endsMs);
+        if (!passings || SpreadOf(*passings) > bestSpread) continue;
+        bestSpread = SpreadOf(*passings);
+        best = std::move(passings);
+    }
+    if (!best) return std::nullopt;
+    return LineAcross(projection, *best);
+}
+
+std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
+                                   const std::optional<TimingLineEnds>& settingsLine) {
+    const std::optional<TimingLineEnds> line = settingsLine ? settingsLine : LineOfSegmentEnds(session, record);
+    if (!line) return std::nullopt;
+    const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, *line);
+    if (!crossings) return std::nullopt;
+    const FixRange driven = FixesBetween(record.fixes, crossings->front(), crossings->back());
+    if (driven.begin == driven.end) return std::nullopt;
+    const LocalProjection projection(CentreOf(driven));
+    DriveMap map;
+    map.drive = PlacesOf(driven, projection);
+    map.lineEnd1 = projection.ToLocal(line->end1);
+    map.lineEnd2 = projection.ToLocal(line->end2);
+    map.lineEstimated = !settingsLine;
+    for (int segment = 1; segment < static_cast<int>(crossings->size()); ++segment)
+        if (const ConfirmationLapInfo* lap = ConfirmationLapOf(segment))
+            map.laps.push_back(LapOf(*lap, *crossings, record.fixes, projection));
+    return map;
+}
+
+}  // namespace lapwatch

@@ -1,0 +1,72 @@
+#pragma once
+// The drive of a session, from the receiver's record that the stopwatch keeps
+// beside the log: the session found in GPS time, its path in local metres, the
+// timing line, and each confirmation lap's delta to its set lap along the way.
+//
+// The log has the session's start only as local time to the minute, the
+// record has UTC. A session lies where the crossings of the timing line follow
+// each other as its segment times do, starting at a crossing that the header's
+// minute shows in some time zone (a whole quarter hour from UTC, at most 14
+// hours) with the PC's clock within two minutes of GPS time.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gps/GpsSettings.h"
+#include "gps/Nmea.h"
+#include "report/LogReader.h"
+
+namespace lapwatch {
+
+extern const char kGpsRecordName[];  // beside the log
+
+// What the record holds: every fix with a date and a position, in time order.
+struct GpsRecord {
+    std::vector<GpsFix> fixes;
+    long unreadLines = 0;  // broken, cut or foreign lines, skipped
+};
+GpsRecord ReadGpsRecord(std::istream& in);
+
+// The timing line of the settings beside the log, if they have one.
+std::optional<TimingLineEnds> TimingLineIn(const std::string& iniPath);
+
+// The session's start and the ends of its segments, as crossings of the line,
+// GPS time; nothing when the record does not cover it.
+std::optional<std::vector<double>> SessionCrossings(const LoggedSession& session, const GpsRecord& record,
+                                                    const TimingLineEnds& line);
+
+// A line that the session's segment ends all lie on: where the car was at
+// the instants the segment times lay out, 60 m across its way there.
+std::optional<TimingLineEnds> LineOfSegmentEnds(const LoggedSession& session, const GpsRecord& record);
+
+// Where a confirmation lap went and how far behind (+) or ahead (-) of its set
+// lap it was there, in seconds; nothing where it was not found on the set lap's path.
+struct MapLap {
+    const char* name;  // "1A"
+    std::vector<Vec2> places;
+    std::vector<std::optional<double>> deltas;
+};
+
+// In metres east and north of the drive's centre.
+struct DriveMap {
+    std::vector<Vec2> drive;  // from the session's first crossing to its last
+    Vec2 lineEnd1;
+    Vec2 lineEnd2;
+    bool lineEstimated = false;  // from the segment times, the settings having none
+    std::vector<MapLap> laps;    // in the order 1A to 3B, those driven
+};
+
+// What the page's maps are drawn from.
+struct DriveRecord {
+    GpsRecord record;
+    std::optional<TimingLineEnds> line;  // the settings', if they have one
+};
+
+// The line: the settings' when given, else estimated from the segment times.
+std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
+                                   const std::optional<TimingLineEnds>& settingsLine);
+
+}  // namespace lapwatch

@@ -1,0 +1,60 @@
+#pragma once
+// The page's text as it is built: markup as written, the log's texts escaped.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/Cp1252.h"
+#include "engine/Format.h"
+
+namespace lapwatch {
+
+// The page is built in a buffer that goes out piece by piece.
+class Html {
+public:
+    explicit Html(std::ostream& out) : m_out(out) {}
+    ~Html() { Flush(); }
+
+    Html& operator<<(std::string_view markup) {
+        m_text += markup;
+        return *this;
+    }
+    Html& operator<<(long number) {
+        m_text += std::to_string(number);
+        return *this;
+    }
+    // A text of the log, in Windows-1252: escaped, and any control character shown as a replacement.
+    Html& Text(std::string_view cp1252) {
+        for (char c : Cp1252ToUtf8(std::string(cp1252))) Escape(c);
+        return *this;
+    }
+    void Flush() {
+        m_out.write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
+        m_text.clear();
+    }
+
+private:
+    void Escape(char c) {
+        switch (c) {
+        case '&': m_text += "&amp;"; return;
+        case '<': m_text += "&lt;"; return;
+        case '>': m_text += "&gt;"; return;
+        case '"': m_text += "&quot;"; return;
+        case '\'': m_text += "&#39;"; return;
+        default:
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+                m_text += "\xEF\xBF\xBD";
+            else
+                m_text += c;
+        }
+    }
+
+    std::ostream& m_out;
+    std::string m_text;
+};
+
+// A coordinate of a chart, to a tenth of its unit.
+inline std::string Coordinate(double value) { return Format("%.1f", value); }
+
+}  // namespace lapwatch

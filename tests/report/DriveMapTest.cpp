@@ -1,0 +1,408 @@
+// The map of a session's drive: the session found in the receiver's record
+// whatever the time zone of the log, the line from the settings or from the
+// segment times, and the page's drawing (north up, the scale bar, each lap
+// coloured by its delta to its set lap).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/Format.h"
+#include "engine/Segments.h"
+#include "report/DriveMap.h"
+#include "report/DriveMapPage.h"
+#include "report/Report.h"
+#include "report/ReportPage.h"
+#include "tests/support/SyntheticDrive.h"
+#include "tests/support/WorkingDirectory.h"
+
+namespace lapwatch::test {
+namespace {
+
+constexpr double kLineAt = 500.0;  // metres into the track
+constexpr double kLeadInSeconds = 20.0;
+constexpr int64_t kMinuteMs = 60000;
+
+const SyntheticTrack& Track() {
+    static const SyntheticTrack track(3000.0);
+    return track;
+}
+
+// Laps round the track at a steady speed each, from the line to the line: the
+// intro lap, set lap 1, 1A to 3A, two fuel laps, set lap 2, 1B to 3B, the out lap.
+class SteadyLaps {
+public:
+    explicit SteadyLaps(std::vector<double> lapSeconds) : m_lapSeconds(std::move(lapSeconds)) {
+        m_crossings.push_back(kLeadInSeconds);
+        for (double lap : m_lapSeconds) m_crossings.push_back(m_crossings.back() + lap);
+    }
+    // Seconds since the drive's start at which the car crosses the line.
+    const std::vector<double>& Crossings() const { return m_crossings; }
+
+    TimedPath Path() const {
+        return {m_crossings.back() + 10.0, [this](double seconds) { return Track().PlaceAt(DistanceAt(seconds)); },
+                [this](double seconds) {
+                    return SpeedAt(seconds) * Track().DirectionAt(DistanceAt(seconds));
+                }};
+    }
+
+private:
+    size_t LapAt(double seconds) const {
+        size_t lap = 0;
+        while (lap + 1 < m_lapSeconds.size() && seconds >= m_crossings[lap + 1]) ++lap;
+        return lap;
+    }
+    double SpeedAt(double seconds) const { return Track().Length() / m_lapSeconds[LapAt(seconds)]; }
+    double DistanceAt(double seconds) const {
+        const size_t lap = LapAt(seconds);
+        return kLineAt + lap * Track().Length() + SpeedAt(seconds) * (seconds - m_crossings[lap]);
+    }
+
+    std::vector<double> m_lapSeconds;
+    std::vector<double> m_crossings;
+};
+
+// 12 laps of about two minutes; the fuel laps make one segment.
+std::vector<double> LapsWith(double lap1A, double lap2A, double lap3A) {
+    return {130.0, 120.0, lap1A, lap2A, lap3A, 125.0, 126.0, 121.0, 121.3, 120.6, 121.0, 135.0};
+}
+
+const std::vector<double> kSteadyTrial = LapsWith(120.0, 120.0, 120.0);
+
+LocalDateTime LocalMinuteOf(int64_t localMs) {
+    const CivilDate date = CivilDateOf(localMs / 86400000);
+    const int64_t minuteOfDay = localMs % 86400000 / kMinuteMs;
+    return {date.day, date.month, date.year, static_cast<int>(minuteOfDay / 60), static_cast<int>(minuteOfDay % 60)};
+}
+
+struct Recorded {
+    GpsRecord record;
+    std::vector<double> crossingsUtcMs;
+    TimingLineEnds line;
+};
+
+// The whole drive, or as the stopwatch records it: from the first press, a
+// little after the car crossed the line, to the fix after the last crossing.
+std::string NmeaOfDrive(const SteadyLaps& laps, int64_t driveStartUtcMs, bool duringSessionOnly = false) {
+    FixOptions options;
+    options.periodMs = 200;
+    TimedPath path = laps.Path();
+    if (duringSessionOnly) {
+        options.firstFixMs = static_cast<int>(std::lround(laps.Crossings().front() * 1000.0)) + 150;
+        path.duration = laps.Crossings().back() + 0.2;
+    }
+    DriveOnGlobe globe;
+    globe.startUtcMs = driveStartUtcMs;
+    return NmeaOf(FixesAlong(path, options, globe));
+}
+
+TimingLineEnds TrueLine() {
+    const LineEnds ends = LineAcross(Track(), kLineAt);
+    return {ends.end1, ends.end2};
+}
+
+GpsRecord RecordOf(const std::string& nmea) {
+    std::istringstream in(nmea);
+    return ReadGpsRecord(in);
+}
+
+// The session the stopwatch logs of the laps: its header the minute of the
+// first press in local time, by a PC clock that may be off.
+LoggedSession SessionOf(const SteadyLaps& laps, int64_t driveStartUtcMs, int zoneMinutes, int64_t clockOffMs = 0,
+                        int segments = kSegmentCount) {
+    LoggedSession session;
+    const std::vector<double>& crossings = laps.Crossings();
+    const int64_t firstPressUtcMs = driveStartUtcMs + std::llround(crossings[0] * 1000.0);
+    session.start = LocalMinuteOf(firstPressUtcMs + zoneMinutes * kMinuteMs + clockOffMs);
+    const int lapsEnding[kSegmentCount] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+    int lapFrom = 0;
+    for (int segment = 1; segment <= segments; ++segment) {
+        const int lapTo = lapsEnding[segment - 1];
+        const double ms = (crossings[lapTo] - crossings[lapFrom]) * 1000.0;
+        session.segments[segment - 1] = LoggedSegment{static_cast<int>(std::llround(ms) / 10)};
+        lapFrom = lapTo;
+    }
+    session.end = segments == kSegmentCount ? SessionEnd::Complete : SessionEnd::Abandoned;
+    return session;
+}
+
+constexpr int64_t kJuly5 = 1783244520000;  // 2026-07-05 09:42 UTC
+
+// ---- finding the session in the record ----
+
+TEST(DriveMapTest, FindsTheSessionWhateverTheTimeZoneOfTheLog) {
+    const struct Case {
+        const char* name;
+        int64_t driveStartUtcMs;
+        int zoneMinutes;
+        int64_t clockOffMs;
+        bool found;
+        bool duringSessionOnly = false;
+    } cases[] = {
+        {"recorded from the first press on", kJuly5, 120, 0, true, true},
+        {"recorded from the first press on, PC's clock 100 s fast", kJuly5, -60, 100000, true, true},
+        {"summer time", kJuly5, 120, 0, true},
+        {"winter time", kJuly5, 60, 0, true},
+        {"UTC", kJuly5, 0, 0, true},
+        {"west of Greenwich", kJuly5, -300, 0, true},
+        {"a quarter-hour zone", kJuly5, 345, 0, true},
+        {"the PC's clock 90 s fast", kJuly5, 120, 90000, true},
+        {"the PC's clock 100 s slow", kJuly5, 120, -100000, true},
+        {"local date a day after UTC's", kJuly5 + (14 * 60 + 12) * kMinuteMs, 120, 0, true},
+        {"local date a day before UTC's", kJuly5 - (9 * 60 + 30) * kMinuteMs, -300, 0, true},
+        {"the PC's clock 6 minutes off", kJuly5, 120, 6 * kMinuteMs, false},
+        {"a zone of no quarter hour", kJuly5, 127, 0, false},
+        {"a zone beyond 14 hours", kJuly5, 15 * 60, 0, false},
+    };
+    const SteadyLaps laps(kSteadyTrial);
+    for (const Case& c : cases) {
+        const GpsRecord record = RecordOf(NmeaOfDrive(laps, c.driveStartUtcMs, c.duringSessionOnly));
+        const LoggedSession session = SessionOf(laps, c.driveStartUtcMs, c.zoneMinutes, c.clockOffMs);
+        const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, TrueLine());
+        ASSERT_EQ(crossings.has_value(), c.found) << c.name;
+        if (!crossings) continue;
+        ASSERT_EQ(crossings->size(), 12u) << c.name;
+        // Within milliseconds: the test's car changes its speed at the line in an
+        // instant. A start before the record is laid out by the hundredths of the log.
+        const int lapsEnding[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+        for (size_t end = 0; end < crossings->size(); ++end)
+            EXPECT_NEAR((*crossings)[end], c.driveStartUtcMs + laps.Crossings()[lapsEnding[end]] * 1000.0,
+                        end == 0 && c.duringSessionOnly ? 20.0 : 5.0)
+                << c.name << ", segment end " << end;
+    }
+}
+
+// Two sessions of a day, the second two hours after the first, laps alike: in
+// the other's zone each header fits the other drive too, whose segment ends
+// then lie a second or so off their crossings.
+TEST(DriveMapTest, EachSessionOfADayFindsItsOwnDrive) {
+    const SteadyLaps morning(kSteadyTrial);
+    const SteadyLaps afternoon(LapsWith(119.0, 121.0, 120.5));
+    const int64_t afternoonStart = kJuly5 + 60 * kMinuteMs * 2;
+    const GpsRecord record = RecordOf(NmeaOfDrive(morning, kJuly5) + NmeaOfDrive(afternoon, afternoonStart));
+    for (const auto& [laps, start] : {std::pair{&morning, kJuly5}, std::pair{&afternoon, afternoonStart}}) {
+        const auto crossings = SessionCrossings(SessionOf(*laps, start, 120), record, TrueLine());
+        ASSERT_TRUE(crossings);
+        EXPECT_NEAR(crossings->front(), start + laps->Crossings()[0] * 1000.0, 5.0);
+        EXPECT_NEAR(crossings->back(), start + laps->Crossings().back() * 1000.0, 5.0);
+    }
+}
+
+TEST(DriveMapTest, NoMapWhereTheRecordDoesNotCoverTheSession) {
+    const SteadyLaps laps(kSteadyTrial);
+    const GpsRecord record = RecordOf(NmeaOfDrive(laps, kJuly5));
+    LoggedSession otherDay = SessionOf(laps, kJuly5 + 86400000, 120);
+    LoggedSession unknownStart = SessionOf(laps, kJuly5, 120);
+    unknownStart.start = LocalDateTime{};
+    LoggedSession noTimes = SessionOf(laps, kJuly5, 120, 0, 0);
+    for (const LoggedSession* session : {&otherDay, &unknownStart, &noTimes}) {
+        EXPECT_FALSE(DriveMapOf(*session, record, TrueLine()));
+        EXPECT_FALSE(DriveMapOf(*session, record, std::nullopt));
+    }
+    EXPECT_FALSE(DriveMapOf(SessionOf(laps, kJuly5, 120), GpsRecord{}, TrueLine()));
+}
+
+// Without a line in the settings the segment times lay out where it is.
+TEST(DriveMapTest, EstimatesTheLineFromTheSegmentTimes) {
+    const SteadyLaps laps(LapsWith(121.0, 118.5, 120.2));
+    const LoggedSession session = SessionOf(laps, kJuly5, 120);
+    for (bool duringSessionOnly : {false, true}) {
+        const GpsRecord record = RecordOf(NmeaOfDrive(laps, kJuly5, duringSessionOnly));
+        const std::optional<TimingLineEnds> line = LineOfSegmentEnds(session, record);
+        ASSERT_TRUE(line) << duringSessionOnly;
+        const LocalProjection projection(DriveOnGlobe{}.origin);
+        const Vec2 middle = 0.5 * (projection.ToLocal(line->end1) + projection.ToLocal(line->end2));
+        EXPECT_LT(Length(middle - Track().PlaceAt(kLineAt)), 10.0) << duringSessionOnly;
+        const std::optional<DriveMap> map = DriveMapOf(session, record, std::nullopt);
+        ASSERT_TRUE(map) << duringSessionOnly;
+        EXPECT_TRUE(map->lineEstimated);
+        EXPECT_EQ(map->laps.size(), 6u);
+    }
+}
+
+// ---- the drawing ----
+
+std::string PageOf(const std::deque<LoggedSession>& sessions, const DriveRecord& drives) {
+    SessionLog log;
+    log.sessions = sessions;
+    std::ostringstream out;
+    WriteReportPage(log, out, &drives);
+    return out.str();
+}
+
+std::string Article(const std::string& page, int number) {
+    const std::string start = "<article class=\"sitzung\" id=\"sitzung-" + std::to_string(number) + "\"";
+    const size_t begin = page.find(start);
+    if (begin == std::string::npos) return "";
+    return page.substr(begin, page.find("</article>", begin) - begin);
+}
+
+std::vector<Vec2> PointsOf(const std::string& points) {
+    std::vector<Vec2> parsed;
+    std::istringstream in(points);
+    Vec2 point;
+    char comma;
+    while (in >> point.x >> comma >> point.y) parsed.push_back(point);
+    return parsed;
+}
+
+// The bands of a lap's stretches, each once, in the order drawn.
+std::vector<std::string> BandsOf(const std::string& svg, const std::string& lap) {
+    static const std::regex stretch("<polyline class=\"runde (band-[a-z-]+)\" data-runde=\"(\\w+)\"");
+    std::vector<std::string> bands;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), stretch), end; it != end; ++it)
+        if ((*it)[2] == lap && std::find(bands.begin(), bands.end(), (*it)[1].str()) == bands.end())
+            bands.push_back((*it)[1]);
+    return bands;
+}
+
+TEST(DriveMapTest, AMapForEachSessionTheRecordCoversOnly) {
+    const SteadyLaps laps(kSteadyTrial);
+    DriveRecord drives{RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine()};
+    const std::string page =
+        PageOf({SessionOf(laps, kJuly5 - 86400000, 120), SessionOf(laps, kJuly5, 120), SessionOf(laps, kJuly5, 120, 0, 3)},
+               drives);
+    EXPECT_EQ(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
+    const std::string covered = Article(page, 2);
+    EXPECT_NE(covered.find("<figure class=\"karte\">"), std::string::npos);
+    for (const char* lap : {"1A", "2A", "3A", "1B", "2B", "3B"})
+        EXPECT_FALSE(BandsOf(covered, lap).empty()) << lap;
+    EXPECT_NE(covered.find("<line class=\"ziellinie\""), std::string::npos);
+    EXPECT_EQ(covered.find("gesch\xC3\xA4tzt"), std::string::npos) << "the settings' line";
+    const std::string stopped = Article(page, 3);
+    EXPECT_FALSE(BandsOf(stopped, "1A").empty());
+    EXPECT_TRUE(BandsOf(stopped, "2A").empty()) << "not driven in that session";
+    EXPECT_EQ(PageOf({SessionOf(laps, kJuly5, 120)}, {GpsRecord{}, TrueLine()}).find("<figure class=\"karte\">"),
+              std::string::npos);
+}
+
+// 1A a second slower than set lap 1, 2A a second faster, 3A as fast.
+TEST(DriveMapTest, EachLapColouredByItsDeltaToItsSetLap) {
+    const SteadyLaps laps(LapsWith(121.0, 119.0, 120.0));
+    const std::string page = PageOf({SessionOf(laps, kJuly5, 120)}, {RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine()});
+    const std::string svg = Article(page, 1);
+    const struct {
+        const char* lap;
+        std::vector<std::string> bands;
+    } expected[] = {
+        {"1A", {"band-genau", "band-langsam", "band-langsam-weit"}},
+        {"2A", {"band-genau", "band-schnell", "band-schnell-weit"}},
+        {"3A", {"band-genau"}},
+    };
+    for (const auto& lap : expected) EXPECT_EQ(BandsOf(svg, lap.lap), lap.bands) << lap.lap;
+}
+
+TEST(DriveMapTest, DeltaBandsBySignAndSize) {
+    const struct {
+        std::optional<double> delta;
+        const char* band;
+    } cases[] = {
+        {std::nullopt, "band-ohne"}, {0.0, "band-genau"},          {0.1, "band-genau"},
+        {-0.1, "band-genau"},        {0.3, "band-langsam"},        {-0.3, "band-schnell"},
+        {0.8, "band-langsam-weit"},  {-0.8, "band-schnell-weit"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(DeltaBandClass(c.delta), c.band) << (c.delta ? *c.delta : -99);
+}
+
+// A drive straight north, then one straight east, drawn alone.
+std::string SvgOf(const std::vector<Vec2>& drive) {
+    DriveMap map;
+    map.drive = drive;
+    map.lineEnd1 = drive.front() + Vec2{-30, 0};
+    map.lineEnd2 = drive.front() + Vec2{30, 0};
+    std::ostringstream out;
+    {
+        Html html(out);
+        WriteDriveMap(html, map, 1);
+    }
+    return out.str();
+}
+
+std::vector<Vec2> TrackPointsIn(const std::string& svg) {
+    static const std::regex track("class=\"strecke\" points=\"([^\"]*)\"");
+    std::smatch match;
+    if (!std::regex_search(svg, match, track)) return {};
+    return PointsOf(match[1]);
+}
+
+TEST(DriveMapTest, NorthUpEastRight) {
+    const std::vector<Vec2> north = TrackPointsIn(SvgOf({{0, 0}, {0, 500}, {0, 1000}}));
+    ASSERT_GE(north.size(), 2u);
+    EXPECT_LT(north.back().y, north.front().y - 100) << "a drive north goes up the page";
+    EXPECT_NEAR(north.back().x, north.front().x, 0.1);
+    const std::vector<Vec2> east = TrackPointsIn(SvgOf({{0, 0}, {500, 0}, {1000, 0}}));
+    ASSERT_GE(east.size(), 2u);
+    EXPECT_GT(east.back().x, east.front().x + 100) << "a drive east goes right";
+}
+
+// The bar is as long on the page as its metres are on the map's scale.
+TEST(DriveMapTest, TheScaleBarMeasuresTheMap) {
+    const struct {
+        double metres;  // the drive's length, north
+        double bar;
+    } cases[] = {{1000.0, 200.0}, {4000.0, 1000.0}, {12000.0, 5000.0}, {90.0, 20.0}};
+    for (const auto& c : cases) {
+        const std::string svg = SvgOf({{0, 0}, {0, c.metres}});
+        const std::vector<Vec2> track = TrackPointsIn(svg);
+        ASSERT_EQ(track.size(), 2u);
+        const double unitsPerMetre = (track.front().y - track.back().y) / c.metres;
+        static const std::regex bar("data-meter=\"([0-9.]+)\"><line class=\"achse\" x1=\"([0-9.]+)\" x2=\"([0-9.]+)\"");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(svg, match, bar)) << c.metres;
+        EXPECT_EQ(std::stod(match[1]), c.bar) << c.metres;
+        EXPECT_NEAR(std::stod(match[3]) - std::stod(match[2]), c.bar * unitsPerMetre, 0.15) << c.metres;
+    }
+}
+
+TEST(DriveMapTest, RoundLengths) {
+    const struct {
+        double atMost, round;
+    } cases[] = {{1.0, 1.0}, {1.9, 1.0}, {2.0, 2.0}, {4.99, 2.0}, {5.0, 5.0}, {740.0, 500.0}, {1000.0, 1000.0},
+                 {2400.0, 2000.0}};
+    for (const auto& c : cases) EXPECT_EQ(RoundLengthAtMost(c.atMost), c.round) << c.atMost;
+}
+
+// ---- the record as a file ----
+
+TEST(DriveMapTest, BrokenLinesOfTheRecordAreSkippedAndCounted) {
+    const SteadyLaps laps(kSteadyTrial);
+    std::string nmea = NmeaOfDrive(laps, kJuly5);
+    const size_t middle = nmea.find("\r\n", nmea.size() / 2) + 2;
+    nmea.insert(middle, "$GNRMC,101010.00,A,50,N*00\r\n\x01\xFF<b>\r\n$GNGGA,0942");
+    const GpsRecord record = RecordOf(nmea);
+    EXPECT_EQ(record.unreadLines, 3);
+    const std::string page = PageOf({SessionOf(laps, kJuly5, 120)}, {record, TrueLine()});
+    EXPECT_NE(page.find("RQZ_GPS.nmea: 3 Zeilen nicht erkannt"), std::string::npos);
+    EXPECT_NE(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
+}
+
+// The tool and the menu item read the record and the line beside the log.
+TEST(DriveMapTest, TheReportReadsTheRecordAndTheLineBesideTheLog) {
+    ScopedWorkingDirectory directory;
+    const SteadyLaps laps(kSteadyTrial);
+    const std::string header = "\r\n---------------------  Start Session: 05.07.2026 , 11:42 Uhr  ---------------------\r\n";
+    std::string log = header;
+    const LoggedSession session = SessionOf(laps, kJuly5, 120);
+    for (int segment = 1; segment <= 2; ++segment) {
+        const int hundredths = session.Segment(segment)->hundredths;
+        log += std::string(SegmentNo(segment).logLabel) +
+               Format("%02d:%02d.%02d\r\n", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    }
+    std::filesystem::create_directory("tag");
+    WriteFile("tag/RQZ_Logfile.txt", log);
+    WriteFile("tag/RQZ_GPS.nmea", NmeaOfDrive(laps, kJuly5));
+    WriteFile("tag/stopwatch.ini", "[gps]\r\nline=" + LineText(TrueLine()) + "\r\n");
+    ASSERT_EQ(WriteReport("tag/RQZ_Logfile.txt", "seite.html").result, ReportOutcome::Written);
+    const std::string page = ReadFile("seite.html");
+    EXPECT_NE(page.find("<figure class=\"karte\">"), std::string::npos);
+    EXPECT_EQ(page.find("gesch\xC3\xA4tzt"), std::string::npos) << "the line of the settings beside the log";
+}
+
+}  // namespace
+}  // namespace lapwatch::test
