@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The Auswertung page in a real browser.
 
-Writes a log of several session shapes with the replay tool, makes its page
+Writes a log of several session shapes with the replay tool, the last one
+driven on a synthetic track and timed by its GPS crossings with its receiver's
+record beside the log, makes its page
 with lapwatch-report, loads the page from its file in headless Chromium and
 checks through the DevTools protocol (over --remote-debugging-pipe, so no
 network and no packages) what a reader sees; then prints the page to PDF and
@@ -68,6 +70,15 @@ INJECTED = "<script>alert('x')</script><b>fett</b>"
 FOREIGN_LINES = (INJECTED + "\r\n" + "Notiz: Regen in der Fuchsr\u00f6hre\r\n").encode("utf-8")
 
 
+# The session with GPS: a synthetic drive whose first crossing the first press
+# takes; the drive starts at 09:42 UTC, the log's PC is on summer time.
+GPS_DATE = "2026-07-05 11:42"
+GPS_DRIVE_START = 9 * 3600 + 42 * 60  # seconds of the day, UTC
+GPS_LAPS = ["1A", "2A", "3A", "1B", "2B", "3B"]
+# Lines a receiver's record may hold besides its sentences.
+GPS_BROKEN = b"$GNRMC,094210.00,A,50*7F\r\n\x00\xb5b\x01\x07<b>\r\n"
+
+
 def write_log(build, folder):
     with open(os.path.join(folder, "stopwatch.ini"), "wb") as f:
         f.write(b"[init]\r\nlogging=1\r\nkeylock=0\r\n")
@@ -77,6 +88,36 @@ def write_log(build, folder):
         if index == 1:
             with open(os.path.join(folder, "RQZ_Logfile.txt"), "ab") as f:
                 f.write(FOREIGN_LINES)
+    write_gps_session(build, folder)
+
+
+def sentence_seconds(line):
+    """The time of day of a sentence, or None."""
+    match = re.match(rb"\$\w\w(?:RMC|GGA),(\d\d)(\d\d)(\d\d(?:\.\d+)?),", line)
+    return int(match[1]) * 3600 + int(match[2]) * 60 + float(match[3]) if match else None
+
+
+def write_gps_session(build, folder):
+    """A trial timed by crossings; its sentences from the first press to the last crossing go to RQZ_GPS.nmea."""
+    drive = subprocess.run([os.path.join(build, "tests", "lapwatch-synthetic-drive"), "--track", "3000", "--laps",
+                            "14", "--hz", "5"], capture_output=True, check=True)
+    truth = drive.stderr.decode()
+    line = re.search(r"^line=(.*)$", truth, re.M)[1]
+    crossings = [float(c) for c in re.findall(r"^crossing (\S+)$", truth, re.M)]
+    with open(os.path.join(folder, "stopwatch.ini"), "ab") as f:
+        f.write(f"[gps]\r\nline={line}\r\n".encode())
+    nmea = os.path.join(folder, "drive.nmea")
+    with open(nmea, "wb") as f:
+        f.write(drive.stdout)
+    keys = os.path.join(folder, "keys.txt")
+    with open(keys, "w") as f:
+        f.write(f"{round(crossings[0] * 1000) + 50} take\n")  # the sentences arrive 50 ms late
+    subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", GPS_DATE, "--nmea", nmea, "--keys", keys],
+                   cwd=folder, stdout=subprocess.DEVNULL, check=True)
+    first, last = GPS_DRIVE_START + crossings[0] + 0.05, GPS_DRIVE_START + crossings[12] + 0.3
+    kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last]
+    with open(os.path.join(folder, "RQZ_GPS.nmea"), "wb") as f:
+        f.write(b"".join(kept[:100]) + GPS_BROKEN + b"".join(kept[100:]))
 
 
 class Browser:
@@ -177,6 +218,26 @@ class Browser:
 READ_PAGE = r"""
 (() => {
   const box = e => { const r = e.getBoundingClientRect(); return {top: r.top, bottom: r.bottom, height: r.height}; };
+  const readMap = figure => {
+    if (!figure) return null;
+    const svg = figure.querySelector('svg');
+    const stroke = e => getComputedStyle(e).stroke;
+    const drawn = [...svg.querySelectorAll('use')].map(u => u.getBoundingClientRect())
+      .filter(r => r.width > 20 && r.height > 20);
+    const laps = [...svg.querySelectorAll('polyline.runde')];
+    const bar = svg.querySelector('g.massstab line');
+    return {
+      tracks: drawn.length,
+      trackStroke: stroke(svg.querySelector('polyline.strecke')),
+      lineMarks: [...svg.querySelectorAll('line.ziellinie')].filter(l => l.getBoundingClientRect().height +
+        l.getBoundingClientRect().width > 4 && stroke(l) !== 'none').length,
+      laps: [...new Set(laps.map(p => p.dataset.runde))],
+      lapStrokes: [...new Set(laps.map(stroke))],
+      scale: bar ? {metres: parseFloat(bar.parentNode.dataset.meter), width: bar.getBoundingClientRect().width,
+                    text: bar.parentNode.textContent} : null,
+      legend: figure.querySelector('figcaption').innerText,
+    };
+  };
   return {
     scripts: document.scripts.length,
     text: document.body.innerText,
@@ -187,7 +248,8 @@ READ_PAGE = r"""
       const top = ticks.reduce((a, b) => (b.value > a.value ? b : a));
       return {
         heading: a.querySelector('h3').innerText,
-        charts: a.querySelectorAll('svg').length,
+        charts: a.querySelectorAll('figure.abweichungen svg').length,
+        map: readMap(a.querySelector('figure.karte')),
         zero: box(svg.querySelector('line.achse')).top,
         top,
         bars: [...svg.querySelectorAll('rect')].map(r => ({
@@ -230,43 +292,76 @@ def check_bars(checks, number, shown, deviations):
                  f"fast {fast}, slow {slow}")
 
 
+def check_map(checks, number, shown):
+    name = f"Sitzung {number}: "
+    drawn = shown["map"]
+    if number <= len(SESSIONS):
+        checks.check(drawn is None, name + "no map without GPS data", "a map drawn")
+        return
+    checks.check(drawn is not None, name + "a map of the drive", "none")
+    if drawn is None:
+        return
+    checks.check(drawn["tracks"] == len(GPS_LAPS), name + "the track drawn in each lap's panel", f"{drawn['tracks']}")
+    checks.check(drawn["lineMarks"] == len(GPS_LAPS), name + "the timing line marked in each panel",
+                 f"{drawn['lineMarks']}")
+    checks.check(drawn["laps"] == GPS_LAPS, name + "each confirmation lap's path", f"{drawn['laps']}")
+    coloured = drawn["lapStrokes"] and all(s not in ("none", drawn["trackStroke"]) for s in drawn["lapStrokes"])
+    checks.check(coloured, name + "the laps coloured apart from the track",
+                 f"{drawn['lapStrokes']} against {drawn['trackStroke']}")
+    scale = drawn["scale"]
+    checks.check(scale is not None and scale["width"] > 10 and re.fullmatch(r"\d+ k?m", scale["text"].strip()),
+                 name + "a scale bar of a round length", f"{scale}")
+    checks.check("Ziellinie" in drawn["legend"] and "langsamer" in drawn["legend"], name + "the map's legend",
+                 drawn["legend"])
+
+
 def check_page(checks, page):
     read = page["sessions"]
     numbers = [int(re.match(r"Sitzung (\d+):", s["heading"]).group(1)) for s in read]
-    expected = list(range(len(SESSIONS), 0, -1))
+    expected = list(range(len(SESSIONS) + 1, 0, -1))
     checks.check(numbers == expected, "sessions newest first, numbered", f"{numbers} instead of {expected}")
     for shown in read:
         number = int(re.match(r"Sitzung (\d+):", shown["heading"]).group(1))
-        date, _, deviations, complete = SESSIONS[number - 1]
+        check_map(checks, number, shown)
+        date, _, deviations, complete = (SESSIONS + [(GPS_DATE, [], [0] * 6, True)])[number - 1]
         day = f"{date[8:10]}.{date[5:7]}.{date[0:4]}, {date[11:16]} Uhr"
         checks.check(day in shown["heading"], f"Sitzung {number}: date and time", shown["heading"])
         checks.check(shown["charts"] == 1, f"Sitzung {number}: one chart", f"{shown['charts']} charts")
         check_bars(checks, number, shown, deviations)
     checks.check("2 Zeilen nicht erkannt" in page["text"], "unread lines counted on the page")
+    checks.check("RQZ_GPS.nmea: 2 Zeilen nicht erkannt" in page["text"], "the record's broken lines counted")
     checks.check(INJECTED in page["text"] and page["scripts"] == 0, "a line of markup shows as text",
                  f"{page['scripts']} scripts")
     checks.check("Vollst\u00e4ndig" in page["text"] and "Nicht beendet" in page["text"],
                  "complete and unfinished sessions said so")
 
 
+# (what, the text at its top, the text below its bottom, how many the page has)
+PRINTED_CHARTS = [
+    ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + 1),
+    ("map", "1A gegen Setzzeit 1", "Die Best\u00e4tigungsrunden auf der Strecke", 1),
+]
+
+
 def check_pdf(checks, pdf):
-    """Each chart's top label, the set-time labels at its bottom and its legend below on one page."""
+    """Each chart's and map's top text and its legend below on one page."""
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
     pages = text.split("\f")
-    marks = re.compile(r"Abweichung in Sek\.|Abweichung von der Setzzeit in Sekunden")
-    charts, cut = 0, []
-    for index, page in enumerate(pages, 1):
-        open_chart = False
-        for mark in marks.finditer(page):
-            top = mark.group(0) == "Abweichung in Sek."
-            if top == open_chart:
+    for what, top_text, bottom_text, expected in PRINTED_CHARTS:
+        marks = re.compile(re.escape(top_text) + "|" + re.escape(bottom_text))
+        charts, cut = 0, []
+        for index, page in enumerate(pages, 1):
+            open_chart = False
+            for mark in marks.finditer(page):
+                top = mark.group(0) == top_text
+                if top == open_chart:
+                    cut.append(f"page {index}")
+                open_chart = top
+                charts += top
+            if open_chart:
                 cut.append(f"page {index}")
-            open_chart = top
-            charts += top
-        if open_chart:
-            cut.append(f"page {index}")
-    checks.check(charts == len(SESSIONS), "every chart in the PDF", f"{charts} of {len(SESSIONS)}")
-    checks.check(not cut, f"no chart cut across {len(pages) - 1} A4 pages", ", ".join(sorted(set(cut))))
+        checks.check(charts == expected, f"every {what} in the PDF", f"{charts} of {expected}")
+        checks.check(not cut, f"no {what} cut across {len(pages) - 1} A4 pages", ", ".join(sorted(set(cut))))
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Auswertung page in a real browser: builds the replay tool and
 # lapwatch-report on the host, then scripts/report-check.py writes a log of
-# several session shapes, makes its page, and checks through headless Chromium
+# several session shapes and a GPS-timed one with its receiver's record (from
+# the synthetic drive tool), makes its page, and checks through headless Chromium
 # what a reader sees and that the printed A4 pages cut no chart.
 #
 #   scripts/test-report.sh [host-build-dir] [--screenshot PNG]
@@ -13,7 +14,7 @@ shift || true
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j2 --target lapwatch-replay lapwatch-report >/dev/null
+cmake --build "$build" -j2 --target lapwatch-replay lapwatch-report lapwatch-synthetic-drive >/dev/null
 
 set +e
 output=$(python3 "$root/scripts/report-check.py" "$build" "$@" 2>&1)
