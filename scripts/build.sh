@@ -2,7 +2,8 @@
 # Builds the trees: build/host (core, tests, benchmark, replay tool, native),
 # build/win (lapwatch.exe, lapwatch-large.exe, the replay tool and the window
 # test driver, cross-compiled for 64-bit Windows) and build/win32 (only the two
-# programs, for 32-bit Windows; the driver in build/win operates them too).
+# programs and lapwatch-report, for 32-bit Windows; the driver in build/win
+# operates them too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,4 +14,4 @@ cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/win -j2
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake >/dev/null
-cmake --build build/win32 -j2 --target lapwatch lapwatch-large
+cmake --build build/win32 -j2 --target lapwatch lapwatch-large lapwatch-report

@@ -3,8 +3,8 @@
 # (out/release-build, never the developer's build/):
 #
 #   out/release/lapwatch-<version>/
-#     64-bit/  32-bit/   lapwatch.exe, lapwatch-large.exe and the three sounds,
-#                        so that either folder runs on its own
+#     64-bit/  32-bit/   lapwatch.exe, lapwatch-large.exe, lapwatch-report.exe and
+#                        the three sounds, so that either folder runs on its own
 #     LIESMICH.txt       the crew's quick guide
 #     SHA256SUMS         sha256sum of every other file
 #   out/release/lapwatch-<version>.zip   the folder above
@@ -60,7 +60,7 @@ assemble() {
   for bits in 64 32; do
     mkdir -p "$folder/$bits-bit"
     cp out/release-build/win$bits/ui/lapwatch.exe out/release-build/win$bits/ui/lapwatch-large.exe \
-      "$folder/$bits-bit/"
+      out/release-build/win$bits/lapwatch-report.exe "$folder/$bits-bit/"
     bash scripts/make-sounds.sh "$folder/$bits-bit"
   done
   cp release/LIESMICH.txt "$folder/"
@@ -81,8 +81,8 @@ case ${1:-} in
 esac
 
 name=lapwatch-$(version)
-build_programs 64 lapwatch lapwatch-large
-build_programs 32 lapwatch lapwatch-large
+build_programs 64 lapwatch lapwatch-large lapwatch-report
+build_programs 32 lapwatch lapwatch-large lapwatch-report
 mkdir -p out/release
 assemble "out/release/$name"
 rm -f "out/release/$name.zip"

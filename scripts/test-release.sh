@@ -2,8 +2,9 @@
 # The smoke test of a release zip, as a crew would use it: each of the four
 # programs is started under Wine from the folder it was unpacked to (the
 # 32-bit ones by Wine's 32-bit half), creates stopwatch.ini there, takes a short
-# trial by the Space key and logs it there. Each program gets a fresh unpacking
-# into an empty folder; the checksums are checked there too.
+# trial by the Space key and logs it there; lapwatch-report.exe of each
+# architecture writes the page of a small log in its folder. Each program gets
+# a fresh unpacking into an empty folder; the checksums are checked there too.
 #
 #   scripts/test-release.sh <release.zip> <windows-build-dir>   (the driver's tree, build/win)
 #
@@ -54,14 +55,34 @@ smoke() {
   count $status
 }
 
+# A session of two segments, cut off; Windows-1252 as the programs write it.
+report_log='\r\n---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n'
+report_log+='Einf\xfchrungsrunde: 14:05.37\r\nSetzzeit 1:       12:48.20\r\n'
+
+# report <bits>: lapwatch-report.exe, run in its folder, writes the page of the log there.
+report() {
+  local folder status=0
+  folder="$(unpack "$work/$1-report")/$1-bit"
+  echo "== $1-bit lapwatch-report.exe"
+  printf '%b' "$report_log" >"$folder/RQZ_Logfile.txt"
+  (cd "$folder" && timeout 120 wine ./lapwatch-report.exe </dev/null 2>&1 | tr -d '\r' |
+    tee "$work/$1-report.out") || status=$?
+  grep -q '1 Sitzung, 0 Zeilen nicht erkannt' "$work/$1-report.out" || status=1
+  grep -q 'Sitzung 1: 05.07.2011, 09:42 Uhr' "$folder/RQZ_Auswertung.html" || status=1
+  grep -q $'Einf\xc3\xbchrungsrunde' "$folder/RQZ_Auswertung.html" || status=1
+  echo "$([ $status -eq 0 ] && echo ok || echo FAIL) $1-bit lapwatch-report.exe wrote the page of a log"
+  count $status
+}
+
 for bits in 64 32; do
   if [ "$bits" = 32 ] && [ "$LAPWATCH_WINE32" = 0 ]; then
     echo "SKIP 32-bit programs: this kernel runs no 32-bit programs (their static linking is checked)"
-    skipped=$((skipped + 2))
+    skipped=$((skipped + 3))
     continue
   fi
   smoke "$bits" standard lapwatch.exe
   smoke "$bits" large lapwatch-large.exe
+  report "$bits"
 done
 
 echo "== release: one line for the checksums and one per program"

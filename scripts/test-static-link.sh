@@ -4,8 +4,8 @@
 #
 #   scripts/test-static-link.sh <folder>...
 #
-# A folder is a Windows build tree (build/win, build/win32: the programs in ui/)
-# or a folder of a release (the programs in it).
+# A folder is a Windows build tree (build/win, build/win32: the programs in ui/,
+# lapwatch-report.exe at the top) or a folder of a release (the programs in it).
 set -euo pipefail
 system_dlls='^(comctl32|gdi32|kernel32|shell32|user32|uxtheme|winmm|msvcrt|advapi32)\.dll$'
 
@@ -18,7 +18,7 @@ imports() {
 passed=0
 failed=0
 for folder in "$@"; do
-  for program in lapwatch.exe lapwatch-large.exe; do
+  for program in lapwatch.exe lapwatch-large.exe lapwatch-report.exe; do
     exe=$folder/ui/$program
     [ -f "$exe" ] || exe=$folder/$program
     dlls=$(imports "$exe" || true)
