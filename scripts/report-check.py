@@ -392,7 +392,7 @@ def main():
             check_pdf(checks, pdf)
             if screenshot:
                 browser.call("Emulation.setDeviceMetricsOverride",
-                             {"width": 760, "height": 1750, "deviceScaleFactor": 1, "mobile": False})
+                             {"width": 760, "height": 2040, "deviceScaleFactor": 1, "mobile": False})
                 shot = browser.call("Page.captureScreenshot", {"format": "png"})
                 with open(screenshot, "wb") as f:
                     f.write(base64.b64decode(shot["data"]))
