@@ -213,7 +213,7 @@ MapLap LapOf(const ConfirmationLapInfo& lap, const std::vector<double>& crossing
     for (auto fix = setLap.begin; fix != setLap.end; ++fix)
         trace.Add((static_cast<double>(fix->utcMs) - setStart) / 1000.0, projection.ToLocal(PlaceOf(*fix)),
                   VelocityOfFix(*fix));
-    MapLap mapLap{lap.name, {}, {}};
+    MapLap mapLap{lap.name, lap.setLapSegment, {}, {}};
     LapDelta delta(trace);
     const double start = crossings[lap.segment - 1];
     const FixRange driven = FixesBetween(fixes, start, crossings[lap.segment]);

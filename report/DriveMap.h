@@ -46,6 +46,7 @@ std::optional<TimingLineEnds> LineOfSegmentEnds(const LoggedSession& session, co
 // lap it was there, in seconds; nothing where it was not found on the set lap's path.
 struct MapLap {
     const char* name;  // "1A"
+    int setLapSegment;
     std::vector<Vec2> places;
     std::vector<std::optional<double>> deltas;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Segments.h"
 #include "prognose/LapDelta.h"
 
 namespace lapwatch {
@@ -111,8 +112,6 @@ void WriteLapPath(Html& html, const MapLap& lap, const MapFrame& frame) {
     }
 }
 
-const char* SetLapOf(const MapLap& lap) { return lap.name[1] == 'A' ? "Setzzeit 1" : "Setzzeit 2"; }
-
 void WritePanel(Html& html, const DriveMap& map, const MapFrame& frame, long sessionNumber, int index,
                 const MapLap* lap) {
     const double x = (index % kPanelsPerRow) * (kPanelWidth + kPanelGap);
@@ -120,7 +119,7 @@ void WritePanel(Html& html, const DriveMap& map, const MapFrame& frame, long ses
     html << "<g class=\"feld\" transform=\"translate(" << Coordinate(x) << "," << Coordinate(y) << ")\">"
          << "<text x=\"" << Coordinate(kMargin) << "\" y=\"12\">";
     if (lap)
-        html << lap->name << " gegen " << SetLapOf(*lap);
+        html.Text(std::string(lap->name) + " gegen " + SegmentNo(lap->setLapSegment).name);
     else
         html << "Strecke";
     html << "</text><use href=\"#strecke-" << sessionNumber << "\"/>\n";
