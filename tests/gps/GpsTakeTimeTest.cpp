@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gps/GpsSettings.h"
+#include "journal/SessionJournal.h"
 #include "tests/support/SyntheticDrive.h"
 #include "tests/support/TrialFixture.h"
 
@@ -116,6 +117,21 @@ TEST(GpsTakeTimeTest, ATrialIsTakenByTheCrossings) {
     int takeSounds = 0;
     for (const PlayedSound& sound : trial.platform.Sounds()) takeSounds += sound.file == "stop.wav";
     EXPECT_EQ(takeSounds, 12);
+}
+
+// Only a press starts a session: the crossings before it take nothing, and the
+// first crossing after it closes the intro lap.
+TEST(GpsTakeTimeTest, CrossingsBeforeTheFirstPressTakeNothing) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting());
+    trial.FeedUntil(Crossing(2) + 2000);
+    EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+    EXPECT_TRUE(trial.platform.Sounds().empty());
+    EXPECT_FALSE(trial.platform.TimerRunning());
+    EXPECT_FALSE(FileExists(kJournalFileName)) << "no session was journaled";
+    const int64_t press = trial.PressAt(Crossing(2) + 4000);
+    trial.FeedUntil(Crossing(3) + 1000);
+    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    trial.ExpectSegment(1, Crossing(3) - static_cast<double>(press));
 }
 
 // After an accepted take-time, one from the other source within the guard
