@@ -61,23 +61,44 @@ const Drive& TheDrive() {
     return drive;
 }
 
-std::string GpsSettingsText(const std::string& keys) { return kQuietSettings + "\r\n\r\n[gps]\r\nport=COM7" + keys; }
+std::string GpsSettingsText(const std::string& keys, const std::string& settings = kQuietSettings) {
+    return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
+}
 
-class GpsTrial : public Trial {
+// Hands the drive's sentences to a stopwatch as they arrive. Time 0 of the
+// stopwatch's platform lies at originMs of the drive: a stopwatch started
+// again after a crash hears only what arrives from then on.
+class DriveFeed {
 public:
-    explicit GpsTrial(const std::string& keys) : Trial(GpsSettingsText(keys)) {}
+    explicit DriveFeed(int64_t originMs = 0) : m_originMs(originMs) {
+        const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+        while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
+    }
 
-    void FeedUntil(double ms) {
+    // Up to ms of the drive.
+    void Until(SimulatedStopwatch& stopwatch, double ms) {
         const std::vector<Arrival>& arrivals = TheDrive().arrivals;
         // As on Windows, the window's thread hands a sentence on a little
         // after the reader's thread stamped it, perhaps after a tick.
         constexpr int64_t kHandOverMs = 3;
         for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
-            platform.AdvanceTo(arrivals[m_next].atMs + kHandOverMs);
-            dlg.OnGpsSentence(arrivals[m_next].sentence, platform.ReadClock() - kHandOverMs);
+            stopwatch.platform.AdvanceTo(arrivals[m_next].atMs - m_originMs + kHandOverMs);
+            stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, stopwatch.platform.ReadClock() - kHandOverMs);
         }
-        platform.AdvanceTo(static_cast<int64_t>(ms));
+        stopwatch.platform.AdvanceTo(static_cast<int64_t>(ms) - m_originMs);
     }
+
+private:
+    int64_t m_originMs;
+    size_t m_next = 0;
+};
+
+class GpsTrial : public Trial {
+public:
+    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings)
+        : Trial(GpsSettingsText(keys, settings)) {}
+
+    void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
     int64_t PressAt(double ms) {
         FeedUntil(ms);
         dlg.OnBnClickedStart();
@@ -98,7 +119,7 @@ public:
     }
 
 private:
-    size_t m_next = 0;
+    DriveFeed m_feed;
 };
 
 double Crossing(int index) { return TheDrive().crossingMs.at(index); }
@@ -180,6 +201,107 @@ TEST(GpsTakeTimeTest, TheFuelLapsPassOverTheirCrossings) {
         trial.FeedUntil(Crossing(6 + passed) + 2000);
         EXPECT_EQ(trial.dlg.m_nCurLap, 7) << passed;
         trial.ExpectSegment(6, Crossing(6 + passed) - Crossing(5));
+    }
+}
+
+// The caption follows the receiver, and is written only when its text changes:
+// never at a tick that changes nothing.
+TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
+    GpsTrial trial("");  // no line: the first press sets it
+    trial.FeedUntil(1000);
+    trial.dlg.OnGpsPortState(false);
+    trial.FeedUntil(1500);  // the last sentences before the port went
+    trial.dlg.OnGpsPortState(true);
+    trial.PressAt(Crossing(0));
+    trial.FeedUntil(Crossing(0) + 200);
+    EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt");
+    trial.FeedUntil(Crossing(0) + 4990);
+    EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt") << "for five seconds";
+    trial.FeedUntil(Crossing(0) + 5200);
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+    // The receiver falls silent; the ticks go on.
+    trial.AdvanceBy(2900);
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz") << "a fix or two missing is no news";
+    trial.AdvanceBy(200);
+    const std::vector<std::string> expected = {
+        "", "GPS: kein Fix", "GPS 10 Hz", "GPS: COM7 fehlt", "GPS 10 Hz", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
+    EXPECT_EQ(trial.platform.WindowWarnings(), expected);
+}
+
+// The state and a warning of the log or the journal stand side by side.
+TEST(GpsCaptionTest, TheStateStandsBesideAWarning) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+    trial.platform.MakeUnchangeable("RQZ_Logfile.txt");
+    trial.PressAt(2000);
+    EXPECT_EQ(trial.platform.WindowWarning(),
+              "GPS 10 Hz \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
+    trial.dlg.OnGpsPortState(false);
+    EXPECT_EQ(trial.platform.WindowWarning(),
+              "GPS: COM7 fehlt \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
+}
+
+// The sentences the drive sent while the clock went from one time to another, as a receiver sent them.
+std::string SentBetween(double fromMs, double toMs) {
+    std::string sent;
+    for (const Arrival& arrival : TheDrive().arrivals)
+        if (arrival.atMs > fromMs && arrival.atMs <= toMs) sent += arrival.sentence;
+    return sent;
+}
+
+// With logging on, every sentence of a session goes to "RQZ_GPS.nmea" as it
+// came, within a second; those before the first press and after the end do not.
+TEST(GpsLogTest, TheSessionsSentencesAreLoggedAsTheyCame) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+    const double press = static_cast<double>(trial.PressAt(Crossing(0) + 200));
+    for (double at = press + 500; at < press + 8000; at += 730) {
+        trial.FeedUntil(at);
+        const std::string logged = ReadFile("RQZ_GPS.nmea");
+        EXPECT_EQ(logged.substr(0, SentBetween(press, at - 1000).size()), SentBetween(press, at - 1000))
+            << "at " << at - press << " ms into the session";
+    }
+    trial.FeedUntil(Crossing(1) + 3000);
+    trial.dlg.OnBnClickedStop();
+    const double stop = static_cast<double>(trial.platform.Now());
+    trial.FeedUntil(Crossing(1) + 6000);
+    EXPECT_EQ(ReadFile("RQZ_GPS.nmea"), SentBetween(press, stop));
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+}
+
+// No file without a receiver set, or with logging off.
+TEST(GpsLogTest, NoFileWithoutGpsOrLogging) {
+    const std::string loggingOn = SettingsWith({{"logging", "1"}}, kQuietSettings);
+    for (const std::string& settings : {loggingOn, GpsSettingsText("")}) {
+        Trial trial(settings);
+        DriveFeed feed;
+        for (const double pressAt : {1000.0, 61000.0}) {
+            feed.Until(trial.stopwatch, pressAt);
+            trial.dlg.OnBnClickedStart();
+        }
+        feed.Until(trial.stopwatch, 70000);
+        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        EXPECT_FALSE(FileExists("RQZ_GPS.nmea")) << settings;
+    }
+}
+
+// A file that cannot be written costs the file, never the timing, and the
+// caption says so once.
+TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
+    const std::string warning =
+        "GPS 10 Hz \x96 \"RQZ_GPS.nmea\" kann nicht geschrieben werden: GPS wird nicht aufgezeichnet!";
+    for (const bool opens : {true, false}) {
+        GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+        if (opens)
+            trial.platform.FailWritesTo("RQZ_GPS.nmea");
+        else
+            trial.platform.MakeUnchangeable("RQZ_GPS.nmea");
+        const int64_t press = trial.PressAt(Crossing(0) + 200);
+        trial.FeedUntil(Crossing(2) + 2000);
+        EXPECT_EQ(trial.dlg.m_nCurLap, 3) << opens;
+        trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
+        trial.ExpectSegment(2, Crossing(2) - Crossing(1));
+        const std::vector<std::string>& captions = trial.platform.WindowWarnings();
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), warning), 1) << opens;
+        EXPECT_EQ(captions.back(), warning) << opens;
     }
 }
 
