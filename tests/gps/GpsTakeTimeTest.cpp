@@ -12,6 +12,8 @@
 
 #include "gps/GpsSettings.h"
 #include "journal/SessionJournal.h"
+#include "replay/SimulatedStopwatch.h"
+#include "tests/support/WorkingDirectory.h"
 #include "tests/support/SyntheticDrive.h"
 #include "tests/support/TrialFixture.h"
 
@@ -302,6 +304,137 @@ TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
         const std::vector<std::string>& captions = trial.platform.WindowWarnings();
         EXPECT_EQ(std::count(captions.begin(), captions.end(), warning), 1) << opens;
         EXPECT_EQ(captions.back(), warning) << opens;
+    }
+}
+
+// A stopwatch started at a point of the drive in the test's folder: its clock
+// reads that point, as on a computer that ran on.
+struct DriveRun {
+    explicit DriveRun(int64_t fromMs) : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs) {
+        stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + fromMs);
+        stopwatch.StartUp();
+    }
+    SimulatedStopwatch stopwatch;
+    DriveFeed feed;
+};
+
+enum class DriveAction { Press, SwitchSound };
+struct DriveStep {
+    double atMs;
+    DriveAction action;
+};
+
+// The steps after fromMs up to untilMs, with the drive's sentences between them.
+void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs, double untilMs) {
+    CRQZStopwatchDlg& dlg = run.stopwatch.dlg;
+    for (const DriveStep& step : steps) {
+        if (step.atMs <= fromMs || step.atMs > untilMs) continue;
+        run.feed.Until(run.stopwatch, step.atMs);
+        if (step.action == DriveAction::Press) {
+            dlg.OnBnClickedStart();
+        } else {
+            run.stopwatch.platform.SetCheck(kIdSound, !dlg.m_bSound);
+            dlg.OnBnClickedSound();
+        }
+    }
+    run.feed.Until(run.stopwatch, untilMs);
+}
+
+std::string SegmentTexts(DriveRun& run) {
+    std::string texts = "running " + std::to_string(run.stopwatch.dlg.m_nCurLap) + "\n";
+    for (int id : kSegmentControls) texts += run.stopwatch.platform.Control(id).text + "\n";
+    return texts;
+}
+
+// True when a crossing's record lies on the clock before the record written just before it.
+bool HasBackDatedCrossing(const JournalSession& journal) {
+    for (size_t i = 1; i < journal.records.size(); ++i)
+        if (journal.records[i].event == JournalEvent::Crossing &&
+            journal.records[i].clockMs < journal.records[i - 1].clockMs)
+            return true;
+    return false;
+}
+
+// A session whose line the first press set, with the sound switched between a
+// crossing and the fix that shows it, killed and started again: the rebuilt
+// session has the line (without the settings file's) and the fuel laps'
+// passed crossing, and takes the next crossings as if it had run on.
+TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
+    const std::vector<DriveStep> steps = {{Crossing(0), DriveAction::Press}, {Crossing(1) + 1, DriveAction::SwitchSound}};
+    constexpr int64_t kDowntimeMs = 7000;
+    const double end = Crossing(8) + 2000;
+    std::string uninterrupted;
+    {
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        DriveRun run(0);
+        RunDrive(run, steps, -1, end);
+        uninterrupted = SegmentTexts(run);
+        EXPECT_EQ(run.stopwatch.dlg.m_nCurLap, 8);
+    }
+    for (const double killedAt : {Crossing(1) + 3000, Crossing(6) + 3000}) {
+        SCOPED_TRACE("killed at " + std::to_string(killedAt));
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        {
+            DriveRun killed(0);
+            RunDrive(killed, steps, -1, killedAt);
+            ASSERT_EQ(killed.stopwatch.dlg.m_nCurLap, killedAt < Crossing(2) ? 2 : 6) << "the sound switched before the crossing's fix";
+        }
+        JournalSession journal;
+        ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
+        EXPECT_TRUE(HasBackDatedCrossing(journal));
+        // A settings file that did not keep the line (write-protected, or put back).
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        const int64_t resumedAt = static_cast<int64_t>(killedAt) + kDowntimeMs;
+        DriveRun resumed(resumedAt);
+        ASSERT_FALSE(resumed.stopwatch.platform.Messages().empty());
+        EXPECT_EQ(resumed.stopwatch.platform.Messages().front().caption, "Messung fortsetzen");
+        RunDrive(resumed, steps, killedAt, end);
+        EXPECT_EQ(SegmentTexts(resumed), uninterrupted);
+    }
+}
+
+// The records a receiver adds read back as written, the line's ends to the
+// last bit; a line record without its line is damage.
+TEST(GpsJournalTest, TheNewRecordsReadBack) {
+    JournalRecord line;
+    line.event = JournalEvent::Line;
+    line.clockMs = 52000;
+    line.line = TimingLineEnds{{50.33561234567891, 6.947512345678912}, {-50.3361, -179.99999999999997}};
+    JournalRecord crossing = line;
+    crossing.event = JournalEvent::Crossing;
+    crossing.clockMs = 51900;
+    crossing.lapMs = 50000;
+    crossing.line.reset();
+    JournalRecord passed = crossing;
+    passed.event = JournalEvent::PassedCrossing;
+    const std::string header = FormatJournalHeader({17, 12, 2026, 9, 42}, 2000);
+    JournalRecord press;
+    press.clockMs = 1900;
+    JournalSession session;
+    ASSERT_TRUE(ParseJournal(header + FormatJournalRecord(press) + FormatJournalRecord(line) +
+                                 FormatJournalRecord(crossing) + FormatJournalRecord(passed),
+                             session));
+    ASSERT_EQ(session.records.size(), 4u);
+    EXPECT_FALSE(session.lastRecordCut);
+    EXPECT_EQ(session.records[1].event, JournalEvent::Line);
+    ASSERT_TRUE(session.records[1].line);
+    EXPECT_EQ(session.records[1].line->end1.latitude, line.line->end1.latitude);
+    EXPECT_EQ(session.records[1].line->end1.longitude, line.line->end1.longitude);
+    EXPECT_EQ(session.records[1].line->end2.latitude, line.line->end2.latitude);
+    EXPECT_EQ(session.records[1].line->end2.longitude, line.line->end2.longitude);
+    EXPECT_EQ(session.records[2].event, JournalEvent::Crossing);
+    EXPECT_FALSE(session.records[2].line);
+    EXPECT_EQ(session.records[3].event, JournalEvent::PassedCrossing);
+
+    std::string withoutEnds = FormatJournalRecord(line);
+    withoutEnds = withoutEnds.substr(0, withoutEnds.find(" line=")) + "\n";
+    for (const std::string& damaged : {withoutEnds, std::string("line utc=1 clock=1 lap=0 wait=13:00 x\n")}) {
+        ASSERT_TRUE(ParseJournal(header + FormatJournalRecord(press) + damaged, session));
+        EXPECT_TRUE(session.lastRecordCut) << damaged;
+        EXPECT_FALSE(ParseJournal(header + FormatJournalRecord(press) + damaged + FormatJournalRecord(crossing), session))
+            << damaged;
     }
 }
 
