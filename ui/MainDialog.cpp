@@ -268,9 +268,11 @@ void MainDialog::StartGpsReader() {
     if (gps.On()) m_gpsReader = std::make_unique<GpsReader>(Handle(), gps.port, gps.baud);
 }
 
-// Each sentence reaches the core with the clock reading of its arrival.
+// Each sentence reaches the core with the clock reading of its arrival, and
+// the port's state with them: the core shows both in the caption.
 void MainDialog::OnGpsSentences() {
     if (!m_gpsReader) return;
+    m_core.OnGpsPortState(m_gpsReader->PortPresent());
     for (const StampedSentence& sentence : m_gpsReader->TakeSentences())
         m_core.OnGpsSentence(sentence.text, sentence.arrivalClock);
 }
