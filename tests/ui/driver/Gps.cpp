@@ -103,7 +103,9 @@ void WaitForTwoTicks(TestRun& run) {
     WaitForATick(run);
 }
 
+// After a tick, so that the bounce guard does not refuse the press already.
 void CheckHabitPressIgnored(TestRun& run, int runningSegment) {
+    WaitForATick(run);
     PressKeyOnFocus(run.window, VK_SPACE);
     WaitForTwoTicks(run);
     run.report.ExpectEqual(L"a press right after the crossing, inside the guard window, leaves segment " +
