@@ -212,7 +212,8 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
     if (!PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) ||
         !StartFeeder(run, feeder, TrialFaults(crossings)) || !StartProgram(run, exe))
         return;
-    // The caption's GPS state belongs here once the window shows it.
+    // Not checked yet, as the window does not show it yet: the caption's GPS
+    // state ("GPS 10 Hz" while fixes come, "GPS: COM7 fehlt" while unplugged).
     // The press comes before the drive starts, so the first crossing lies
     // outside the guard window that the press opens.
     if (!PressSpace(run, 1)) return;
