@@ -15,8 +15,9 @@ file to it in real time: each at its own time of day after the first one's.
            full: nobody reads the port), garbage, unplugged, replugged, stopped,
            ended.
 --control  a file the feeder watches for lines of commands: "start" begins
-           the drive (without --control it begins at once), "stop" ends the
-           feeder early. A test appends to it.
+           the drive (without --control it begins at once; without "start"
+           within five minutes the feeder ends), "stop" ends the feeder early.
+           A test appends to it.
 --unplug   AT:FOR, seconds of the drive: at AT the receiver goes away (the
            terminal is closed, the link removed) and comes back FOR seconds
            later as a new terminal under the same name. Sentences due meanwhile
@@ -43,6 +44,9 @@ GARBAGE = (b"\xb5\x62\x01\x07\x5c\x00\x10\x27\x00\x00\xe3\x07\x01\x01\xff\x00"
            b"\x00\x00\xff\xfe$$**,,\x80\x81\x82 noise\r\n")
 
 POLL_SECONDS = 0.05
+# A test that died before "start" leaves no feeder behind for long: Wine gives
+# the test no handle on this process to end it with.
+START_WITHIN_SECONDS = 300
 
 
 def log(report, event, detail=""):
@@ -141,13 +145,15 @@ def parse_pair(text):
 def wait_for_start(control):
     if not control.path:
         return True
-    while True:
+    give_up = time.monotonic() + START_WITHIN_SECONDS
+    while time.monotonic() < give_up:
         commands = control.commands()
         if "stop" in commands:
             return False
         if "start" in commands:
             return True
         time.sleep(POLL_SECONDS)
+    return False
 
 
 def sleep_until(instant, control):
