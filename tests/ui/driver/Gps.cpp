@@ -39,7 +39,7 @@ constexpr wchar_t kDriveFile[] = L"drive.nmea";
 // The fuel laps pass over one crossing (fuelcrossings=1, the default):
 // segments 1 to 5 close at crossings 0 to 4, segments 6 to 11 at 6 to 11.
 int ClosingCrossing(int segment) { return segment <= 5 ? segment - 1 : segment; }
-constexpr int kTrialLaps = 12;
+constexpr int kTrialLaps = 12;  // to the crossing that closes segment 11
 
 struct QuickDrive {
     explicit QuickDrive(int laps)
