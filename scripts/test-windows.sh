@@ -2,7 +2,7 @@
 # Runs the window tests under Wine in a virtual display: the dialog layer's own
 # test, then the test driver, which operates lapwatch.exe and lapwatch-large.exe,
 # each in fresh working folders, and checks what their windows show and what
-# they write.
+# they write (with a GPS receiver played on COM7 by tests/wine/gps-feeder.py).
 #
 #   scripts/test-windows.sh <windows-build-dir>
 #
@@ -36,7 +36,16 @@ add_sounds() {
 
 source "$root/scripts/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-uitest.XXXXXX")
-trap 'rm -rf "$work"; wine_env_cleanup' EXIT
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"; wine_env_cleanup' EXIT
+
+# While a pseudo-terminal that went away is still open (the GPS test unplugs
+# its receiver), the Wine server dumps its objects to its standard error: a
+# server of our own writes them to a file instead of between the results.
+wineserver -w
+wineserver -p 2>"$work/wineserver.log" </dev/null
+# The GPS test's receiver (tests/wine/GpsFeeder.h).
+LAPWATCH_GPS_FEEDER=$(winepath -w "$root/tests/wine/gps-feeder.py")
+export LAPWATCH_GPS_FEEDER
 
 passed=0
 failed=0

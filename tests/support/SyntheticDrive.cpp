@@ -21,6 +21,12 @@ const Vec2 kOutline[] = {
     {2.4, -0.4},  {1.7, -0.5},  {1.0, -0.35}, {0.4, -0.3},  {-0.2, -0.25}, {-0.45, -0.1},
 };
 
+// Two straights and two half circles, the start on the first straight.
+const Vec2 kOvalOutline[] = {
+    {0.0, 0.0}, {1.0, 0.0}, {2.0, 0.1}, {2.5, 0.6}, {2.5, 1.4}, {2.0, 1.9}, {1.0, 2.0},
+    {0.0, 2.0}, {-1.0, 2.0}, {-2.0, 1.9}, {-2.5, 1.4}, {-2.5, 0.6}, {-2.0, 0.1}, {-1.0, 0.0},
+};
+
 // Centripetal Catmull-Rom (Barry and Goldman): no cusps or loops where the
 // outline's points lie unevenly.
 Vec2 CatmullRom(const Vec2 p[4], double u) {
@@ -44,6 +50,8 @@ double Wrapped(double value, double period) {
 }
 
 }  // namespace
+
+std::vector<Vec2> OvalOutline() { return std::vector<Vec2>(std::begin(kOvalOutline), std::end(kOvalOutline)); }
 
 SyntheticTrack::SyntheticTrack(double lengthMetres)
     : SyntheticTrack(std::vector<Vec2>(std::begin(kOutline), std::end(kOutline)), lengthMetres) {}

@@ -53,6 +53,13 @@ struct DriveLimits {
     double startSpeed = 25.0;      // m/s at the start of the first lap
 };
 
+// A short oval whose lap takes about five seconds at the quick limits: for
+// tests that feed a whole trial in real time. The limits are far beyond a
+// car's; what such a test needs is the geometry of crossings and the time.
+std::vector<Vec2> OvalOutline();
+constexpr double kQuickOvalMetres = 200.0;
+constexpr DriveLimits kQuickOvalLimits{62.0, 120.0, 10.0, 15.0, 45.0};
+
 class SyntheticDrive {
 public:
     SyntheticDrive(const SyntheticTrack& track, int laps, const DriveLimits& limits = {});

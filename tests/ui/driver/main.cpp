@@ -61,6 +61,8 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"sound-missing", CheckMissingSoundNamed},
     {L"report-menu", CheckReportMenu},
     {L"one-copy-per-folder", CheckOneCopyPerFolder},
+    {L"gps-trial", CheckGpsTrial},
+    {L"gps-line-set-by-press", CheckGpsLineSetByPress},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,

@@ -1,0 +1,254 @@
+// A trial taken by a GPS receiver: a synthetic drive round a quick oval,
+// whose crossing instants are known exactly, is fed in real time to COM7 of
+// the Wine prefix (GpsFeeder). After the operator's first press every segment
+// is closed by a crossing and lasts the drive's time between its two
+// crossings, within 10 ms; a segment's read-out and log line show its
+// recorded milliseconds truncated to hundredths. On the way the receiver is
+// unplugged and plugged back, sends garbage, and the operator presses from
+// habit right after a crossing: timing goes on, no box, the press is ignored.
+// Without a line in stopwatch.ini the first press sets it and writes it there.
+
+#include <cwchar>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "GpsFeeder.h"
+#include "TestRun.h"
+#include "Text.h"
+#include "Wait.h"
+#include "Window.h"
+#include "WorkFolder.h"
+#include "gps/GpsSettings.h"
+#include "tests/support/SyntheticDrive.h"
+
+namespace lapwatch::uitest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kLineAt = 185.0;  // metres into the lap, on the straight before the start
+// Shorter than the drive to the first crossing (the first press comes before
+// the drive starts), longer than a press from habit takes after a crossing.
+constexpr wchar_t kGuardSeconds[] = L"4";
+constexpr double kToleranceMs = 10;
+constexpr wchar_t kDriveFile[] = L"drive.nmea";
+
+// The fuel laps pass over one crossing (fuelcrossings=1, the default):
+// segments 1 to 5 close at crossings 0 to 4, segments 6 to 11 at 6 to 11.
+int ClosingCrossing(int segment) { return segment <= 5 ? segment - 1 : segment; }
+constexpr int kTrialLaps = 12;  // to the crossing that closes segment 11
+
+struct QuickDrive {
+    explicit QuickDrive(int laps)
+        : track(test::OvalOutline(), test::kQuickOvalMetres), drive(track, laps, test::kQuickOvalLimits) {}
+
+    double LapSeconds() const {
+        const std::vector<double> passings = drive.PassingSeconds(0.0);
+        return passings[2] - passings[1];
+    }
+
+    test::SyntheticTrack track;
+    test::SyntheticDrive drive;
+};
+
+bool AddGpsSetting(TestRun& run, const wchar_t* key, const std::wstring& value) {
+    const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
+    return WritePrivateProfileStringW(L"gps", key, value.c_str(), file.c_str()) != FALSE;
+}
+
+std::wstring GpsSetting(TestRun& run, const wchar_t* key) {
+    const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(L"gps", key, L"", value, 256, file.c_str());
+    return value;
+}
+
+bool PrepareGps(TestRun& run, const QuickDrive& quick, const std::wstring& line) {
+    const bool ok = AddGpsSetting(run, L"port", L"COM7") && AddGpsSetting(run, L"guard", kGuardSeconds) &&
+                    (line.empty() || AddGpsSetting(run, L"line", line)) &&
+                    WriteBytes(fs::path(run.folder) / kDriveFile, test::NmeaOf(test::FixesOf(quick.drive, {})));
+    return run.report.Check(ok, L"stopwatch.ini names [gps] port=COM7, guard=" + std::wstring(kGuardSeconds) +
+                                    (line.empty() ? L", no line" : L" and the line") + L"; the drive is written");
+}
+
+bool StartFeeder(TestRun& run, GpsFeeder& feeder, const std::wstring& options) {
+    const std::wstring problem = feeder.Start(run.folder, kDriveFile, options);
+    return run.report.Check(problem.empty(), L"the feeder links a pseudo-terminal as COM7", problem);
+}
+
+bool PressSpace(TestRun& run, int press) {
+    PressKeyOnFocus(run.window, VK_SPACE);
+    return run.report.Check(
+        WaitUntil([&] { return ControlText(run.window, SegmentAt(press).field) == text::kRunning; },
+                  timeout::kVisibleEffect),
+        L"press " + std::to_wstring(press) + L" starts segment " + std::to_wstring(press));
+}
+
+// A crossing closes the segment; the drive runs in real time, so the wait
+// allows for the fuel laps' two laps besides the usual limit.
+bool SegmentClosed(TestRun& run, const QuickDrive& quick, int segment) {
+    const auto closed = [&] { return HundredthsOfTimeText(ControlText(run.window, SegmentAt(segment).field)); };
+    return run.report.Check(
+        WaitUntil([&] { return closed().has_value(); }, 2000 * quick.LapSeconds() + timeout::kVisibleEffect),
+        L"a crossing closes segment " + std::to_wstring(segment) + L" (" + SegmentAt(segment).name + L")");
+}
+
+// Only a tick handled after the key shows that the key has been handled: the
+// window's queue hands out a timer message only when nothing else waits.
+void WaitForTwoTicks(TestRun& run) {
+    WaitForATick(run);
+    WaitForATick(run);
+}
+
+// After a tick, so that the bounce guard does not refuse the press already.
+void CheckHabitPressIgnored(TestRun& run, int runningSegment) {
+    WaitForATick(run);
+    PressKeyOnFocus(run.window, VK_SPACE);
+    WaitForTwoTicks(run);
+    run.report.ExpectEqual(L"a press right after the crossing, inside the guard window, leaves segment " +
+                               std::to_wstring(runningSegment) + L" running",
+                           text::kRunning, ControlText(run.window, SegmentAt(runningSegment).field));
+}
+
+void CheckNoBox(TestRun& run, const std::wstring& when) {
+    const HWND box = OtherDialogOf(run);
+    run.report.Check(box == nullptr, L"no box " + when, box ? L"\"" + Caption(box) + L"\" is open" : L"");
+}
+
+// The recorded time of the segment's log line, in hundredths.
+std::optional<int> LoggedHundredths(const std::string& log, const Segment& segment) {
+    const size_t at = log.find(segment.logLabel);
+    if (at == std::string::npos) return std::nullopt;
+    return HundredthsOfTimeText(Widen(log.substr(at + std::string(segment.logLabel).size(), 8)));
+}
+
+// Recorded milliseconds within the tolerance of the truth, truncated to hundredths.
+bool AgreesWithTruth(int hundredths, double truthMs) {
+    return 10.0 * hundredths > truthMs - kToleranceMs - 10.0 && 10.0 * hundredths <= truthMs + kToleranceMs;
+}
+
+void CheckSegmentTime(TestRun& run, const std::wstring& where, const Segment& segment, std::optional<int> hundredths,
+                      double truthMs) {
+    wchar_t truth[32];
+    std::swprintf(truth, 32, L"%.1f", truthMs);
+    run.report.Check(hundredths && AgreesWithTruth(*hundredths, truthMs),
+                     where + L": segment " + std::to_wstring(segment.number) + L" lasts the drive's time between its crossings",
+                     L"shows " + (hundredths ? std::to_wstring(*hundredths) : std::wstring(L"no time")) +
+                         L" hundredths for " + truth + L" ms");
+}
+
+// Segment 1 runs from the first press to the first crossing; every later one
+// between two crossings.
+void CheckTrialLog(TestRun& run, const std::vector<double>& crossings) {
+    const std::string log = ReadBytes(fs::path(run.folder) / L"RQZ_Logfile.txt");
+    run.report.Check(LoggedHundredths(log, SegmentAt(1)).has_value(), L"RQZ_Logfile.txt: segment 1 has a time");
+    for (int number = 2; number <= 11; ++number) {
+        const double truthMs = 1000.0 * (crossings[ClosingCrossing(number)] - crossings[ClosingCrossing(number - 1)]);
+        CheckSegmentTime(run, L"RQZ_Logfile.txt", SegmentAt(number), LoggedHundredths(log, SegmentAt(number)), truthMs);
+    }
+}
+
+std::wstring Seconds(double seconds) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.3f", seconds);
+    return text;
+}
+
+// Unplugged just after the crossing that closes segment 4, for a second: the
+// program tries the port again within 3 s, well before the next crossing.
+// Garbage in the middle of segment 8.
+std::wstring TrialFaults(const std::vector<double>& crossings) {
+    return L"--unplug " + Seconds(crossings[ClosingCrossing(4)] + 0.2) + L":1 --garbage " +
+           Seconds(crossings[ClosingCrossing(7)] + 2.5);
+}
+
+void CheckFeederFaults(TestRun& run, const GpsFeeder& feeder) {
+    run.report.Check(feeder.CountEvents("unplugged") == 1 && feeder.CountEvents("replugged") == 1,
+                     L"the receiver was unplugged and plugged back once");
+    run.report.Check(feeder.CountEvents("garbage") == 1, L"the receiver sent garbage once");
+    run.report.Check(feeder.CountEvents("dropped") == 0, L"the program read every sentence the receiver sent",
+                     std::to_wstring(feeder.CountEvents("dropped")) + L" found the terminal full");
+}
+
+bool TakeTrialByGps(TestRun& run, const QuickDrive& quick) {
+    for (int segment = 1; segment <= 11; ++segment) {
+        if (!SegmentClosed(run, quick, segment)) return false;
+        if (segment == 2) CheckHabitPressIgnored(run, 3);
+        if (segment == 5) CheckNoBox(run, L"after the receiver came back");
+    }
+    const HWND box = WaitForMessageBox(run, text::kCompletionCaption, text::kCompletionMessage);
+    return box && AnswerMessageBox(run, box, IDOK, L"OK");
+}
+
+// The line as stopwatch.ini has it, on the drive's local plane.
+std::optional<std::pair<Vec2, Vec2>> LineOnPlane(const std::wstring& text) {
+    double lat1, lon1, lat2, lon2;
+    if (std::swscanf(text.c_str(), L"%lf,%lf,%lf,%lf", &lat1, &lon1, &lat2, &lon2) != 4) return std::nullopt;
+    const LocalProjection plane(test::DriveOnGlobe{}.origin);
+    return std::make_pair(plane.ToLocal({lat1, lon1}), plane.ToLocal({lat2, lon2}));
+}
+
+// Where along the lap the track meets the line's middle: the nearest point,
+// to a centimetre.
+double LapDistanceAt(const test::SyntheticTrack& track, Vec2 place) {
+    double best = 0.0, bestDistance = 1e30;
+    for (double distance = 0.0; distance < track.Length(); distance += 0.01) {
+        const double off = Length(track.PlaceAt(distance) - place);
+        if (off < bestDistance) bestDistance = off, best = distance;
+    }
+    return best;
+}
+
+}  // namespace
+
+void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
+    const QuickDrive quick(kTrialLaps);
+    const std::vector<double> crossings = quick.drive.PassingSeconds(kLineAt);
+    const test::LineEnds ends = test::LineAcross(quick.track, kLineAt);
+    GpsFeeder feeder;
+    if (!PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) ||
+        !StartFeeder(run, feeder, TrialFaults(crossings)) || !StartProgram(run, exe))
+        return;
+    // Not checked yet, as the window does not show it yet: the caption's GPS
+    // state ("GPS 10 Hz" while fixes come, "GPS: COM7 fehlt" while unplugged).
+    // The press comes before the drive starts, so the first crossing lies
+    // outside the guard window that the press opens.
+    if (!PressSpace(run, 1)) return;
+    feeder.Begin();
+    if (!TakeTrialByGps(run, quick)) return;
+    CheckFeederFaults(run, feeder);
+    if (!CloseProgram(run)) return;
+    CheckTrialLog(run, crossings);
+}
+
+void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
+    const QuickDrive quick(4);
+    GpsFeeder feeder;
+    if (!PrepareGps(run, quick, L"") || !StartFeeder(run, feeder, L"") || !StartProgram(run, exe)) return;
+    feeder.Begin();
+    // The press needs the receiver's fix around it.
+    if (!run.report.Check(feeder.WaitForDriveSeconds(1.0, timeout::kVisibleEffect), L"the drive has begun") ||
+        !PressSpace(run, 1))
+        return;
+    std::optional<std::pair<Vec2, Vec2>> line;
+    WaitUntil([&] { return (line = LineOnPlane(GpsSetting(run, L"line"))).has_value(); }, timeout::kVisibleEffect);
+    if (!run.report.Check(line.has_value(), L"the first press with a fix writes the line into stopwatch.ini",
+                          L"[gps] line=" + GpsSetting(run, L"line")))
+        return;
+    const double lineAt = LapDistanceAt(quick.track, 0.5 * (line->first + line->second));
+    const std::vector<double> crossings = quick.drive.PassingSeconds(lineAt);
+    for (int segment = 1; segment <= 2; ++segment) {
+        if (!SegmentClosed(run, quick, segment)) return;
+        // The line runs through the car's place at the press: segment 1 lasts
+        // from there round to it, as the later ones do.
+        CheckSegmentTime(run, L"read-out", SegmentAt(segment),
+                         HundredthsOfTimeText(ControlText(run.window, SegmentAt(segment).field)),
+                         1000.0 * (crossings[segment] - crossings[segment - 1]));
+    }
+    CloseProgram(run, true);
+}
+
+}  // namespace lapwatch::uitest
