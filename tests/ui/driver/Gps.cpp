@@ -173,11 +173,26 @@ void CheckFeederFaults(TestRun& run, const GpsFeeder& feeder) {
                      std::to_wstring(feeder.CountEvents("dropped")) + L" found the terminal full");
 }
 
+// The receiver's state follows the en dash that the program adds to its caption.
+void CheckCaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when) {
+    const auto says = [&] { return Caption(run.window).find(L" \x2013 " + state) != std::wstring::npos; };
+    run.report.Check(WaitUntil(says, timeout::kVisibleEffect), L"the caption says \"" + state + L"\" " + when,
+                     L"it reads \"" + Caption(run.window) + L"\"");
+}
+
+// The drive sends 10 fixes a second; the receiver is unplugged for a second
+// right after the crossing that closes segment 4, and the reader tries again
+// every 3 s, so the state can be seen before segment 5 closes.
 bool TakeTrialByGps(TestRun& run, const QuickDrive& quick) {
     for (int segment = 1; segment <= 11; ++segment) {
         if (!SegmentClosed(run, quick, segment)) return false;
+        if (segment == 1) CheckCaptionSays(run, L"GPS 10 Hz", L"while the fixes come");
         if (segment == 2) CheckHabitPressIgnored(run, 3);
-        if (segment == 5) CheckNoBox(run, L"after the receiver came back");
+        if (segment == 4) CheckCaptionSays(run, L"GPS: COM7 fehlt", L"while the receiver is unplugged");
+        if (segment == 5) {
+            CheckNoBox(run, L"after the receiver came back");
+            CheckCaptionSays(run, L"GPS 10 Hz", L"after the receiver came back");
+        }
     }
     const HWND box = WaitForMessageBox(run, text::kCompletionCaption, text::kCompletionMessage);
     return box && AnswerMessageBox(run, box, IDOK, L"OK");
@@ -212,8 +227,6 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
     if (!PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) ||
         !StartFeeder(run, feeder, TrialFaults(crossings)) || !StartProgram(run, exe))
         return;
-    // Not checked yet, as the window does not show it yet: the caption's GPS
-    // state ("GPS 10 Hz" while fixes come, "GPS: COM7 fehlt" while unplugged).
     // The press comes before the drive starts, so the first crossing lies
     // outside the guard window that the press opens.
     if (!PressSpace(run, 1)) return;
@@ -238,6 +251,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
     if (!run.report.Check(line.has_value(), L"the first press with a fix writes the line into stopwatch.ini",
                           L"[gps] line=" + GpsSetting(run, L"line")))
         return;
+    CheckCaptionSays(run, L"Linie gesetzt", L"after the press set the line");
     const double lineAt = LapDistanceAt(quick.track, 0.5 * (line->first + line->second));
     const std::vector<double> crossings = quick.drive.PassingSeconds(lineAt);
     for (int segment = 1; segment <= 2; ++segment) {
