@@ -49,6 +49,7 @@ void CRQZStopwatchDlg::RestartHourLongSegment() {
 // after a crash restarts its segment at the same reading.
 void CRQZStopwatchDlg::RestartSegmentClock() {
     const int64_t restart = ReadTick();
+    m_tLapStartBeforeRestart = m_tLapStart;
     m_tHoursDroppedMs += restart - m_tLapStart;
     m_tLapStart = restart;
     RecordInJournal(JournalEvent::HourRestart);

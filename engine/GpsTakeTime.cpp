@@ -76,7 +76,9 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
 // PC's clock did meanwhile.
 void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
     if (m_nCurLap == 0) return;
-    const int64_t tick = m_gpsSegmentStartUtcMs ? m_tLapStart + (crossing.utcMs - *m_gpsSegmentStartUtcMs)
+    // From the segment's real start: an hour's restart moved the clock's.
+    const int64_t segmentStart = m_tLapStart - m_tHoursDroppedMs;
+    const int64_t tick = m_gpsSegmentStartUtcMs ? segmentStart + (crossing.utcMs - *m_gpsSegmentStartUtcMs)
                                                 : crossing.tick;
     if (IsGuarded(TakeSource::Gps, tick)) return;
     if (PassesOverCrossing()) {
@@ -92,7 +94,7 @@ void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
 // as for a press; the GPS time of the segment it opened is gone with the
 // program, so the next crossing is put on the clock by the new offset.
 void CRQZStopwatchDlg::TakeJournaledCrossing() {
-    if (TakeTime(m_bPrecise != 0, ReadTick())) NoteTake(TakeSource::Gps, m_tLapStart);
+    if (TakeTime(true, ReadTick())) NoteTake(TakeSource::Gps, m_tLapStart);
 }
 
 void CRQZStopwatchDlg::PassJournaledCrossing() { ++m_nFuelCrossingsPassed; }

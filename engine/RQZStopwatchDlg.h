@@ -71,6 +71,7 @@ public:  // ---- engine/TakeTime.cpp ----
 private:
     // Timed by the last tick, or precise: at the given reading. False when refused.
     bool TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs = JournalEvent::Press);
+    void TakeBackRestartAfter(int64_t pressTick);
     bool IsBounce() const;
     void ReadSessionStartTime();
     void StoreSegmentStart(bool precise);
@@ -258,6 +259,7 @@ public:
     // What the clock's hour restarts dropped from the running segment: the key
     // lock judges the segment's whole time since its real start.
     int64_t m_tHoursDroppedMs = 0;
+    int64_t m_tLapStartBeforeRestart = 0;  // for a crossing timed before the restart
     int64_t m_tNow = 0;
     int64_t m_tLapMs = 0;
     int m_nMin = 0;

@@ -22,6 +22,7 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
 }
 
 bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs) {
+    if (precise) TakeBackRestartAfter(pressTick);
     const int64_t lapMs = precise ? pressTick - m_tLapStart : m_tLapMs;
     if (IsRefusedByKeyLock(lapMs) || IsBounce()) return false;
     if (precise && m_nCurLap != 0) MeasureLapAt(pressTick);
@@ -58,6 +59,14 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     Advance();
     Refresh();
     return true;
+}
+
+// A crossing is known only at the fix after it: one that came before the
+// hour's restart closes the segment as it ran then, not a negative one.
+void CRQZStopwatchDlg::TakeBackRestartAfter(int64_t pressTick) {
+    if (pressTick >= m_tLapStart || m_tHoursDroppedMs == 0) return;
+    m_tHoursDroppedMs -= m_tLapStart - m_tLapStartBeforeRestart;
+    m_tLapStart = m_tLapStartBeforeRestart;
 }
 
 // A switch bounce or a double tap comes before the clock has measured the

@@ -97,8 +97,8 @@ private:
 
 class GpsTrial : public Trial {
 public:
-    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings)
-        : Trial(GpsSettingsText(keys, settings)) {}
+    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0)
+        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs) {}
 
     void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
     int64_t PressAt(double ms) {
@@ -193,6 +193,29 @@ TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
     const Vec2 middle = 0.5 * (projection.ToLocal(end1) + projection.ToLocal(end2));
     EXPECT_NEAR(Length(middle - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 1.0);
     EXPECT_NEAR(Length(projection.ToLocal(end2) - projection.ToLocal(end1)), 60.0, 0.01);
+}
+
+// A segment over an hour: the clock restarts it at the hour, and a crossing
+// just before the restart, known only at the fix after it, closes the segment
+// as it ran then; the next one starts at the crossing.
+TEST(GpsTakeTimeTest, ACrossingJustBeforeTheHoursRestartClosesTheSegmentAsItRan) {
+    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+    const double fixArrival =
+        static_cast<double>(std::find_if(arrivals.begin(), arrivals.end(), [](const Arrival& arrival) {
+                                return static_cast<double>(arrival.atMs) > Crossing(0);
+                            })->atMs);
+    ASSERT_GE(fixArrival - Crossing(0), 20.0) << "room for the restart between the crossing and its fix";
+    const double restartAt = std::floor((Crossing(0) + fixArrival) / 2);
+    // The stopwatch's clock starts an hour and a minute before the drive.
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), kQuietSettings, -3660000);
+    const int64_t press = trial.PressAt(restartAt - 3600000.0);
+    trial.FeedUntil(Crossing(0) + 1000);
+    ASSERT_FALSE(trial.platform.Messages().empty()) << "the hour's restart came";
+    EXPECT_EQ(trial.platform.Messages().front().text, "Stunde beendet, Uhr wurde neu gestartet.");
+    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    trial.ExpectSegment(1, Crossing(0) - (static_cast<double>(press) - 3660000.0));
+    trial.FeedUntil(Crossing(1) + 1000);
+    trial.ExpectSegment(2, Crossing(1) - Crossing(0));
 }
 
 // fuelcrossings: the crossings the fuel-laps segment passes over before the one that closes it.
