@@ -152,9 +152,12 @@ private:
     struct WaitingTime {
         int minutes;
         int seconds;
-        bool corrected;  // a field held no waiting time and was set to its fallback
+        // The field held no waiting time: the value is its fallback.
+        bool minutesCorrected;
+        bool secondsCorrected;
     };
     void SetWaitingTimeField(int spinId, int position);
+    WaitingTime WaitingTimeInFields();
     WaitingTime ClampCountdownSpins();
     void UpdateCountdownTarget();
     void UpdateRemainingWaitingTime();

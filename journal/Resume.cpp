@@ -94,14 +94,14 @@ int RunningSegmentOf(const JournalSession& journal) {
         previous = &record;
         switch (record.event) {
         case JournalEvent::Press:
-            if (running == kSegmentCount) return 0;
+            if (IsLastSegment(running)) return 0;
             if (running > 0 && (record.lapMs == 0 || record.lapMs > record.clockMs - segmentStart[running]))
                 return 0;
             segmentStart[++running] = record.clockMs;
             paused = false;
             break;
         case JournalEvent::Correction:
-            if (running < 2) return 0;
+            if (!IsCorrectionPossible(running)) return 0;
             --running;
             break;
         case JournalEvent::Pause:
