@@ -22,6 +22,7 @@
 #include "engine/QuietPlatform.h"
 #include "gps/GpsSettings.h"
 #include "journal/SessionJournal.h"
+#include "settings/IniFile.h"
 
 namespace lapwatch {
 
@@ -227,6 +228,8 @@ public:  // ---- settings/Settings.cpp ----
     void SaveSettings();
 
 private:
+    const IniText& Profile();
+    std::string ReadProfileValue(const char* section, const char* key, const char* fallback);
     int ReadSetting(const SettingKey& key);
     bool WriteSetting(const SettingKey& key, const std::string& value);
     void LoadSettings();
@@ -315,6 +318,7 @@ public:
     int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
     bool m_bSettingsNotSavedShown = false;
+    std::optional<IniText> m_profile;    // the settings file as the start-up read it
 
     // ---- Pause ----
     int m_bPaused = 0;
