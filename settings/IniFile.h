@@ -1,7 +1,9 @@
 #pragma once
 // A small reader and writer of INI text that behaves like the Windows profile
-// functions, for builds without them: section and key names match without
-// regard to case, a write changes only the line of its key.
+// functions: section and key names match without regard to case, a write
+// changes only the line of its key. Every build reads the settings with it,
+// from the file's text read once; the writer serves builds without the
+// profile functions.
 
 #include <string>
 #include <vector>
