@@ -65,24 +65,29 @@ void CRQZStopwatchDlg::OnWaitingTimeEdited() {
         RecordInJournal(JournalEvent::WaitingTime);
 }
 
+// What the fields stand for, without touching them: a field that holds no
+// valid number counts as its fallback.
+CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::WaitingTimeInFields() {
+    const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
+    const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
+    WaitingTime waiting{};
+    waiting.minutesCorrected = !IsWaitingMinutes(minutes);
+    waiting.minutes = waiting.minutesCorrected ? kWaitingMinutes.tickFallback : minutes.position;
+    waiting.secondsCorrected = !IsWaitingSeconds(seconds);
+    waiting.seconds = waiting.secondsCorrected ? kWaitingSeconds.tickFallback : seconds.position;
+    return waiting;
+}
+
 // A field that holds no valid number falls back at once.
 // Returns the waiting time that the fields hold afterwards.
 CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::ClampCountdownSpins() {
-    WaitingTime waiting{};
-    const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
-    waiting.minutes = minutes.position;
-    if (!IsWaitingMinutes(minutes)) {
-        SetWaitingTimeField(kIdCountdownMinSpin, kWaitingMinutes.tickFallback);
-        waiting.minutes = kWaitingMinutes.tickFallback;
-        waiting.corrected = true;
+    const WaitingTime waiting = WaitingTimeInFields();
+    if (waiting.minutesCorrected) {
+        SetWaitingTimeField(kIdCountdownMinSpin, waiting.minutes);
         Refresh();
     }
-    const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
-    waiting.seconds = seconds.position;
-    if (!IsWaitingSeconds(seconds)) {
-        SetWaitingTimeField(kIdCountdownSecSpin, kWaitingSeconds.tickFallback);
-        waiting.seconds = kWaitingSeconds.tickFallback;
-        waiting.corrected = true;
+    if (waiting.secondsCorrected) {
+        SetWaitingTimeField(kIdCountdownSecSpin, waiting.seconds);
         Refresh();
     }
     return waiting;
@@ -96,7 +101,7 @@ void CRQZStopwatchDlg::UpdateCountdownTarget() {
     const WaitingTime waiting = ClampCountdownSpins();
     Refresh();
     m_tCountdownTargetMs = waiting.minutes * 60000 + waiting.seconds * 1000 + 1000;
-    if (waiting.corrected) RecordInJournal(JournalEvent::WaitingTime);
+    if (waiting.minutesCorrected || waiting.secondsCorrected) RecordInJournal(JournalEvent::WaitingTime);
 }
 
 void CRQZStopwatchDlg::UpdateRemainingWaitingTime() {

@@ -7,6 +7,8 @@
 
 #include <iterator>
 
+#include "engine/Segments.h"
+
 namespace lapwatch {
 namespace {
 
@@ -41,7 +43,7 @@ bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
 
 // While the intro lap runs there is nothing to take back.
 void CRQZStopwatchDlg::CorrectIfSegmentsClosed() {
-    if (m_nCurLap > 1) OnBnClickedCorrection();
+    if (IsCorrectionPossible(m_nCurLap)) OnBnClickedCorrection();
 }
 
 }  // namespace lapwatch

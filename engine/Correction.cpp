@@ -19,7 +19,7 @@ void CRQZStopwatchDlg::OnBnClickedCorrection() {
     m_bAveragesInvalid = true;
 
     const int running = m_nCurLap;
-    if (running < 2 || running > kSegmentCount) return;
+    if (!IsCorrectionPossible(running)) return;
     const int reopened = running - 1;
     if (const ConfirmationLapInfo* lap = ConfirmationLapOf(reopened)) {
         const int absolute = std::abs(m_nLapDeviation[lap->deviationIndex]);

@@ -33,9 +33,6 @@ public:
 
     void PlaySoundAsync(const char* fileName) override { m_inner.PlaySoundAsync(fileName); }
 
-    std::string ReadProfile(const char* section, const char* key, const char* fallback) override {
-        return m_inner.ReadProfile(section, key, fallback);
-    }
     bool WriteProfile(const char* section, const char* key, const std::string& value) override {
         return m_inner.WriteProfile(section, key, value);
     }

@@ -12,7 +12,7 @@ namespace lapwatch {
 void CRQZStopwatchDlg::LoadGpsSettings() {
     std::vector<GpsSettingProblem> problems;
     m_gpsSettings = ReadGpsSettings(
-        [this](const char* key) { return m_platform.ReadProfile(kGpsSection, key, ""); }, problems,
+        [this](const char* key) { return ReadProfileValue(kGpsSection, key, ""); }, problems,
         m_bRecordedDrive);
     for (const GpsSettingProblem& problem : problems)
         m_platform.ShowMessage(problem.message, problem.key, kMbIconError);

@@ -7,14 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/Durations.h"
 
 namespace lapwatch {
 
-// The profile reader's buffer holds a value of at most this many characters;
-// a longer value comes back cut to this length.
+// A settings value is read as the profile functions read it into a buffer of
+// 500 characters: at most this many; a longer value comes back cut to this length.
 constexpr std::size_t kProfileValueMaxChars = 499;
 
 // Message-box styles and answers; the values are the platform's own, so the
@@ -73,9 +74,8 @@ public:
 
     virtual void PlaySoundAsync(const char* fileName) = 0;
 
-    // The settings profile ".\stopwatch.ini".
-    virtual std::string ReadProfile(const char* section, const char* key, const char* fallback) = 0;
-    // False when the value could not be written.
+    // Writes one key of the settings profile ".\stopwatch.ini", which is read
+    // as a file. False when the value could not be written.
     virtual bool WriteProfile(const char* section, const char* key, const std::string& value) = 0;
 
     // Files in the working directory. Every file the stopwatch reads or writes
@@ -92,5 +92,9 @@ public:
     virtual bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) = 0;
     virtual void CloseFile(std::FILE* file) = 0;
 };
+
+// The file's bytes; empty when it cannot be opened, nothing when it holds more
+// than maxBytes (it is not read any further).
+std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, std::size_t maxBytes);
 
 }  // namespace lapwatch

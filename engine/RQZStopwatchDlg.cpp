@@ -97,7 +97,7 @@ void CRQZStopwatchDlg::InitTrialState() {
 }
 
 void CRQZStopwatchDlg::EnableCorrectionForSegment() {
-    m_platform.EnableItem(kIdCorrection, m_nCurLap >= 2);
+    m_platform.EnableItem(kIdCorrection, IsCorrectionPossible(m_nCurLap));
 }
 
 // A running session is not ended by closing the program: its journal stays,

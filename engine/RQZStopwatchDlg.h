@@ -24,6 +24,7 @@
 #include "gps/GpsState.h"
 #include "journal/SessionJournal.h"
 #include "log/GpsLog.h"
+#include "settings/IniFile.h"
 
 namespace lapwatch {
 
@@ -162,9 +163,12 @@ private:
     struct WaitingTime {
         int minutes;
         int seconds;
-        bool corrected;  // a field held no waiting time and was set to its fallback
+        // The field held no waiting time: the value is its fallback.
+        bool minutesCorrected;
+        bool secondsCorrected;
     };
     void SetWaitingTimeField(int spinId, int position);
+    WaitingTime WaitingTimeInFields();
     WaitingTime ClampCountdownSpins();
     void UpdateCountdownTarget();
     void UpdateRemainingWaitingTime();
@@ -240,6 +244,8 @@ public:  // ---- settings/Settings.cpp ----
     void SaveSettings();
 
 private:
+    const IniText& Profile();
+    std::string ReadProfileValue(const char* section, const char* key, const char* fallback);
     int ReadSetting(const SettingKey& key);
     bool WriteSetting(const SettingKey& key, const std::string& value);
     void LoadSettings();
@@ -329,6 +335,7 @@ public:
     int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
     bool m_bSettingsNotSavedShown = false;
+    std::optional<IniText> m_profile;    // the settings file as the start-up read it
 
     // ---- Pause ----
     int m_bPaused = 0;

@@ -35,11 +35,22 @@ const ConfirmationLapInfo kConfirmationLaps[] = {
 
 const SegmentInfo& SegmentNo(int number) { return kSegments[number - 1]; }
 
+bool IsSegment(int number) { return number >= 1 && number <= kSegmentCount; }
+
+bool IsLastSegment(int segment) { return segment == kSegmentCount; }
+
 bool IsTimedLap(int segment) {
-    if (segment < 1 || segment > kSegmentCount) return false;
+    if (!IsSegment(segment)) return false;
     const SegmentKind kind = SegmentNo(segment).kind;
     return kind == SegmentKind::SetTime || kind == SegmentKind::Confirmation;
 }
+
+bool IsLastTimedLap(int segment) { return segment == kConfirmationLaps[std::size(kConfirmationLaps) - 1].segment; }
+
+// The last segment is never reopened: its close completes the trial.
+bool CanBeReopened(int segment) { return IsSegment(segment) && !IsLastSegment(segment); }
+
+bool IsCorrectionPossible(int running) { return CanBeReopened(running - 1); }
 
 const ConfirmationLapInfo* ConfirmationLapOf(int segment) {
     for (const ConfirmationLapInfo& lap : kConfirmationLaps)

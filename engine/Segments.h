@@ -32,8 +32,21 @@ struct ConfirmationLapInfo {
 
 // number 1 to 11
 const SegmentInfo& SegmentNo(int number);
-// The set-time laps and the confirmation laps; false for 0, no session.
+
+// The trial's rules by segment. A segment number of 0 is no session.
+// A segment of the trial, not 0 and not past the last.
+bool IsSegment(int number);
+// The press that closes it completes the trial.
+bool IsLastSegment(int segment);
+// The set-time laps and the confirmation laps.
 bool IsTimedLap(int segment);
+// Closing it completes the timed laps, so the timed average can be taken.
+bool IsLastTimedLap(int segment);
+// A correction can take back the press that closed it and let it run on: its
+// start is kept for that.
+bool CanBeReopened(int segment);
+// A correction is possible while this segment runs: one has closed before it.
+bool IsCorrectionPossible(int running);
 // nullptr when the segment is not a confirmation lap
 const ConfirmationLapInfo* ConfirmationLapOf(int segment);
 

@@ -83,8 +83,7 @@ void CRQZStopwatchDlg::EndSession() {
 }
 
 void CRQZStopwatchDlg::WriteRunningSegmentTime() {
-    if (m_nCurLap >= 1 && m_nCurLap <= kSegmentCount)
-        DisplayOf(m_nCurLap) = TimeText(m_nMin, m_nSec, m_nHund);
+    if (IsSegment(m_nCurLap)) DisplayOf(m_nCurLap) = TimeText(m_nMin, m_nSec, m_nHund);
 }
 
 void CRQZStopwatchDlg::ZeroSessionAccumulators() {

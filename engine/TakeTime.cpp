@@ -53,7 +53,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
         m_nDevTotal = 0;
     } else {
         CloseSegment(m_nLastLap);
-        if (m_nCurLap < kSegmentCount) DisplayOf(m_nCurLap + 1) = kRunningText;
+        if (!IsLastSegment(m_nCurLap)) DisplayOf(m_nCurLap + 1) = kRunningText;
     }
     m_bAwaitingTick = true;
     Advance();
@@ -79,12 +79,12 @@ void CRQZStopwatchDlg::ReadSessionStartTime() {
     if (!m_platform.LocalNow(m_sessionStartLocal)) m_sessionStartLocal = LocalDateTime{};
 }
 
-// Segments 1 to 10 keep their start so that a correction can resume them.
+// A segment keeps its start so that a correction can resume it.
 void CRQZStopwatchDlg::StoreSegmentStart(bool precise) {
     if (m_nCurLap == 0) {
         m_tSegmentStart[1] = m_tLapStart;
         m_tSessionStart = precise ? m_tLapStart : ReadTick();
-    } else if (m_nCurLap < kSegmentCount - 1) {
+    } else if (CanBeReopened(m_nCurLap + 1)) {
         m_tSegmentStart[m_nCurLap + 1] = m_tLapStart;
     }
 }
@@ -102,7 +102,7 @@ void CRQZStopwatchDlg::CloseSegment(int number) {
     case SegmentKind::Roaming:
         ComputeRoamingAverage(number == 1 ? m_dTrackKm : m_dTrackKm + m_dTrackKm);
         Refresh();
-        if (number == kSegmentCount) m_dRoamingMs = 0;
+        if (IsLastSegment(number)) m_dRoamingMs = 0;
         break;
     case SegmentKind::SetTime: {
         const bool first = number == 2;
@@ -113,7 +113,7 @@ void CRQZStopwatchDlg::CloseSegment(int number) {
     }
     case SegmentKind::Confirmation:
         CloseConfirmationLap(number);
-        if (number == 10) {
+        if (IsLastTimedLap(number)) {
             ComputeTimedAverage();
             Refresh();
         }
@@ -158,7 +158,7 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
 
 void CRQZStopwatchDlg::Advance() {
     ++m_nCurLap;
-    if (m_nLastLap != kSegmentCount)
+    if (!IsLastSegment(m_nLastLap))
         ++m_nLastLap;
     else
         CompleteTrial();

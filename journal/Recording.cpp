@@ -12,7 +12,7 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     if (!m_bJournalEnabled || m_bRebuilding) return;
     const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
-    if (press && m_nLastLap == kSegmentCount) return;
+    if (press && IsLastSegment(m_nLastLap)) return;
     const bool wasUpToDate = m_journal.IsUpToDate();
     const std::string record = FormatJournalRecord(RecordOfNow(event));
     if (press && m_nCurLap == 0)
@@ -29,14 +29,15 @@ void CRQZStopwatchDlg::WarnIfJournalChanged(bool wasUpToDate) {
 }
 
 // A take-time and an hour restart have read the clock already: their reading
-// is the segment's new start.
+// is the segment's new start. A waiting-time field that holds no waiting time
+// is recorded as what the countdown corrects it to.
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     JournalRecord record;
     record.event = event;
     record.clockMs = IsTakeTime(event) || event == JournalEvent::HourRestart ? m_tLapStart : ReadTick();
     record.utcMs = m_platform.ReadUtcMs();
     record.lapMs = m_tLapMs;
-    const WaitingTime waiting = ClampCountdownSpins();
+    const WaitingTime waiting = WaitingTimeInFields();
     record.waitMinutes = waiting.minutes;
     record.waitSeconds = waiting.seconds;
     for (size_t i = 0; i < kJournalFieldCount; ++i) record.fields[i] = this->*kJournalFields[i].member;

@@ -93,10 +93,6 @@ bool SimulatedPlatform::LocalNow(LocalDateTime& now) {
     return true;
 }
 
-std::string SimulatedPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
-    return ReadIniValue(kSettingsFileName, section, key, fallback);
-}
-
 bool SimulatedPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
     return WriteIniValue(kSettingsFileName, section, key, value);
 }
@@ -118,6 +114,7 @@ bool SimulatedPlatform::RenameFile(const char* from, const char* to) {
 std::FILE* SimulatedPlatform::OpenFile(const char* name, const char* mode) {
     const bool writing = std::string(mode).find_first_of("wa+") != std::string::npos;
     if (writing && !MayChange(name)) return nullptr;
+    if (!writing) ++m_reads[name];
     std::FILE* file = std::fopen(name, mode);
     if (file) m_openFiles[file] = name;
     return file;

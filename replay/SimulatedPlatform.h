@@ -67,6 +67,11 @@ public:
     const std::vector<ShownMessage>& Messages() const { return m_messages; }
     const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
     const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
+    // How often the file was opened for reading only.
+    int ReadsOf(const std::string& name) const {
+        const auto found = m_reads.find(name);
+        return found == m_reads.end() ? 0 : found->second;
+    }
     const std::string& WindowWarning() const { return m_windowWarnings.back(); }
     // Every text the caption was given, the empty one first.
     const std::vector<std::string>& WindowWarnings() const { return m_windowWarnings; }
@@ -115,7 +120,6 @@ public:
     int64_t ReadUtcMs() override { return m_utcAtZeroMs + m_nowMs; }
     void PlaySoundAsync(const char* fileName) override { m_sounds.push_back({m_nowMs, fileName}); }
 
-    std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
     bool FileExists(const char* name) override;
     void ShellOpen(const char* name) override { m_shellOpened.push_back(name); }
@@ -155,6 +159,7 @@ private:
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;
     std::vector<std::string> m_windowWarnings{""};
+    std::map<std::string, int> m_reads;
 
     std::vector<ControlState> m_controls;
     std::map<int, int> m_spinPositions;

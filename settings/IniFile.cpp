@@ -5,17 +5,15 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/Cp1252.h"
 #include "engine/Platform.h"
 
 namespace lapwatch {
 namespace {
 
-const char kLineEnd[] = "\r\n";
+using Line = IniText::Line;
 
-struct Line {
-    std::string text;
-    std::string end;  // "\r\n", "\n", "\r" or "" for a last line without one
-};
+const char kLineEnd[] = "\r\n";
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -50,8 +48,8 @@ std::vector<Line> SplitLines(const std::string& content) {
     return lines;
 }
 
-// A path that cannot be read (missing, or a folder of that name) gives no lines.
-std::optional<std::vector<Line>> ReadLines(const std::string& path) {
+// A path that cannot be read (missing, or a folder of that name) gives nothing.
+std::optional<std::string> ReadBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::nullopt;
     std::string content;
@@ -61,8 +59,24 @@ std::optional<std::vector<Line>> ReadLines(const std::string& path) {
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return std::nullopt;
-    return SplitLines(content);
+    return content;
 }
+
+std::optional<std::vector<Line>> ReadLines(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return SplitLines(*bytes);
+}
+
+// Little-endian UTF-16 after its byte order mark, as Notepad saves "Unicode".
+std::string Cp1252OfUtf16(const std::string& bytes) {
+    std::wstring wide;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return WideToCp1252(wide);
+}
+
+bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, "\xFF\xFE") == 0; }
 
 bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -128,14 +142,19 @@ void InsertAfter(std::vector<Line>& lines, size_t index, const std::string& text
 
 }  // namespace
 
+IniText::IniText(const std::string& bytes) : m_lines(SplitLines(IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes)) {}
+
+std::string IniText::Value(const std::string& section, const std::string& key, const std::string& fallback) const {
+    const auto span = FindSection(m_lines, section);
+    if (!span) return fallback;
+    const auto index = FindKey(m_lines, *span, key);
+    return index ? ValueOf(m_lines[*index].text) : fallback;
+}
+
 std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
                          const std::string& fallback) {
-    const auto lines = ReadLines(path);
-    if (!lines) return fallback;
-    const auto span = FindSection(*lines, section);
-    if (!span) return fallback;
-    const auto index = FindKey(*lines, *span, key);
-    return index ? ValueOf((*lines)[*index].text) : fallback;
+    const std::optional<std::string> bytes = ReadBytes(path);
+    return bytes ? IniText(*bytes).Value(section, key, fallback) : fallback;
 }
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,

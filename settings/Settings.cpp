@@ -139,14 +139,28 @@ std::string SetBackNote(const SettingKey& key) {
 
 }  // namespace
 
+// Each profile function opens and reads the whole file for one key: the file
+// is read once for all of them, and again only after a write.
+const IniText& CRQZStopwatchDlg::Profile() {
+    if (!m_profile) m_profile.emplace(ReadFileUpTo(m_platform, kSettingsFileName, std::string().max_size()).value_or(""));
+    return *m_profile;
+}
+
+std::string CRQZStopwatchDlg::ReadProfileValue(const char* section, const char* key, const char* fallback) {
+    return Profile().Value(section, key, fallback);
+}
+
 int CRQZStopwatchDlg::ReadSetting(const SettingKey& key) {
-    return ToIntSaturated(m_platform.ReadProfile(key.section, key.name, key.fallback));
+    return ToIntSaturated(ReadProfileValue(key.section, key.name, key.fallback));
 }
 
 bool CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& value) {
+    m_profile.reset();
     return m_platform.WriteProfile(key.section, key.name, value);
 }
 
+// The text read here is let go at the end: a later read takes the file as it
+// is then.
 void CRQZStopwatchDlg::LoadSettings() {
     if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile(m_platform);
 
@@ -172,6 +186,7 @@ void CRQZStopwatchDlg::LoadSettings() {
     LoadPrecisePress();
     LoadTakeKeys();
     LoadGpsSettings();
+    m_profile.reset();
 }
 
 // Our own keys are corrected as the key-lock tunings are: in the file first,
@@ -185,7 +200,7 @@ void CRQZStopwatchDlg::CorrectOwnSetting(const SettingKey& key, const std::strin
 // Only "0" and "1" are values: "yes" or "1abc" would leave the crew guessing.
 void CRQZStopwatchDlg::LoadPrecisePress() {
     const SettingKey& key = kOptionalSettingKeys[kPrecise];
-    const std::string value = m_platform.ReadProfile(key.section, key.name, key.fallback);
+    const std::string value = ReadProfileValue(key.section, key.name, key.fallback);
     m_bPrecise = value == "1";
     if (value == "0" || value == "1") return;
     CorrectOwnSetting(key, key.fallback, "Wert muss 0 oder 1 sein.\n" + SetBackNote(key));
@@ -196,7 +211,7 @@ void CRQZStopwatchDlg::LoadPrecisePress() {
 // name another key ("F19" cut to "F"): none of it is used.
 void CRQZStopwatchDlg::LoadTakeKeys() {
     const SettingKey& key = kOptionalSettingKeys[kTakeKeys];
-    const std::string text = m_platform.ReadProfile(key.section, key.name, key.fallback);
+    const std::string text = ReadProfileValue(key.section, key.name, key.fallback);
     if (text.size() >= kProfileValueMaxChars) {
         m_takeKeys.clear();
         CorrectOwnSetting(key, "",

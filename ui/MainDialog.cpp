@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -57,6 +58,50 @@ WindowScale DialogScale(HWND dialog, const DialogUnits& atDesignDpi) {
     if (!MapDialogRect(dialog, &units) || atDesignDpi.x <= 0 || atDesignDpi.y <= 0) return WindowScale{};
     if (units.right * atDesignDpi.y <= units.bottom * atDesignDpi.x) return WindowScale{units.right, atDesignDpi.x};
     return WindowScale{units.bottom, atDesignDpi.y};
+}
+
+bool IsButtonOfType(HWND control, std::initializer_list<LONG> types) {
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    return std::wstring(className) == L"Button" && std::find(types.begin(), types.end(), type) != types.end();
+}
+
+RECT RectInDialog(HWND control, HWND dialog) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void SetWidth(HWND control, const RECT& rect, LONG width) {
+    SetWindowPos(control, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A group box around a control that grew to the right keeps the margin it had.
+void WidenGroupsAround(HWND dialog, const RECT& before, LONG right) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsButtonOfType(child, {BS_GROUPBOX})) continue;
+        const RECT group = RectInDialog(child, dialog);
+        RECT inside{};
+        if (!IntersectRect(&inside, &group, &before) || !EqualRect(&inside, &before)) continue;
+        const LONG groupRight = right + group.right - before.right;
+        if (groupRight > group.right) SetWidth(child, group, groupRight - group.left);
+    }
+}
+
+// A check box draws its mark, a gap of about half a character and its label;
+// half a character more keeps the label clear of the edge.
+LONG CheckBoxWidthNeeded(HWND checkBox, const std::wstring& label) {
+    const HDC dc = GetDC(checkBox);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(checkBox, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(checkBox, dc);
+    return GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth + extent.cx;
 }
 
 // The picture control; it has no identifier of its own.
@@ -156,6 +201,7 @@ bool MainDialog::SetUp() {
     const WindowScale scale = DialogScale(Handle(), m_build.unitsAt96Dpi);
     SetDisplayFonts(scale);
     ScaleLogo(scale);
+    WidenCheckBoxes(scale);
     m_core.WarnIfSoundsMissing();
     return true;
 }
@@ -239,6 +285,25 @@ void MainDialog::ScaleLogo(WindowScale scale) {
     const auto loadedByTemplate = reinterpret_cast<HBITMAP>(
         SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo.get())));
     if (loadedByTemplate && loadedByTemplate != m_logo.get()) DeleteObject(loadedByTemplate);
+}
+
+// The check mark grows with the pixels per inch in steps of its own, the
+// label with the dialog's font: at a high DPI a label that fitted at 96 may
+// not. Its check box grows to the right, as far as the window reaches, and the
+// group box around it with it.
+void MainDialog::WidenCheckBoxes(WindowScale scale) {
+    if (scale.IsOne()) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsButtonOfType(child, {BS_CHECKBOX, BS_AUTOCHECKBOX})) continue;
+        const RECT rect = RectInDialog(child, Handle());
+        const LONG needed = CheckBoxWidthNeeded(child, ItemText(GetDlgCtrlID(child)));
+        const LONG width = std::min(needed, client.right - rect.left);
+        if (width <= rect.right - rect.left) continue;
+        SetWidth(child, rect, width);
+        WidenGroupsAround(Handle(), rect, rect.left + width);
+    }
 }
 
 bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {

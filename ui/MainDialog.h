@@ -58,6 +58,7 @@ private:
     // Sizes in pixels are for the window at 96 DPI and grow as much as the window did.
     void SetDisplayFonts(WindowScale scale);
     void ScaleLogo(WindowScale scale);
+    void WidenCheckBoxes(WindowScale scale);
     std::optional<COLORREF> TextColorOf(int id) const;
 
     void StartGpsReader();

@@ -16,7 +16,6 @@ namespace lapwatch {
 namespace {
 
 constexpr UINT_PTR kClockTimerId = 1;
-constexpr DWORD kProfileValueChars = kProfileValueMaxChars + 1;  // and the terminator
 
 std::wstring Wide(const char* text) { return Cp1252ToWide(text); }
 
@@ -109,13 +108,6 @@ int64_t WindowPlatform::ReadUtcMs() {
 // place would be taken for a cue it is not.
 void WindowPlatform::PlaySoundAsync(const char* fileName) {
     sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC | SND_NODEFAULT);
-}
-
-std::string WindowPlatform::ReadProfile(const char* section, const char* key, const char* fallback) {
-    wchar_t value[kProfileValueChars];
-    GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(), value,
-                             kProfileValueChars, kProfilePath.c_str());
-    return WideToCp1252(value);
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {

@@ -35,7 +35,6 @@ public:
 
     void PlaySoundAsync(const char* fileName) override;
 
-    std::string ReadProfile(const char* section, const char* key, const char* fallback) override;
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
     bool FileExists(const char* name) override;

@@ -14,6 +14,8 @@
 #include "journal/SessionJournal.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/WorkingDirectory.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "tests/support/SyntheticDrive.h"
 #include "tests/support/TrialFixture.h"
 
@@ -183,7 +185,7 @@ TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
     EXPECT_EQ(trial.dlg.m_nCurLap, 2);
     trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
 
-    const std::string line = trial.platform.ReadProfile("gps", "line", "");
+    const std::string line = ReadIniValue(kSettingsFileName, "gps", "line", "");
     LatLon end1, end2;
     ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &end1.latitude, &end1.longitude, &end2.latitude,
                           &end2.longitude),

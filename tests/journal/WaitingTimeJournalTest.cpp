@@ -28,20 +28,24 @@ size_t CountOf(const std::string& text, const std::string& word) {
     return count;
 }
 
+// What happens after the typing and before the kill.
+enum class Then { Nothing, Tick, Pause };
+
 TEST(WaitingTimeJournalTest, AWaitingTimeTypedAfterTheLastPressIsResumed) {
     const struct {
         const char* name;
         const char* minutes[2];  // typed one after the other; "" types nothing
         const char* seconds;
-        bool tickBeforeKill;  // a tick corrects what the fields hold
+        Then then;  // a tick corrects what the fields hold; a pause is journaled before it
         const char* resumedMinutes;
         const char* resumedSeconds;
         size_t records;  // "waiting" lines in the journal at the kill
     } cases[] = {
-        {"typed digit by digit", {"1", "12"}, "45", false, "12", "45", 2},
-        {"minutes only", {"1", "14"}, "", false, "14", "30", 1},
-        {"half typed at the kill", {"", "1"}, "", false, "10", "30", 0},
-        {"out of range, corrected by the tick", {"", "17"}, "", true, "13", "30", 1},
+        {"typed digit by digit", {"1", "12"}, "45", Then::Nothing, "12", "45", 2},
+        {"minutes only", {"1", "14"}, "", Then::Nothing, "14", "30", 1},
+        {"half typed at the kill", {"", "1"}, "", Then::Nothing, "10", "30", 0},
+        {"out of range, corrected by the tick", {"", "17"}, "", Then::Tick, "13", "30", 1},
+        {"out of range, journaled by a pause as the tick corrects it", {"", "17"}, "", Then::Pause, "13", "30", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +62,8 @@ TEST(WaitingTimeJournalTest, AWaitingTimeTypedAfterTheLastPressIsResumed) {
             for (const char* typed : c.minutes)
                 if (*typed) killed.platform.TypeIntoField(kIdCountdownMinEdit, typed);
             if (*c.seconds) killed.platform.TypeIntoField(kIdCountdownSecEdit, c.seconds);
-            if (c.tickBeforeKill) killed.platform.AdvanceBy(10);
+            if (c.then == Then::Tick) killed.platform.AdvanceBy(10);
+            if (c.then == Then::Pause) killed.dlg.OnBnClickedPause();
             EXPECT_EQ(CountOf(ReadFile(kJournalFileName), "\nwaiting "), c.records);
         }
         SimulatedStopwatch resumed(kLargePrintLayout, static_cast<uint32_t>(kTypedAtMs + kDowntimeMs));

@@ -18,6 +18,13 @@ protected:
     ScopedWorkingDirectory directory;
 };
 
+// The text as Notepad saves it as "Unicode": little-endian UTF-16 after its mark.
+std::string Utf16Of(const std::string& cp1252) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : cp1252) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 struct ReadCase {
     const char* what;
     std::string content;
@@ -40,6 +47,7 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
          "keylock", "5"},
         {"same key, second section", "[usercontrol]\r\nkeylock=5\r\n[init]\r\nkeylock=1\r\n", "init", "keylock",
          "1"},
+        {"same key twice in its section", "[init]\r\nkeylock=5\r\nKEYLOCK=1\r\n", "init", "keylock", "5"},
         {"longer key is another key", "[init]\r\nkeylock_time=5\r\n", "init", "keylock", kFallback},
         {"blanks around name and value", "[init]\r\n  sound_on  =  7  \r\n", "init", "sound_on", "7"},
         {"tabs around name and value", "[init]\r\n\tsound_on\t=\t7\t\r\n", "init", "sound_on", "7"},
@@ -54,6 +62,8 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
         {"quoted value", "[init]\r\nname=\"a b\"\r\n", "init", "name", "a b"},
         {"comment is no key", "[init]\r\n;sound_on=0\r\n", "init", "sound_on", kFallback},
         {"key after a comment", "[init]\r\n;sound_on=0\r\nsound_on=1\r\n", "init", "sound_on", "1"},
+        {"Windows-1252 bytes", "[init]\r\nname= Stra\xDF" "e \x80\r\n", "init", "name", "Stra\xDF" "e \x80"},
+        {"saved as UTF-16", Utf16Of("[init]\r\nname = \xE4\r\n"), "init", "name", "\xE4"},
         {"value cut to 499 characters", "[init]\r\nname=" + std::string(600, 'x') + "\r\n", "init", "name",
          std::string(499, 'x')},
     };

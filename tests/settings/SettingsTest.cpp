@@ -163,6 +163,17 @@ TEST(SettingsTest, ThreeBadKeyLockTuningsAreCorrectedOneAfterAnother) {
     EXPECT_EQ(station.dlg.m_tKeyLockPitMs, 1200000);
 }
 
+// Each key read by a profile function would open the whole file again.
+TEST(SettingsTest, StartUpReadsTheFileOnce) {
+    for (const std::string& text : {std::string(kDefaultText), std::string(kDefaultText) + "\r\n[gps]\r\nport=\r\n"}) {
+        SCOPED_TRACE(text);
+        Trial station(text, 0, Start::Later);
+        station.stopwatch.StartUp();
+        EXPECT_TRUE(station.platform.Messages().empty());
+        EXPECT_EQ(station.platform.ReadsOf(kIni), 1);
+    }
+}
+
 // The next tuning is read only after the message before it is dismissed.
 TEST(SettingsTest, NextTuningIsReadAfterTheMessageIsDismissed) {
     Trial station(With(With("keylock_time", "0"), "keylock_buffer_sec", "121"), 0, Start::Later);

@@ -249,17 +249,19 @@ std::wstring TextsNotFitting(const Font& font, const std::vector<std::wstring>& 
     return misfits.empty() ? misfits : misfits + L"it has " + Describe(Width(area), Height(area));
 }
 
-void CheckReadout(TestRun& run, const Readout& readout, const std::wstring& what) {
+// The height of the read-out's font, or 0 when it cannot be told.
+LONG CheckReadout(TestRun& run, const Readout& readout, const std::wstring& what) {
     const HWND control = GetDlgItem(run.window, readout.id);
     const std::wstring name = what + L": read-out " + std::to_wstring(readout.id);
     const LONG height = ObservedHeight(control, readout.font);
     if (!run.report.Check(height != 0, name + L": its font is told from its ink",
                           L"no height of " + std::wstring(readout.font.face) + L" draws \"88\" as shown"))
-        return;
+        return 0;
     const Font font(readout.font, height);
     const std::wstring misfits = TextsNotFitting(font, readout.texts, control, DT_CENTER);
     run.report.Check(misfits.empty(), name + L" holds its longest texts whole",
                      misfits + L" (font " + std::to_wstring(-height) + L" pixels)");
+    return height;
 }
 
 RECT RectInClient(HWND control, HWND dialog) {
@@ -304,6 +306,47 @@ UINT AlignmentOf(HWND control) {
     }
 }
 
+bool IsCheckBox(HWND control) {
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    return std::wstring(className) == L"Button" && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
+}
+
+// The width of a check box's mark at the DPI: the system grows it with the
+// DPI in steps of its own, not with the dialog's font. The call exists from
+// Windows 10 on; before, the mark keeps its size at the system's DPI.
+int CheckMarkWidth(int dpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    const FARPROC found = user ? GetProcAddress(user, "GetSystemMetricsForDpi") : nullptr;
+    if (!found) return GetSystemMetrics(SM_CXMENUCHECK);
+    return reinterpret_cast<ForDpi>(reinterpret_cast<void (*)()>(found))(SM_CXMENUCHECK, static_cast<UINT>(dpi));
+}
+
+// A check box draws its mark, a gap of half an average character and its
+// label on one line: all of it lies within the control.
+void CheckCheckBoxLabels(TestRun& run, int dpi, LONG dialogFontHeight, const std::wstring& what) {
+    const Font font(kDialogFont, dialogFontHeight);
+    const FontDc dc(font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Dc(), &metrics);
+    const LONG mark = CheckMarkWidth(dpi) + metrics.tmAveCharWidth / 2;
+    for (HWND child = GetWindow(run.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsCheckBox(child)) continue;
+        const std::wstring label = Caption(child);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc.Dc(), label.c_str(), static_cast<int>(label.size()), &extent);
+        RECT client{};
+        GetClientRect(child, &client);
+        run.report.Check(mark + extent.cx <= client.right,
+                         what + L": the check box \"" + label + L"\" shows its whole label",
+                         L"its mark and label need " + std::to_wstring(mark) + L" + " + std::to_wstring(extent.cx) +
+                             L" pixels; it has " + std::to_wstring(client.right) + L" (font " +
+                             std::to_wstring(-dialogFontHeight) + L" pixels)");
+    }
+}
+
 // Every static of the dialog shows its whole text, its lines broken as the
 // static breaks them, and lies inside the dialog.
 void CheckDialogStatics(TestRun& run, const SecondaryDialog& which, int dpi, const std::wstring& what) {
@@ -325,7 +368,15 @@ void CheckDialogStatics(TestRun& run, const SecondaryDialog& which, int dpi, con
 }  // namespace
 
 void CheckTextsFit(TestRun& run, int dpi, const std::wstring& what) {
-    for (const Readout& readout : Readouts()) CheckReadout(run, readout, what);
+    // The read-outs in the dialog's font tell its height, which the check boxes share.
+    LONG dialogFontHeight = 0;
+    for (const Readout& readout : Readouts()) {
+        const LONG height = CheckReadout(run, readout, what);
+        if (readout.font.face == kDialogFont.face && readout.font.weight == kDialogFont.weight && height != 0)
+            dialogFontHeight = height;
+    }
+    if (run.report.Check(dialogFontHeight != 0, what + L": the dialog's font is told from a read-out"))
+        CheckCheckBoxLabels(run, dpi, dialogFontHeight, what);
     CheckInsideClient(run, run.window, LogoOf(run.window), what + L": the logo");
     CheckInsideClient(run, run.window, GetDlgItem(run.window, run.build.secondsBar), what + L": the seconds bar");
     CheckDialogStatics(run, kAboutDialog, dpi, what);
