@@ -20,6 +20,8 @@ std::optional<Vec2> VelocityOfFix(const GpsFix& fix) {
 
 }  // namespace
 
+bool IsSetLap(int segment) { return TraceIndexOf(segment).has_value(); }
+
 const ReferenceTrace* Prognose::TraceOf(int setLapSegment) const {
     const std::optional<size_t> index = TraceIndexOf(setLapSegment);
     return index ? &m_traces[*index] : nullptr;

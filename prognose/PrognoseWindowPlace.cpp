@@ -1,0 +1,54 @@
+#include "prognose/PrognoseWindowPlace.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace lapwatch {
+
+const char kPrognoseSection[] = "prognose";
+
+// Screens left of or above the main one have negative places.
+constexpr PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount] = {
+    {"x", -30000, 30000}, {"y", -30000, 30000}, {"width", 80, 30000}, {"height", 60, 30000}, {"ontop", 0, 1},
+};
+static_assert(kPrognoseWindowKeys[kPrognoseKeyCount - 1].name != nullptr);
+
+namespace {
+
+// A whole number within the key's range, and nothing else.
+std::optional<int> ReadKey(Platform& platform, PrognoseWindowKeyIndex index) {
+    const PrognoseWindowKey& key = kPrognoseWindowKeys[index];
+    const std::string text = platform.ReadProfile(kPrognoseSection, key.name, "");
+    const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == digitsFrom || text.size() > 6 || text.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
+        return std::nullopt;
+    const int value = std::atoi(text.c_str());
+    if (value < key.min || value > key.max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+PrognoseWindowPlace ReadPrognoseWindowPlace(Platform& platform) {
+    PrognoseWindowPlace place;
+    place.onTop = ReadKey(platform, kPrognoseOnTop).value_or(0) == 1;
+    const std::optional<int> x = ReadKey(platform, kPrognoseX), y = ReadKey(platform, kPrognoseY),
+                             width = ReadKey(platform, kPrognoseWidth), height = ReadKey(platform, kPrognoseHeight);
+    if (x && y && width && height) place.rect = WindowRect{*x, *y, *width, *height};
+    return place;
+}
+
+void WritePrognoseWindowPlace(Platform& platform, const PrognoseWindowPlace& place) {
+    auto write = [&](PrognoseWindowKeyIndex index, int value) {
+        platform.WriteProfile(kPrognoseSection, kPrognoseWindowKeys[index].name, std::to_string(value));
+    };
+    if (place.rect) {
+        write(kPrognoseX, place.rect->x);
+        write(kPrognoseY, place.rect->y);
+        write(kPrognoseWidth, place.rect->width);
+        write(kPrognoseHeight, place.rect->height);
+    }
+    write(kPrognoseOnTop, place.onTop ? 1 : 0);
+}
+
+}  // namespace lapwatch
