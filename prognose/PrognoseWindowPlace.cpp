@@ -9,7 +9,8 @@ const char kPrognoseSection[] = "prognose";
 
 // Screens left of or above the main one have negative places.
 constexpr PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount] = {
-    {"x", -30000, 30000}, {"y", -30000, 30000}, {"width", 80, 30000}, {"height", 60, 30000}, {"ontop", 0, 1},
+    {"x", "", -30000, 30000},     {"y", "", -30000, 30000}, {"width", "", 80, 30000},
+    {"height", "", 60, 30000}, {"ontop", "0", 0, 1},
 };
 static_assert(kPrognoseWindowKeys[kPrognoseKeyCount - 1].name != nullptr);
 
@@ -18,7 +19,7 @@ namespace {
 // A whole number within the key's range, and nothing else.
 std::optional<int> ReadKey(Platform& platform, PrognoseWindowKeyIndex index) {
     const PrognoseWindowKey& key = kPrognoseWindowKeys[index];
-    const std::string text = platform.ReadProfile(kPrognoseSection, key.name, "");
+    const std::string text = platform.ReadProfile(kPrognoseSection, key.name, key.fallback);
     const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() == digitsFrom || text.size() > 6 || text.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
         return std::nullopt;

@@ -28,7 +28,8 @@ struct PrognoseWindowPlace {
 
 struct PrognoseWindowKey {
     const char* name;
-    int min;  // the range, both ends included
+    const char* fallback;  // what an absent key reads as: the default place
+    int min;               // the range, both ends included
     int max;
 };
 enum PrognoseWindowKeyIndex { kPrognoseX, kPrognoseY, kPrognoseWidth, kPrognoseHeight, kPrognoseOnTop, kPrognoseKeyCount };
