@@ -131,7 +131,8 @@ TEST(PrognoseTraceTest, ABrokenOrForeignTraceIsIgnored) {
         const std::string header = trace.substr(0, trace.find('\n') + 1);
         EXPECT_EQ(ReadFile(kTraceFileName).substr(0, header.size()), header) << c.what;
         if (c.restored) {
-            EXPECT_EQ(ReadFile(kTraceFileName), trace) << c.what << ": written whole again";
+            // Compared whole without printing: the trace has thousands of lines.
+            EXPECT_TRUE(ReadFile(kTraceFileName) == trace) << c.what << ": written whole again";
         }
     }
 }
