@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/ControlIds.h"
 #include "engine/Cp1252.h"
 #include "ui/res/resource.h"
 
@@ -89,11 +90,26 @@ PrognoseWindow::~PrognoseWindow() {
 void PrognoseWindow::Create(HWND owner) {
     RegisterClassOnce(m_instance, WindowProc);
     m_dpi = SystemDpi();
-    CreateWindowExW(0, kClassName, Cp1252ToWide(kPrognoseCaption).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    CreateWindowExW(0, kClassName, Cp1252ToWide(kPrognoseCaption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                    CW_USEDEFAULT,
                     CW_USEDEFAULT, Scaled(kDefaultWidth), Scaled(kDefaultHeight), owner, nullptr, m_instance, this);
     if (!m_hwnd) return;
+    CreateTexts();
     AddSystemMenuItem();
     PlaceAsKept();
+}
+
+// Single lines, centred both ways; a line too long for the window ends in "...".
+void PrognoseWindow::CreateTexts() {
+    m_background.reset(CreateSolidBrush(BackgroundOf(PrognoseBand::None)));
+    const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
+    auto create = [this](int id, DWORD extra) {
+        return CreateWindowExW(0, L"STATIC", L"", style | extra, 0, 0, 0, 0, m_hwnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
+    };
+    m_digits = create(kIdPrognoseDigits, 0);
+    m_line = create(kIdPrognoseLine, SS_ENDELLIPSIS);
+    Show(m_shown, true);
 }
 
 void PrognoseWindow::AddSystemMenuItem() {
@@ -143,17 +159,27 @@ void PrognoseWindow::Open(bool activate) {
     if (activate) SetForegroundWindow(m_hwnd);
     if (wasOpen) return;
     SetTimer(m_hwnd, kRefreshTimerId, kRefreshEveryMs, nullptr);
-    m_shown = m_viewNow();
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    Show(m_viewNow(), true);
 }
 
-// Only a change is painted: the view changes at a fix, not at every tick.
+// Only a change reaches the controls: the view changes at a fix, not at every tick.
 void PrognoseWindow::Refresh() {
     if (!m_hwnd || !IsWindowVisible(m_hwnd)) return;
-    PrognoseView view = m_viewNow();
-    if (view == m_shown) return;
-    m_shown = std::move(view);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    const PrognoseView view = m_viewNow();
+    if (view != m_shown) Show(view, false);
+}
+
+void PrognoseWindow::Show(const PrognoseView& view, bool whole) {
+    const bool fontsChange = whole || view.digits.size() != m_shown.digits.size();
+    const bool bandChanges = whole || view.band != m_shown.band;
+    if (whole || view.digits != m_shown.digits) SetWindowTextW(m_digits, Cp1252ToWide(view.digits).c_str());
+    if (whole || view.line != m_shown.line) SetWindowTextW(m_line, Cp1252ToWide(view.line).c_str());
+    m_shown = view;
+    if (bandChanges) {
+        m_background.reset(CreateSolidBrush(BackgroundOf(view.band)));
+        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (fontsChange) LayOut();
 }
 
 LRESULT CALLBACK PrognoseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,17 +205,21 @@ LRESULT CALLBACK PrognoseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wPar
 
 LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(m_hwnd, &paint);
+    case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(m_hwnd, &client);
-        Paint(dc, client);
-        EndPaint(m_hwnd, &paint);
-        return 0;
+        FillRect(reinterpret_cast<HDC>(wParam), &client, m_background.get());
+        return 1;
     }
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel
+    case WM_CTLCOLORSTATIC: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, BackgroundOf(m_shown.band));
+        SetTextColor(dc, m_shown.band == PrognoseBand::None ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(m_background.get());
+    }
+    case WM_SIZE:
+        LayOut();
+        return 0;
     case WM_TIMER:
         if (wParam == kRefreshTimerId) Refresh();
         return 0;
@@ -214,70 +244,43 @@ LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-// Moved to a screen of another DPI: the size the system suggests for it, and
-// fonts made anew for the client area that follows.
+// Moved to a screen of another DPI: the size the system suggests for it; the
+// fonts follow the client area.
 void PrognoseWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
     m_dpi = dpi > 0 ? dpi : 96;
-    m_digitsFont.reset();
     SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, Width(suggested), Height(suggested),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Drawn off screen and copied at once, so that a change per fix never flickers.
-void PrognoseWindow::Paint(HDC dc, const RECT& client) {
-    if (Width(client) <= 0 || Height(client) <= 0) return;
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = CreateCompatibleBitmap(dc, Width(client), Height(client));
-    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    const HBRUSH background = CreateSolidBrush(BackgroundOf(m_shown.band));
-    FillRect(memory, &client, background);
-    DeleteObject(background);
+// The digits fill the window above the line as far as the widest text of
+// their length would: the size then holds while the delta runs, and changes
+// only with its length. The line takes a seventh of the height, within limits.
+void PrognoseWindow::LayOut() {
+    RECT client;
+    if (!m_digits || !GetClientRect(m_hwnd, &client) || Width(client) <= 0 || Height(client) <= 0) return;
+    const int lineHeight =
+        std::min(Height(client) / 2, std::clamp(Height(client) / 7, Scaled(kSmallestLine), Scaled(kLargestLine)));
+    const int digitsHeight = Height(client) - lineHeight;
+    MoveWindow(m_digits, 0, 0, Width(client), digitsHeight, TRUE);
+    MoveWindow(m_line, 0, digitsHeight, Width(client), lineHeight, TRUE);
 
-    const int lineHeight = std::min(Height(client) / 2, std::clamp(Height(client) / 7, Scaled(kSmallestLine),
-                                                                   Scaled(kLargestLine)));
-    RECT lineArea = client;
-    lineArea.top = client.bottom - lineHeight;
-    RECT digitsArea = client;
-    digitsArea.bottom = lineArea.top;
-    FitFonts(memory, digitsArea, lineArea);
-
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, m_shown.band == PrognoseBand::None ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
-    const HGDIOBJ oldFont = SelectObject(memory, m_digitsFont.get());
-    DrawTextW(memory, Cp1252ToWide(m_shown.digits).c_str(), -1, &digitsArea,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(memory, m_lineFont.get());
-    DrawTextW(memory, Cp1252ToWide(m_shown.line).c_str(), -1, &lineArea,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(memory, oldFont);
-
-    BitBlt(dc, 0, 0, Width(client), Height(client), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-}
-
-// The digits fill the area as far as the widest text of their length would:
-// the size then holds while the delta runs, and changes only with its length.
-void PrognoseWindow::FitFonts(HDC dc, const RECT& digitsArea, const RECT& lineArea) {
     constexpr size_t kShortest = 6;  // "+10.00"
     const size_t chars = std::max(m_shown.digits.size(), kShortest);
-    const SIZE size{Width(digitsArea), Height(digitsArea) + Height(lineArea)};
-    if (m_digitsFont && size.cx == m_fontsFor.cx && size.cy == m_fontsFor.cy && chars == m_fontsForChars) return;
-    m_fontsFor = size;
-    m_fontsForChars = chars;
-
     constexpr int kProbeHeight = 200;
     const std::wstring widest = L"+" + std::wstring(chars - 4, L'8') + L".88";
     const FontHandle probe = CreateArial(kProbeHeight, FW_BOLD);
-    const HGDIOBJ oldFont = SelectObject(dc, probe.get());
     SIZE extent{};
-    GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &extent);
-    SelectObject(dc, oldFont);
-    const int byWidth = extent.cx > 0 ? MulDiv(kProbeHeight, Width(digitsArea) * 9 / 10, extent.cx) : 1;
-    const int byHeight = Height(digitsArea) * 9 / 10;
-    m_digitsFont = CreateArial(std::max(1, std::min(byWidth, byHeight)), FW_BOLD);
-    m_lineFont = CreateArial(std::max(1, Height(lineArea) * 4 / 5), FW_NORMAL);
+    if (const HDC dc = GetDC(m_digits)) {
+        const HGDIOBJ oldFont = SelectObject(dc, probe.get());
+        GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &extent);
+        SelectObject(dc, oldFont);
+        ReleaseDC(m_digits, dc);
+    }
+    const int byWidth = extent.cx > 0 ? MulDiv(kProbeHeight, Width(client) * 9 / 10, extent.cx) : 1;
+    m_digitsFont = CreateArial(std::max(1, std::min(byWidth, digitsHeight * 9 / 10)), FW_BOLD);
+    m_lineFont = CreateArial(std::max(1, lineHeight * 4 / 5), FW_NORMAL);
+    SendMessageW(m_digits, WM_SETFONT, reinterpret_cast<WPARAM>(m_digitsFont.get()), TRUE);
+    SendMessageW(m_line, WM_SETFONT, reinterpret_cast<WPARAM>(m_lineFont.get()), TRUE);
 }
 
 }  // namespace lapwatch

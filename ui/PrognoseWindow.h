@@ -2,8 +2,10 @@
 // The Prognose window: a top-level window of its own, owned by the main
 // window but not modal, that shows the core's PrognoseView in digits as large
 // as the window allows, for a second screen or a tablet by the driver. It
-// paints what the core decides and nothing else; its place, size and "always
-// on top" are kept in stopwatch.ini's [prognose].
+// shows what the core decides and nothing else, in two static controls (so
+// that a screen reader, and the window test, read it as text), on a
+// background of the band's colour; its place, size and "always on top" are
+// kept in stopwatch.ini's [prognose].
 
 #include <windows.h>
 
@@ -29,33 +31,35 @@ public:
     // Opened from the menu it comes to the front; opened by itself it leaves
     // the activation (and the take-time keys) where they are.
     void Open(bool activate);
-    // Asks for the view and repaints when it changed.
+    // Asks for the view and changes what changed.
     void Refresh();
     HWND Handle() const { return m_hwnd; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateTexts();
     void AddSystemMenuItem();
     void PlaceAsKept();
     void KeepPlace();
     void SetOnTop(bool onTop);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
-    void Paint(HDC dc, const RECT& client);
-    void FitFonts(HDC dc, const RECT& digitsArea, const RECT& lineArea);
-    int Scaled(int pixelsAt96Dpi) const { return MulDiv(pixelsAt96Dpi, m_dpi, 96); }
+    void Show(const PrognoseView& view, bool whole);
+    void LayOut();
+    int Scaled(int pixelsAt96Dpi) const { return MulDiv(pixelsAt96Dpi, static_cast<int>(m_dpi), 96); }
 
     HINSTANCE m_instance;
     Platform& m_settings;
     std::function<PrognoseView()> m_viewNow;
     HWND m_hwnd = nullptr;
+    HWND m_digits = nullptr;
+    HWND m_line = nullptr;
     UINT m_dpi = 96;
     bool m_onTop = false;
     PrognoseView m_shown;
+    BrushHandle m_background;  // of the band shown
     FontHandle m_digitsFont;
     FontHandle m_lineFont;
-    SIZE m_fontsFor{};          // the client size the fonts were made for
-    size_t m_fontsForChars = 0;  // and the digits' length
 };
 
 }  // namespace lapwatch

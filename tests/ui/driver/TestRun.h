@@ -74,6 +74,7 @@ void CheckTakeKeyAndPrecisePress(TestRun& run, const std::wstring& exe);  // Tak
 void CheckWaitingTimeResumed(TestRun& run, const std::wstring& exe);      // WaitingTimeResume.cpp
 void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // SoundsMissing.cpp
 void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
+void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their
 // button and checked to come up, closed with OK and checked to go.

@@ -60,6 +60,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
     {L"sound-missing", CheckMissingSoundNamed},
     {L"report-menu", CheckReportMenu},
+    {L"prognose-window", CheckPrognoseWindow},
     {L"one-copy-per-folder", CheckOneCopyPerFolder},
 };
 
