@@ -101,18 +101,6 @@ std::optional<std::vector<TraceLine>> ParseTrace(const std::string& text, int64_
     return lines;
 }
 
-std::optional<std::string> ReadWhole(Platform& platform) {
-    std::FILE* file = platform.OpenFile(kTraceFileName, "rb");
-    if (!file) return std::nullopt;
-    std::string text;
-    char chunk[1 << 16];
-    for (size_t got; text.size() <= kMaxTraceBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, got);
-    platform.CloseFile(file);
-    if (text.size() > kMaxTraceBytes) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
@@ -170,7 +158,7 @@ void PrognoseTraceFile::Close() {
 }
 
 bool PrognoseTraceFile::Restore(int64_t sessionUtcMs, Prognose& prognose) {
-    const std::optional<std::string> text = ReadWhole(m_platform);
+    const std::optional<std::string> text = ReadFileUpTo(m_platform, kTraceFileName, kMaxTraceBytes);
     const std::optional<std::vector<TraceLine>> lines = text ? ParseTrace(*text, sessionUtcMs) : std::nullopt;
     if (!lines) return false;
     Create(sessionUtcMs);

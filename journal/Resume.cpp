@@ -42,19 +42,6 @@ const char kNoSession[] = "Ihr Inhalt ergibt keine g\xFCltige Messung.";
 const char kBehindTheLog[] = "Die Logdatei enth\xE4lt Zeiten, die ihr fehlen.";
 const char kSessionEnded[] = "";  // nothing to say: removed without a word
 
-// Nothing when the file holds more than that: it is not read any further.
-std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, size_t maxBytes) {
-    std::string text;
-    std::FILE* file = platform.OpenFile(name, "rb");
-    if (!file) return text;
-    char chunk[1 << 16];
-    for (size_t got; text.size() <= maxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, got);
-    platform.CloseFile(file);
-    if (text.size() > maxBytes) return std::nullopt;
-    return text;
-}
-
 // Null for a change of options or of the waiting time: every record brings
 // them along.
 void (D::*CommandOf(JournalEvent event))() {

@@ -17,6 +17,18 @@ std::string SetAsideName(int generation) {
     return std::string(kJournalFileName) + ".old" + (generation > 1 ? std::to_string(generation) : "");
 }
 
+std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, size_t maxBytes) {
+    std::string text;
+    std::FILE* file = platform.OpenFile(name, "rb");
+    if (!file) return text;
+    char chunk[1 << 16];
+    for (size_t got; text.size() <= maxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, got);
+    platform.CloseFile(file);
+    if (text.size() > maxBytes) return std::nullopt;
+    return text;
+}
+
 namespace {
 
 using D = CRQZStopwatchDlg;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ extern const char kJournalNotWrittenWarning[];
 // Where a journal that is not resumed is kept: "stopwatch.session.old" first,
 // then "stopwatch.session.old2", "...old3" and on, so none replaces another.
 std::string SetAsideName(int generation);
+
+// A file of the working folder through the platform: empty when it is
+// missing, nothing when it holds more than maxBytes (it is not read further).
+std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, size_t maxBytes);
 
 // HourRestart: the clock started an hour-long segment again from zero.
 // Options: the operator switched an option; the record holds them all.
