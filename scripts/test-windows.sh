@@ -72,6 +72,9 @@ start_prognose_feed() {
   drive_tool=$(built lapwatch-synthetic-drive.exe)
   replay=$(built lapwatch-replay.exe)
   [ -n "$drive_tool" ] && [ -n "$replay" ] || return 0
+  # Both run in the feed's folder, where the build's relative paths do not lead.
+  drive_tool=$(realpath "$drive_tool")
+  replay=$(realpath "$replay")
   mkdir -p "$feed"
   (cd "$feed" && wine "$drive_tool" --track 500 --laps 3 --hz 10 --line 100 >drive.nmea 2>truth.raw) </dev/null ||
     return 0
