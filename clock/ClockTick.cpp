@@ -23,6 +23,9 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     UpdateTotalTime();
     EnableCorrectionForSegment();
     Refresh();
+    if (!m_pGps) return;
+    ShowGpsStateIfChanged(m_tNow);
+    WriteGpsLogIfDue(m_tNow);
 }
 
 void CRQZStopwatchDlg::MeasureLap() { MeasureLapAt(ReadTick()); }

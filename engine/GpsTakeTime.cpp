@@ -19,6 +19,7 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
     if (!m_gpsSettings.On()) return;
     m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line);
     m_pPrognose = std::make_unique<Prognose>();
+    ShowWarnings();
 }
 
 void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrivalClock) {
@@ -28,12 +29,30 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     // take an older reading for the clock's wrap.
     const uint32_t nowClock = m_platform.ReadClock();
     const int64_t arrivalTick = m_clock.Widen(nowClock) - int64_t{static_cast<uint32_t>(nowClock - arrivalClock)};
+    if (m_nCurLap != 0) m_gpsLog.Add(sentence, arrivalTick);
     std::vector<GpsCrossing> crossings;
     m_pGps->Add(sentence, arrivalTick, crossings);
     KeepLineSetByPress();
     if (m_gpsSettings.take)
         for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
     FeedPrognose();
+    const int64_t nowTick = ReadTick();
+    ShowGpsStateIfChanged(nowTick);
+    WriteGpsLogIfDue(nowTick);
+}
+
+void CRQZStopwatchDlg::OnGpsPortState(bool present) {
+    if (!m_pGps) return;
+    m_pGps->SetPortPresent(present);
+    ShowGpsStateIfChanged(ReadTick());
+}
+
+// Asked at every tick and sentence: the caption is written only when its text changes.
+void CRQZStopwatchDlg::ShowGpsStateIfChanged(int64_t nowTick) {
+    const GpsState state = m_pGps->StateAt(nowTick, m_gpsSettings.port);
+    if (state == m_gpsStateShown) return;
+    m_gpsStateShown = state;
+    ShowWarnings();
 }
 
 // A take-time from the other source this soon after an accepted one is the
@@ -49,7 +68,7 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
     m_nFuelCrossingsPassed = 0;
     if (source == TakeSource::Gps) return;
     m_gpsSegmentStartUtcMs.reset();
-    if (!m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
+    if (!m_bRebuilding && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
 }
 
 // Crossings take time once a press has started the session. A segment that a
@@ -59,11 +78,24 @@ void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
     if (m_nCurLap == 0) return;
     const int64_t tick = m_gpsSegmentStartUtcMs ? m_tLapStart + (crossing.utcMs - *m_gpsSegmentStartUtcMs)
                                                 : crossing.tick;
-    if (IsGuarded(TakeSource::Gps, tick) || PassesOverCrossing()) return;
-    if (!TakeTime(true, std::min(tick, ReadTick()))) return;
+    if (IsGuarded(TakeSource::Gps, tick)) return;
+    if (PassesOverCrossing()) {
+        RecordInJournal(JournalEvent::PassedCrossing);
+        return;
+    }
+    if (!TakeTime(true, std::min(tick, ReadTick()), JournalEvent::Crossing)) return;
     NoteTake(TakeSource::Gps, tick);
     m_gpsSegmentStartUtcMs = crossing.utcMs;
 }
+
+// A rebuilt crossing: the journal holds its instant and the segment it closed,
+// as for a press; the GPS time of the segment it opened is gone with the
+// program, so the next crossing is put on the clock by the new offset.
+void CRQZStopwatchDlg::TakeJournaledCrossing() {
+    if (TakeTime(m_bPrecise != 0, ReadTick())) NoteTake(TakeSource::Gps, m_tLapStart);
+}
+
+void CRQZStopwatchDlg::PassJournaledCrossing() { ++m_nFuelCrossingsPassed; }
 
 // The fuel laps cross the line in between; the crew leaves those alone.
 bool CRQZStopwatchDlg::PassesOverCrossing() {
@@ -72,12 +104,19 @@ bool CRQZStopwatchDlg::PassesOverCrossing() {
     return true;
 }
 
-// The next session uses the line a press has set.
+// The next session uses the line a press has set; a resumed one, its journal's.
 void CRQZStopwatchDlg::KeepLineSetByPress() {
     const std::optional<TimingLineEnds> line = m_pGps->TakeLineSetByPress();
     if (!line) return;
     m_gpsSettings.line = line;
+    RecordInJournal(JournalEvent::Line);
     if (!m_bRecordedDrive) m_platform.WriteProfile(kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*line));
+}
+
+void CRQZStopwatchDlg::UseJournaledLine(const TimingLineEnds& line) {
+    if (!m_pGps) return;
+    m_gpsSettings.line = line;
+    m_pGps->UseLineSetByPress(line);
 }
 
 }  // namespace lapwatch

@@ -57,8 +57,10 @@ public:
     virtual void SetProgressPos(int id, int pos) = 0;
     // Modal, owned by the main window; returns one of MessageBoxAnswer.
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
-    // A warning shown in the window without taking the focus, for what goes
-    // wrong while a session runs; the empty text takes it away.
+    // What the window shows without taking the focus, after its caption: the
+    // GPS receiver's state and the warnings for what goes wrong while a
+    // session runs, composed by the stopwatch into one text; the empty text
+    // takes it away.
     virtual void ShowWindowWarning(const std::string& text) = 0;
 
     // Time.

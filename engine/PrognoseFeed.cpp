@@ -27,14 +27,15 @@ void CRQZStopwatchDlg::FeedPrognose() {
 }
 
 // The Prognose learns of a new segment only at the next fix: until then, and
-// without a recent fix, it has nothing to show.
+// while the caption says there is no fix, it has nothing to show.
 PrognoseView CRQZStopwatchDlg::GetPrognoseView() {
-    if (!m_pPrognose) return PrognoseViewOf(std::nullopt, nullptr, 0.0, GpsState{});
-    const bool hasFix = m_pGps->HasFix(ReadTick());
+    if (!m_pPrognose) return PrognoseViewOf(std::nullopt, nullptr, 0.0, std::nullopt);
+    const GpsState gps = m_pGps->StateAt(ReadTick(), m_gpsSettings.port);
+    const bool hasFix = gps.kind == GpsStateKind::Rate || gps.kind == GpsStateKind::LineSet;
     const bool current = m_pPrognose->Segment() == m_nCurLap;
     const ConfirmationLapInfo* lap = ConfirmationLapOf(m_nCurLap);
     return PrognoseViewOf(hasFix && current ? m_pPrognose->Delta() : std::nullopt, lap ? lap->name : nullptr,
-                          m_pPrognose->MetresIntoLap(), GpsState{true, hasFix, m_pGps->RateHz()});
+                          m_pPrognose->MetresIntoLap(), gps);
 }
 
 bool CRQZStopwatchDlg::TakePrognoseWindowOpening() {

@@ -109,6 +109,7 @@ bool CRQZStopwatchDlg::ConfirmExit() {
                                    : "Wirklich beenden?";
     if (!Confirm(question, "Beenden best\xE4tigen")) return false;
     CloseSessionLog();
+    CloseGpsLog();
     m_journal.Close();
     return true;
 }

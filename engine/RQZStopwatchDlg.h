@@ -21,8 +21,10 @@
 #include "engine/ReadoutText.h"
 #include "engine/QuietPlatform.h"
 #include "gps/GpsSettings.h"
+#include "gps/GpsState.h"
 #include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
+#include "log/GpsLog.h"
 #include "prognose/PrognoseView.h"
 
 namespace lapwatch {
@@ -70,7 +72,7 @@ public:  // ---- engine/TakeTime.cpp ----
 
 private:
     // Timed by the last tick, or precise: at the given reading. False when refused.
-    bool TakeTime(bool precise, int64_t pressTick);
+    bool TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs = JournalEvent::Press);
     bool IsBounce() const;
     void ReadSessionStartTime();
     void StoreSegmentStart(bool precise);
@@ -85,6 +87,11 @@ public:  // ---- engine/GpsTakeTime.cpp ----
     const GpsSettings& GpsSettingsInUse() const { return m_gpsSettings; }
     // A sentence from the receiver, stamped with the clock at its arrival.
     void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);
+    // Whether the receiver's port is there: missing, taken or unplugged.
+    void OnGpsPortState(bool present);
+    // A rebuild runs these for a journaled crossing: taken, or passed over by the fuel laps.
+    void TakeJournaledCrossing();
+    void PassJournaledCrossing();
 
 private:
     enum class TakeSource { None, Key, Gps };
@@ -94,6 +101,8 @@ private:
     void TakeCrossing(const GpsCrossing& crossing);
     bool PassesOverCrossing();
     void KeepLineSetByPress();
+    void ShowGpsStateIfChanged(int64_t nowTick);
+    void UseJournaledLine(const TimingLineEnds& line);
 
 public:  // ---- engine/PrognoseFeed.cpp ----
     // The Prognose of the running lap, while GPS is on; nullptr without.
@@ -199,6 +208,12 @@ private:
     void CloseSessionLog();
     void SetLogWarning(const char* text);
     void ShowWarnings();
+
+private:  // ---- log/GpsLog.cpp ----
+    void OpenGpsLog();
+    void WriteGpsLogIfDue(int64_t nowTick);
+    void CloseGpsLog();
+    void SetGpsLogWarning(const char* text);
 
 public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
@@ -379,6 +394,9 @@ private:
     int64_t m_tLastTake = 0;
     std::optional<int64_t> m_gpsSegmentStartUtcMs;  // the running segment opened by a crossing
     int m_nFuelCrossingsPassed = 0;
+    GpsState m_gpsStateShown;  // in the caption
+    GpsSentenceLog m_gpsLog{m_platform};
+    std::string m_gpsLogWarning;
 
     // ---- Prognose ----
     std::unique_ptr<Prognose> m_pPrognose;

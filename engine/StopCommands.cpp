@@ -78,6 +78,7 @@ void CRQZStopwatchDlg::EndSession() {
     m_platform.SetProgressPos(m_layout.secondsBar, 0);
     Refresh();
     CloseSessionLog();
+    CloseGpsLog();
     EndSessionJournal();
 }
 

@@ -11,16 +11,17 @@ namespace lapwatch {
 
 const char kTakeTimeSound[] = "stop.wav";
 
+// A journaled press was accepted: the rebuild runs it past the guard window.
 void CRQZStopwatchDlg::OnBnClickedStart() {
-    const bool gps = m_gpsSettings.On() && !m_bRebuilding;
+    const bool gps = m_gpsSettings.On();
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
     const int64_t pressTick = m_bPrecise || gps ? ReadTick() : 0;
-    if (gps && IsGuarded(TakeSource::Key, pressTick)) return;
+    if (gps && !m_bRebuilding && IsGuarded(TakeSource::Key, pressTick)) return;
     if (TakeTime(m_bPrecise != 0, pressTick) && gps) NoteTake(TakeSource::Key, pressTick);
 }
 
-bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick) {
+bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs) {
     const int64_t lapMs = precise ? pressTick - m_tLapStart : m_tLapMs;
     if (IsRefusedByKeyLock(lapMs) || IsBounce()) return false;
     if (precise && m_nCurLap != 0) MeasureLapAt(pressTick);
@@ -41,10 +42,11 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick) {
     StoreSegmentStart(precise);
     ClampCountdownSpins();
     if (m_nCurLap == 0) ReadSessionStartTime();
-    RecordInJournal(JournalEvent::Press);
+    RecordInJournal(journaledAs);
 
     if (m_nCurLap == 0) {
         if (m_bLoggingOn) OpenSessionLog();
+        OpenGpsLog();
         m_strIntroLap = kRunningText;
         m_nPenTotal = 0;
         m_nDevTotal = 0;

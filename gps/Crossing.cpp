@@ -99,8 +99,7 @@ std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix&
     // Along the line so that the car's way is ahead of it.
     const Vec2 along{-velocity.y / speed, velocity.x / speed};
     const double half = 0.5 * kSetLineLengthMetres;
-    return LineCrossingFinder(projection.ToDegrees(place - half * along), projection.ToDegrees(place + half * along),
-                              1.0);
+    return SetByPress(projection.ToDegrees(place - half * along), projection.ToDegrees(place + half * along));
 }
 
 std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& from, const PathPoint& to,

@@ -118,6 +118,9 @@ public:
     // The line through the car's place at the press, on the path between the
     // fix before it and the fix after, across the car's way there, 60 m long.
     static std::optional<LineCrossingFinder> ThroughPress(const GpsFix& before, const GpsFix& after, double pressUtcMs);
+    // A line that ThroughPress made, kept by its ends, which carry the car's
+    // direction at the press.
+    static LineCrossingFinder SetByPress(LatLon end1, LatLon end2) { return LineCrossingFinder(end1, end2, 1.0); }
 
     // A crossing between the previous fix and this one.
     std::optional<LineCrossing> Add(const GpsFix& fix);

@@ -10,6 +10,13 @@ namespace {
 // fixes' is the truest; recent, so that the PC's clock drifting does not count.
 constexpr size_t kRecentOffsets = 64;
 constexpr int64_t kFixFreshMs = 2000;
+// A fix the receiver skips doubles one interval: the shortest of the recent
+// ones is its rate.
+constexpr size_t kRecentIntervals = 10;
+// A fix or two lost is no news for the caption; a receiver without a position
+// for longer is.
+constexpr int64_t kNoFixAfterMs = 3000;
+constexpr int64_t kLineSetShownMs = 5000;
 
 }  // namespace
 
@@ -24,16 +31,23 @@ void GpsTiming::Add(std::string_view sentence, int64_t arrivalTick, std::vector<
 }
 
 void GpsTiming::AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings) {
-    if (m_lastFix && fix.utcMs > m_lastFix->utcMs) m_intervalMs = static_cast<int>(fix.utcMs - m_lastFix->utcMs);
+    NoteInterval(fix);
     UpdateOffset(fix, arrivalTick);
-    SetLineIfPressPassed(fix);
+    SetLineIfPressPassed(fix, arrivalTick);
     m_lastFix = fix;
     m_lastFixTick = arrivalTick;
+    if (fix.HasPosition()) m_lastPositionTick = arrivalTick;
     if (!m_finder) return;
     if (const std::optional<LineCrossing> crossing = m_finder->Add(fix)) {
         const int64_t utcMs = std::llround(crossing->utcMs);
         crossings.push_back({utcMs, TickOf(utcMs)});
     }
+}
+
+void GpsTiming::NoteInterval(const GpsFix& fix) {
+    if (!m_lastFix || fix.utcMs <= m_lastFix->utcMs) return;
+    m_recentIntervals.push_back(fix.utcMs - m_lastFix->utcMs);
+    if (m_recentIntervals.size() > kRecentIntervals) m_recentIntervals.pop_front();
 }
 
 void GpsTiming::UpdateOffset(const GpsFix& fix, int64_t arrivalTick) {
@@ -48,13 +62,19 @@ bool GpsTiming::SetLineAtPress(int64_t pressTick) {
     return true;
 }
 
-void GpsTiming::SetLineIfPressPassed(const GpsFix& fix) {
+void GpsTiming::SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick) {
     if (!m_pressUtcMs || static_cast<double>(fix.utcMs) < *m_pressUtcMs) return;
     const double pressUtcMs = *m_pressUtcMs;
     m_pressUtcMs.reset();
     if (!m_lastFix) return;
     m_finder = LineCrossingFinder::ThroughPress(*m_lastFix, fix, pressUtcMs);
-    if (m_finder) m_lineSetByPress = TimingLineEnds{m_finder->End1(), m_finder->End2()};
+    if (!m_finder) return;
+    m_lineSetByPress = TimingLineEnds{m_finder->End1(), m_finder->End2()};
+    m_lineSetTick = arrivalTick;
+}
+
+void GpsTiming::UseLineSetByPress(const TimingLineEnds& line) {
+    m_finder = LineCrossingFinder::SetByPress(line.end1, line.end2);
 }
 
 std::optional<TimingLineEnds> GpsTiming::TakeLineSetByPress() {
@@ -67,6 +87,20 @@ bool GpsTiming::HasFix(int64_t nowTick) const {
     return m_lastFix && m_lastFix->HasPosition() && nowTick - m_lastFixTick <= kFixFreshMs;
 }
 
-int GpsTiming::RateHz() const { return m_intervalMs > 0 ? static_cast<int>(std::lround(1000.0 / m_intervalMs)) : 0; }
+// Whole fixes a second: receivers run at 1, 2, 5, 10, 20 or 25 Hz, whose
+// intervals in GPS time are exact.
+int GpsTiming::RateHz() const {
+    if (m_recentIntervals.empty()) return 0;
+    const int64_t shortest = *std::min_element(m_recentIntervals.begin(), m_recentIntervals.end());
+    return std::max(1, static_cast<int>(std::lround(1000.0 / static_cast<double>(shortest))));
+}
+
+// A port gone says the most; a line just set is news; a rate needs two fixes.
+GpsState GpsTiming::StateAt(int64_t nowTick, int port) const {
+    if (!m_portPresent) return {GpsStateKind::PortMissing, port};
+    if (m_lineSetTick && nowTick - *m_lineSetTick < kLineSetShownMs) return {GpsStateKind::LineSet, 0};
+    if (!m_lastPositionTick || nowTick - *m_lastPositionTick > kNoFixAfterMs || RateHz() == 0) return {};
+    return {GpsStateKind::Rate, RateHz()};
+}
 
 }  // namespace lapwatch

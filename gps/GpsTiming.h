@@ -11,6 +11,7 @@
 
 #include "gps/Crossing.h"
 #include "gps/GpsSettings.h"
+#include "gps/GpsState.h"
 #include "gps/Nmea.h"
 
 namespace lapwatch {
@@ -32,12 +33,18 @@ public:
     bool SetLineAtPress(int64_t pressTick);
     // The line a press has set, once.
     std::optional<TimingLineEnds> TakeLineSetByPress();
+    // A line that a press set earlier, in the direction of the car at that press.
+    void UseLineSetByPress(const TimingLineEnds& line);
 
     bool HasLine() const { return m_finder.has_value(); }
-    // A fix with a position within the last two seconds of the clock.
+    // The last fix has a position and came within the last two seconds of the clock.
     bool HasFix(int64_t nowTick) const;
     // Fixes a second, from the recent ones; 0 before there are two.
     int RateHz() const;
+    // The window's side tells whether the receiver's port is there.
+    void SetPortPresent(bool present) { m_portPresent = present; }
+    // What the caption says of the receiver now.
+    GpsState StateAt(int64_t nowTick, int port) const;
     int64_t TickOf(int64_t utcMs) const { return utcMs + m_offsetMs; }
     int64_t UtcOf(int64_t tick) const { return tick - m_offsetMs; }
     // The fixes the last sentence completed.
@@ -46,8 +53,9 @@ public:
 
 private:
     void AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
+    void NoteInterval(const GpsFix& fix);
     void UpdateOffset(const GpsFix& fix, int64_t arrivalTick);
-    void SetLineIfPressPassed(const GpsFix& fix);
+    void SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick);
 
     GpsFixReader m_reader;
     std::vector<GpsFix> m_newFixes;
@@ -56,7 +64,10 @@ private:
     int64_t m_offsetMs = 0;
     std::optional<GpsFix> m_lastFix;
     int64_t m_lastFixTick = 0;
-    int m_intervalMs = 0;
+    std::optional<int64_t> m_lastPositionTick;
+    std::deque<int64_t> m_recentIntervals;  // between the recent fixes, GPS time
+    bool m_portPresent = true;
+    std::optional<int64_t> m_lineSetTick;
     std::optional<double> m_pressUtcMs;
     std::optional<TimingLineEnds> m_lineSetByPress;
 };

@@ -10,7 +10,7 @@ namespace lapwatch {
 // the two, the resume writes the lines that the log misses.
 void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     if (!m_bJournalEnabled || m_bRebuilding) return;
-    const bool press = event == JournalEvent::Press;
+    const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && m_nLastLap == kSegmentCount) return;
     const bool wasUpToDate = m_journal.IsUpToDate();
@@ -30,18 +30,19 @@ void CRQZStopwatchDlg::WarnIfJournalChanged(bool wasUpToDate) {
     if (m_journal.IsUpToDate() != wasUpToDate) ShowWarnings();
 }
 
-// A press and an hour restart have read the clock already: their reading is
-// the segment's new start.
+// A take-time and an hour restart have read the clock already: their reading
+// is the segment's new start.
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     JournalRecord record;
     record.event = event;
-    record.clockMs = event == JournalEvent::Press || event == JournalEvent::HourRestart ? m_tLapStart : ReadTick();
+    record.clockMs = IsTakeTime(event) || event == JournalEvent::HourRestart ? m_tLapStart : ReadTick();
     record.utcMs = m_platform.ReadUtcMs();
     record.lapMs = m_tLapMs;
     const WaitingTime waiting = ClampCountdownSpins();
     record.waitMinutes = waiting.minutes;
     record.waitSeconds = waiting.seconds;
     for (size_t i = 0; i < kJournalFieldCount; ++i) record.fields[i] = this->*kJournalFields[i].member;
+    if (event == JournalEvent::Line) record.line = m_gpsSettings.line;
     return record;
 }
 

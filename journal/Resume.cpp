@@ -42,16 +42,21 @@ const char kNoSession[] = "Ihr Inhalt ergibt keine g\xFCltige Messung.";
 const char kBehindTheLog[] = "Die Logdatei enth\xE4lt Zeiten, die ihr fehlen.";
 const char kSessionEnded[] = "";  // nothing to say: removed without a word
 
-// Null for a change of options or of the waiting time: every record brings
-// them along.
+// Null for a change of options or of the waiting time, which every record
+// brings along, and for a line, which the record holds.
 void (D::*CommandOf(JournalEvent event))() {
     switch (event) {
     case JournalEvent::Options:
     case JournalEvent::End:
     case JournalEvent::WaitingTime:
+    case JournalEvent::Line:
         return nullptr;
     case JournalEvent::Press:
         return &D::OnBnClickedStart;
+    case JournalEvent::Crossing:
+        return &D::TakeJournaledCrossing;
+    case JournalEvent::PassedCrossing:
+        return &D::PassJournaledCrossing;
     case JournalEvent::Correction:
         return &D::OnBnClickedCorrection;
     case JournalEvent::HourRestart:
@@ -67,20 +72,25 @@ void (D::*CommandOf(JournalEvent event))() {
 // happened in one session: out of order on the millisecond clock, a
 // correction with nothing to take back, a pause released that never began, a
 // segment closed with no time or more time than it ran, a lap or a session
-// longer than a day, a restart, an option change or a waiting time before the
-// first press.
-// The wall clock may step back between events (time synchronisation does).
+// longer than a day, a restart, an option change, a waiting time, a crossing
+// or a line before the first press.
+// The wall clock may step back between events (time synchronisation does),
+// and a crossing's clock behind the records before it, back to its segment's
+// start: it is timed at the crossing, and known only at the fix after it.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
     int64_t segmentStart[kSegmentCount + 1] = {};
-    const JournalRecord* previous = nullptr;
+    std::optional<int64_t> latestClock;
     for (const JournalRecord& record : journal.records) {
-        if (previous && record.clockMs < previous->clockMs) return 0;
+        if (latestClock && record.clockMs < *latestClock && record.event != JournalEvent::Crossing) return 0;
         if (record.lapMs < 0 || record.lapMs > kDayMs || record.clockMs - journal.records.front().clockMs > kDayMs)
             return 0;
-        previous = &record;
+        latestClock = std::max(latestClock.value_or(record.clockMs), record.clockMs);
         switch (record.event) {
+        case JournalEvent::Crossing:
+            if (running == 0) return 0;
+            [[fallthrough]];
         case JournalEvent::Press:
             if (running == kSegmentCount) return 0;
             if (running > 0 && (record.lapMs == 0 || record.lapMs > record.clockMs - segmentStart[running]))
@@ -103,6 +113,8 @@ int RunningSegmentOf(const JournalSession& journal) {
         case JournalEvent::HourRestart:
         case JournalEvent::Options:
         case JournalEvent::WaitingTime:
+        case JournalEvent::PassedCrossing:
+        case JournalEvent::Line:
             if (running == 0) return 0;
             break;
         case JournalEvent::End:
@@ -147,7 +159,7 @@ bool IsBehindTheLog(const JournalSession& journal, const std::string& log) {
     if (FieldOf(journal.records.front(), &D::m_bLoggingOn) == 0) return false;
     const size_t presses = static_cast<size_t>(std::count_if(
         journal.records.begin(), journal.records.end(),
-        [](const JournalRecord& record) { return record.event == JournalEvent::Press; }));
+        [](const JournalRecord& record) { return IsTakeTime(record.event); }));
     const std::optional<size_t> logged = LoggedLines(log, SessionLogHeader(journal.firstPress));
     return logged && *logged + 1 > presses;
 }
@@ -195,9 +207,9 @@ JournalSession Shifted(JournalSession journal, int64_t shiftMs) {
     return journal;
 }
 
-const JournalRecord& LastPressOf(const JournalSession& journal) {
+const JournalRecord& LastTakeTimeOf(const JournalSession& journal) {
     return *std::find_if(journal.records.rbegin(), journal.records.rend(),
-                         [](const JournalRecord& record) { return record.event == JournalEvent::Press; });
+                         [](const JournalRecord& record) { return IsTakeTime(record.event); });
 }
 
 // The first tick at or after the instant: the timer ticks in the rhythm that
@@ -239,6 +251,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     RebuildSession(rebased, resumedAt, utcNow + (resumedAt - clockNow));
     RestorePrognoseTrace(journal.records.front().utcMs);
     ReopenSessionLog(logBefore);
+    OpenGpsLog();
     ShowWarnings();
     // The ticks through the downtime would have measured the running segment;
     // until one has, the read-outs and a press would still use the rebuilt lap.
@@ -314,12 +327,13 @@ void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
     }
     m_tRebuildReading = record.clockMs;
     if (const auto command = CommandOf(record.event)) (this->*command)();
+    if (record.line) UseJournaledLine(*record.line);
 }
 
 // The clock restarts the running segment at every hour, also those that
 // passed while the program was down; the journal gets each restart.
 void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int64_t clockNow, int64_t utcNow) {
-    const int64_t rhythm = LastPressOf(journal).clockMs;
+    const int64_t rhythm = LastTakeTimeOf(journal).clockMs;
     for (int64_t at; (at = FirstTickFrom(m_tLapStart + kHourMs, rhythm)) <= clockNow;) {
         JournalRecord restart = journal.records.back();
         restart.event = JournalEvent::HourRestart;

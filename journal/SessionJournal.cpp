@@ -47,6 +47,9 @@ constexpr struct {
     {JournalEvent::Options, "options"},
     {JournalEvent::End, "end"},
     {JournalEvent::WaitingTime, "waiting"},
+    {JournalEvent::Crossing, "crossing"},
+    {JournalEvent::PassedCrossing, "passed"},
+    {JournalEvent::Line, "line"},
 };
 
 const char* NameOf(JournalEvent event) {
@@ -102,6 +105,35 @@ bool ParseWaitingTime(std::istringstream& words, JournalRecord& record) {
            ParseInt(text.substr(3, 2), 0, 59, record.waitSeconds);
 }
 
+// Degrees as they round-trip, so that a resumed session times crossings as the
+// session before did.
+constexpr char kLineKey[] = "line";
+
+std::string LineWord(const TimingLineEnds& line) {
+    return Format(" %s=%.17g,%.17g,%.17g,%.17g", kLineKey, line.end1.latitude, line.end1.longitude,
+                  line.end2.latitude, line.end2.longitude);
+}
+
+bool ParseDegrees(const std::string& text, double min, double max, double& value) {
+    if (text.empty() || text.find_first_not_of("-+.0123456789e") != std::string::npos) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && value >= min && value <= max;
+}
+
+bool ParseLine(std::istringstream& words, TimingLineEnds& line) {
+    std::string word, text;
+    if (!(words >> word) || !ValueOf(word, kLineKey, text)) return false;
+    std::string parts[4];
+    std::istringstream values(text);
+    for (std::string& part : parts)
+        if (!std::getline(values, part, ',')) return false;
+    std::string rest;
+    return !std::getline(values, rest) && ParseDegrees(parts[0], -90, 90, line.end1.latitude) &&
+           ParseDegrees(parts[1], -180, 180, line.end1.longitude) && ParseDegrees(parts[2], -90, 90, line.end2.latitude) &&
+           ParseDegrees(parts[3], -180, 180, line.end2.longitude);
+}
+
 bool ParseRecord(const std::string& line, JournalRecord& record) {
     std::istringstream words(line);
     std::string name;
@@ -116,6 +148,7 @@ bool ParseRecord(const std::string& line, JournalRecord& record) {
             !ParseInt(text, field.min, field.max, record.fields[i]))
             return false;
     }
+    if (record.event == JournalEvent::Line && !ParseLine(words, record.line.emplace())) return false;
     std::string rest;
     return !(words >> rest);
 }
@@ -171,6 +204,7 @@ std::string FormatJournalRecord(const JournalRecord& record) {
                               static_cast<long long>(record.lapMs), record.waitMinutes, record.waitSeconds);
     for (size_t i = 0; i < kJournalFieldCount; ++i)
         line += Format(" %s=%d", kJournalFields[i].name, record.fields[i]);
+    if (record.line) line += LineWord(*record.line);
     return line + "\n";
 }
 

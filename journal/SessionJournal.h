@@ -9,6 +9,7 @@
 //   session 17.12.2026 09:42 start=5000
 //   press utc=1797500520000 clock=5000 lap=0 wait=13:00 logging=1 ...
 //   pause utc=1797500583120 clock=68120 lap=63110 wait=13:00 logging=1 ...
+//   line utc=... precise=0 line=50.33561234567,6.94751234567,50.33612345678,6.94791234567
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "gps/GpsSettings.h"
 
 namespace lapwatch {
 
@@ -39,7 +41,27 @@ std::optional<std::string> ReadFileUpTo(Platform& platform, const char* name, si
 // Options: the operator switched an option; the record holds them all.
 // End: the session ended cleanly; a journal that ends so is never resumed.
 // WaitingTime: the operator changed the waiting time, which every record holds.
-enum class JournalEvent { Press, Correction, Pause, Release, HourRestart, Options, End, WaitingTime };
+// Crossing: a take-time at the car's crossing of the line, timed from the
+// receiver; it comes when the fix after the line has come, so its clock may
+// lie before that of the record written just before it.
+// PassedCrossing: a crossing the fuel laps passed over.
+// Line: a press set the timing line, which the record holds.
+enum class JournalEvent {
+    Press,
+    Correction,
+    Pause,
+    Release,
+    HourRestart,
+    Options,
+    End,
+    WaitingTime,
+    Crossing,
+    PassedCrossing,
+    Line
+};
+
+// A press or a crossing: each closes a segment and starts the next.
+inline bool IsTakeTime(JournalEvent event) { return event == JournalEvent::Press || event == JournalEvent::Crossing; }
 
 // A member of the stopwatch that shapes the session (its options and the state
 // of the sound cues), with the values a journal may hold for it.
@@ -62,6 +84,7 @@ struct JournalRecord {
     int waitMinutes = 0;
     int waitSeconds = 0;
     std::array<int, kJournalFieldCount> fields{};  // by kJournalFields
+    std::optional<TimingLineEnds> line;            // a Line's, and only a Line's
 };
 
 struct JournalSession {

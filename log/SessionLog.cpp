@@ -151,10 +151,17 @@ void CRQZStopwatchDlg::SetLogWarning(const char* text) {
     ShowWarnings();
 }
 
-// Both troubles can hold at once; the caption names each.
+// The caption names the receiver's state, short and always there with a
+// receiver, and then each trouble that holds, after an en dash each.
 void CRQZStopwatchDlg::ShowWarnings() {
-    std::string text = m_logWarning;
-    if (!m_journal.IsUpToDate()) text += (text.empty() ? "" : " \x96 ") + std::string(kJournalNotWrittenWarning);
+    std::string text;
+    const auto add = [&text](const std::string& part) {
+        if (!part.empty()) text += (text.empty() ? "" : " \x96 ") + part;
+    };
+    if (m_pGps) add(GpsStateText(m_gpsStateShown));
+    add(m_logWarning);
+    if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
+    add(m_gpsLogWarning);
     m_platform.ShowWindowWarning(text);
 }
 

@@ -7,7 +7,6 @@
 namespace lapwatch {
 
 const char kGpsOffText[] = "GPS aus";
-const char kGpsNoFixText[] = "GPS: kein Fix";
 const char kPrognoseCaption[] = "Prognose";
 const char kPrognoseMenuText[] = "Prognose-Fenster";
 const char kPrognoseOnTopText[] = "Immer im Vordergrund";
@@ -15,12 +14,6 @@ const char kPrognoseOnTopText[] = "Immer im Vordergrund";
 namespace {
 
 constexpr char kSeparator[] = " \xB7 ";
-
-std::string GpsStateText(const GpsState& gps) {
-    if (!gps.on) return kGpsOffText;
-    if (!gps.hasFix) return kGpsNoFixText;
-    return gps.rateHz > 0 ? Format("GPS %d Hz", gps.rateHz) : "GPS";
-}
 
 // German decimal comma; the trace may begin a few metres before the line.
 std::string KilometresText(double metres) {
@@ -36,12 +29,12 @@ bool operator==(const PrognoseView& a, const PrognoseView& b) {
 }
 
 PrognoseView PrognoseViewOf(std::optional<double> delta, const char* lapName, double metresIntoLap,
-                            const GpsState& gps) {
+                            const std::optional<GpsState>& gps) {
     PrognoseView view;
     view.digits = PrognoseText(delta);
     view.band = PrognoseBandOf(delta);
     if (lapName) view.line = std::string(lapName) + kSeparator;
-    view.line += GpsStateText(gps);
+    view.line += gps ? GpsStateText(*gps) : kGpsOffText;
     if (delta) view.line += kSeparator + KilometresText(metresIntoLap);
     return view;
 }

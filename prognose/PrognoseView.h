@@ -6,15 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "gps/GpsState.h"
 #include "prognose/LapDelta.h"
 
 namespace lapwatch {
-
-struct GpsState {
-    bool on = false;  // a receiver is set in [gps]
-    bool hasFix = false;
-    int rateHz = 0;   // 0 before the rate is known
-};
 
 struct PrognoseView {
     std::string digits = "\x96";
@@ -25,13 +20,13 @@ bool operator==(const PrognoseView& a, const PrognoseView& b);
 inline bool operator!=(const PrognoseView& a, const PrognoseView& b) { return !(a == b); }
 
 // delta: the one to show, nothing without a reference, a fix or a
-// confirmation lap; lapName: the running confirmation lap, or nullptr.
+// confirmation lap; lapName: the running confirmation lap, or nullptr; gps:
+// the receiver's state as the caption says it, nothing without [gps].
 PrognoseView PrognoseViewOf(std::optional<double> delta, const char* lapName, double metresIntoLap,
-                            const GpsState& gps);
+                            const std::optional<GpsState>& gps);
 
-// Texts of the line under the digits.
+// The line's word for a stopwatch without a receiver.
 extern const char kGpsOffText[];
-extern const char kGpsNoFixText[];
 
 // The window's caption, the main window's system-menu item that opens it, and
 // its own system-menu item that keeps it above every other window.

@@ -67,7 +67,9 @@ public:
     const std::vector<ShownMessage>& Messages() const { return m_messages; }
     const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
     const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
-    const std::string& WindowWarning() const { return m_windowWarning; }
+    const std::string& WindowWarning() const { return m_windowWarnings.back(); }
+    // Every text the caption was given, the empty one first.
+    const std::vector<std::string>& WindowWarnings() const { return m_windowWarnings; }
 
     const ControlState& Control(int id) { return ControlAt(id); }
     int Focus() const { return m_focus; }
@@ -104,7 +106,7 @@ public:
     void SetSpinPos(int id, int pos) override;
     void SetProgressPos(int id, int pos) override { ControlAt(id).progress = pos; }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
-    void ShowWindowWarning(const std::string& text) override { m_windowWarning = text; }
+    void ShowWindowWarning(const std::string& text) override { m_windowWarnings.push_back(text); }
 
     uint32_t ReadClock() override { return static_cast<uint32_t>(m_clockBase + m_nowMs); }
     void StartTimer() override;
@@ -152,7 +154,7 @@ private:
     std::vector<ShownMessage> m_messages;
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;
-    std::string m_windowWarning;
+    std::vector<std::string> m_windowWarnings{""};
 
     std::vector<ControlState> m_controls;
     std::map<int, int> m_spinPositions;

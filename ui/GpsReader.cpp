@@ -58,16 +58,24 @@ DWORD WINAPI GpsReader::ThreadMain(void* self) {
 void GpsReader::Run() {
     do {
         const HANDLE port = OpenPort();
+        SetPortPresent(port != INVALID_HANDLE_VALUE);
         if (port == INVALID_HANDLE_VALUE) continue;
         PortHandle closer{port};
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_portPresent = true;
-        }
         ReadUntilGone(port);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_portPresent = false;
+        SetPortPresent(false);
     } while (WaitForSingleObject(m_stop, kRetryMs) == WAIT_TIMEOUT);
+}
+
+// The window hears of the port after the first try and at every change.
+void GpsReader::SetPortPresent(bool present) {
+    bool changed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        changed = present != m_portPresent;
+        m_portPresent = present;
+    }
+    if (changed || !m_portStateSent) PostMessageW(m_window, kGpsSentencesMessage, 0, 0);
+    m_portStateSent = true;
 }
 
 // \\.\COMn, 8N1 at the baud rate, reads that return what has come.

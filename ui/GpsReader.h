@@ -16,7 +16,8 @@
 
 namespace lapwatch {
 
-// Posted to the window when sentences wait; wParam and lParam are unused.
+// Posted to the window when sentences wait or the port's state has changed;
+// wParam and lParam are unused.
 constexpr UINT kGpsSentencesMessage = WM_APP + 1;
 
 struct StampedSentence {
@@ -43,6 +44,7 @@ private:
     HANDLE OpenPort();
     void ReadUntilGone(HANDLE port);
     void Deliver(const char* bytes, DWORD count, uint32_t clock);
+    void SetPortPresent(bool present);
 
     HWND m_window;
     int m_port;
@@ -52,7 +54,8 @@ private:
     mutable std::mutex m_mutex;
     std::deque<StampedSentence> m_sentences;
     bool m_portPresent = false;
-    NmeaSplitter m_splitter;  // the reader thread's alone
+    NmeaSplitter m_splitter;       // the reader thread's alone
+    bool m_portStateSent = false;  // the reader thread's alone
 };
 
 }  // namespace lapwatch

@@ -274,11 +274,13 @@ void MainDialog::StartGpsReader() {
     if (gps.On()) m_gpsReader = std::make_unique<GpsReader>(Handle(), gps.port, gps.baud);
 }
 
-// Each sentence reaches the core with the clock reading of its arrival. The
+// Each sentence reaches the core with the clock reading of its arrival, and
+// the port's state with them: the core shows both in the caption. The
 // Prognose changes with the fixes: its window opens by itself when a
 // confirmation lap with a reference starts.
 void MainDialog::OnGpsSentences() {
     if (!m_gpsReader) return;
+    m_core.OnGpsPortState(m_gpsReader->PortPresent());
     for (const StampedSentence& sentence : m_gpsReader->TakeSentences())
         m_core.OnGpsSentence(sentence.text, sentence.arrivalClock);
     if (m_core.TakePrognoseWindowOpening()) m_prognoseWindow.Open(false);

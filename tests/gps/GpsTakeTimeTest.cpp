@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "gps/GpsSettings.h"
+#include "journal/SessionJournal.h"
+#include "replay/SimulatedStopwatch.h"
 #include "tests/support/GpsTrial.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace lapwatch::test {
 namespace {
@@ -30,6 +33,21 @@ TEST(GpsTakeTimeTest, ATrialIsTakenByTheCrossings) {
     int takeSounds = 0;
     for (const PlayedSound& sound : trial.platform.Sounds()) takeSounds += sound.file == "stop.wav";
     EXPECT_EQ(takeSounds, 12);
+}
+
+// Only a press starts a session: the crossings before it take nothing, and the
+// first crossing after it closes the intro lap.
+TEST(GpsTakeTimeTest, CrossingsBeforeTheFirstPressTakeNothing) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting());
+    trial.FeedUntil(Crossing(2) + 2000);
+    EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+    EXPECT_TRUE(trial.platform.Sounds().empty());
+    EXPECT_FALSE(trial.platform.TimerRunning());
+    EXPECT_FALSE(FileExists(kJournalFileName)) << "no session was journaled";
+    const int64_t press = trial.PressAt(Crossing(2) + 4000);
+    trial.FeedUntil(Crossing(3) + 1000);
+    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    trial.ExpectSegment(1, Crossing(3) - static_cast<double>(press));
 }
 
 // After an accepted take-time, one from the other source within the guard
@@ -78,6 +96,238 @@ TEST(GpsTakeTimeTest, TheFuelLapsPassOverTheirCrossings) {
         trial.FeedUntil(Crossing(6 + passed) + 2000);
         EXPECT_EQ(trial.dlg.m_nCurLap, 7) << passed;
         trial.ExpectSegment(6, Crossing(6 + passed) - Crossing(5));
+    }
+}
+
+// The caption follows the receiver, and is written only when its text changes:
+// never at a tick that changes nothing.
+TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
+    GpsTrial trial("");  // no line: the first press sets it
+    trial.FeedUntil(1000);
+    trial.dlg.OnGpsPortState(false);
+    trial.FeedUntil(1500);  // the last sentences before the port went
+    trial.dlg.OnGpsPortState(true);
+    trial.PressAt(Crossing(0));
+    trial.FeedUntil(Crossing(0) + 200);
+    EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt");
+    trial.FeedUntil(Crossing(0) + 4990);
+    EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt") << "for five seconds";
+    trial.FeedUntil(Crossing(0) + 5200);
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+    // The receiver falls silent; the ticks go on.
+    trial.AdvanceBy(2900);
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz") << "a fix or two missing is no news";
+    trial.AdvanceBy(200);
+    const std::vector<std::string> expected = {
+        "", "GPS: kein Fix", "GPS 10 Hz", "GPS: COM7 fehlt", "GPS 10 Hz", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
+    EXPECT_EQ(trial.platform.WindowWarnings(), expected);
+}
+
+// The state and a warning of the log or the journal stand side by side.
+TEST(GpsCaptionTest, TheStateStandsBesideAWarning) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+    trial.platform.MakeUnchangeable("RQZ_Logfile.txt");
+    trial.PressAt(2000);
+    EXPECT_EQ(trial.platform.WindowWarning(),
+              "GPS 10 Hz \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
+    trial.dlg.OnGpsPortState(false);
+    EXPECT_EQ(trial.platform.WindowWarning(),
+              "GPS: COM7 fehlt \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
+}
+
+// The sentences the drive sent while the clock went from one time to another, as a receiver sent them.
+std::string SentBetween(double fromMs, double toMs) {
+    std::string sent;
+    for (const Arrival& arrival : TheDrive().arrivals)
+        if (arrival.atMs > fromMs && arrival.atMs <= toMs) sent += arrival.sentence;
+    return sent;
+}
+
+// With logging on, every sentence of a session goes to "RQZ_GPS.nmea" as it
+// came, within a second; those before the first press and after the end do not.
+TEST(GpsLogTest, TheSessionsSentencesAreLoggedAsTheyCame) {
+    GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+    const double press = static_cast<double>(trial.PressAt(Crossing(0) + 200));
+    for (double at = press + 500; at < press + 8000; at += 730) {
+        trial.FeedUntil(at);
+        const std::string logged = ReadFile("RQZ_GPS.nmea");
+        EXPECT_EQ(logged.substr(0, SentBetween(press, at - 1000).size()), SentBetween(press, at - 1000))
+            << "at " << at - press << " ms into the session";
+    }
+    trial.FeedUntil(Crossing(1) + 3000);
+    trial.dlg.OnBnClickedStop();
+    const double stop = static_cast<double>(trial.platform.Now());
+    trial.FeedUntil(Crossing(1) + 6000);
+    EXPECT_EQ(ReadFile("RQZ_GPS.nmea"), SentBetween(press, stop));
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+}
+
+// No file without a receiver set, or with logging off.
+TEST(GpsLogTest, NoFileWithoutGpsOrLogging) {
+    const std::string loggingOn = SettingsWith({{"logging", "1"}}, kQuietSettings);
+    for (const std::string& settings : {loggingOn, GpsSettingsText("")}) {
+        Trial trial(settings);
+        DriveFeed feed;
+        for (const double pressAt : {1000.0, 61000.0}) {
+            feed.Until(trial.stopwatch, pressAt);
+            trial.dlg.OnBnClickedStart();
+        }
+        feed.Until(trial.stopwatch, 70000);
+        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        EXPECT_FALSE(FileExists("RQZ_GPS.nmea")) << settings;
+    }
+}
+
+// A file that cannot be written costs the file, never the timing, and the
+// caption says so once.
+TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
+    const std::string warning =
+        "GPS 10 Hz \x96 \"RQZ_GPS.nmea\" kann nicht geschrieben werden: GPS wird nicht aufgezeichnet!";
+    for (const bool opens : {true, false}) {
+        GpsTrial trial("\r\nline=" + TheDrive().LineSetting(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+        if (opens)
+            trial.platform.FailWritesTo("RQZ_GPS.nmea");
+        else
+            trial.platform.MakeUnchangeable("RQZ_GPS.nmea");
+        const int64_t press = trial.PressAt(Crossing(0) + 200);
+        trial.FeedUntil(Crossing(2) + 2000);
+        EXPECT_EQ(trial.dlg.m_nCurLap, 3) << opens;
+        trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
+        trial.ExpectSegment(2, Crossing(2) - Crossing(1));
+        const std::vector<std::string>& captions = trial.platform.WindowWarnings();
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), warning), 1) << opens;
+        EXPECT_EQ(captions.back(), warning) << opens;
+    }
+}
+
+// A stopwatch started at a point of the drive in the test's folder: its clock
+// reads that point, as on a computer that ran on.
+struct DriveRun {
+    explicit DriveRun(int64_t fromMs) : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs) {
+        stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + fromMs);
+        stopwatch.StartUp();
+    }
+    SimulatedStopwatch stopwatch;
+    DriveFeed feed;
+};
+
+enum class DriveAction { Press, SwitchSound };
+struct DriveStep {
+    double atMs;
+    DriveAction action;
+};
+
+// The steps after fromMs up to untilMs, with the drive's sentences between them.
+void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs, double untilMs) {
+    CRQZStopwatchDlg& dlg = run.stopwatch.dlg;
+    for (const DriveStep& step : steps) {
+        if (step.atMs <= fromMs || step.atMs > untilMs) continue;
+        run.feed.Until(run.stopwatch, step.atMs);
+        if (step.action == DriveAction::Press) {
+            dlg.OnBnClickedStart();
+        } else {
+            run.stopwatch.platform.SetCheck(kIdSound, !dlg.m_bSound);
+            dlg.OnBnClickedSound();
+        }
+    }
+    run.feed.Until(run.stopwatch, untilMs);
+}
+
+std::string SegmentTexts(DriveRun& run) {
+    std::string texts = "running " + std::to_string(run.stopwatch.dlg.m_nCurLap) + "\n";
+    for (int id : kSegmentControls) texts += run.stopwatch.platform.Control(id).text + "\n";
+    return texts;
+}
+
+// True when a crossing's record lies on the clock before the record written just before it.
+bool HasBackDatedCrossing(const JournalSession& journal) {
+    for (size_t i = 1; i < journal.records.size(); ++i)
+        if (journal.records[i].event == JournalEvent::Crossing &&
+            journal.records[i].clockMs < journal.records[i - 1].clockMs)
+            return true;
+    return false;
+}
+
+// A session whose line the first press set, with the sound switched between a
+// crossing and the fix that shows it, killed and started again: the rebuilt
+// session has the line (without the settings file's) and the fuel laps'
+// passed crossing, and takes the next crossings as if it had run on.
+TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
+    const std::vector<DriveStep> steps = {{Crossing(0), DriveAction::Press}, {Crossing(1) + 1, DriveAction::SwitchSound}};
+    constexpr int64_t kDowntimeMs = 7000;
+    const double end = Crossing(8) + 2000;
+    std::string uninterrupted;
+    {
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        DriveRun run(0);
+        RunDrive(run, steps, -1, end);
+        uninterrupted = SegmentTexts(run);
+        EXPECT_EQ(run.stopwatch.dlg.m_nCurLap, 8);
+    }
+    for (const double killedAt : {Crossing(1) + 3000, Crossing(6) + 3000}) {
+        SCOPED_TRACE("killed at " + std::to_string(killedAt));
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        {
+            DriveRun killed(0);
+            RunDrive(killed, steps, -1, killedAt);
+            ASSERT_EQ(killed.stopwatch.dlg.m_nCurLap, killedAt < Crossing(2) ? 2 : 6) << "the sound switched before the crossing's fix";
+        }
+        JournalSession journal;
+        ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
+        EXPECT_TRUE(HasBackDatedCrossing(journal));
+        // A settings file that did not keep the line (write-protected, or put back).
+        WriteFile("stopwatch.ini", GpsSettingsText(""));
+        const int64_t resumedAt = static_cast<int64_t>(killedAt) + kDowntimeMs;
+        DriveRun resumed(resumedAt);
+        ASSERT_FALSE(resumed.stopwatch.platform.Messages().empty());
+        EXPECT_EQ(resumed.stopwatch.platform.Messages().front().caption, "Messung fortsetzen");
+        RunDrive(resumed, steps, killedAt, end);
+        EXPECT_EQ(SegmentTexts(resumed), uninterrupted);
+    }
+}
+
+// The records a receiver adds read back as written, the line's ends to the
+// last bit; a line record without its line is damage.
+TEST(GpsJournalTest, TheNewRecordsReadBack) {
+    JournalRecord line;
+    line.event = JournalEvent::Line;
+    line.clockMs = 52000;
+    line.line = TimingLineEnds{{50.33561234567891, 6.947512345678912}, {-50.3361, -179.99999999999997}};
+    JournalRecord crossing = line;
+    crossing.event = JournalEvent::Crossing;
+    crossing.clockMs = 51900;
+    crossing.lapMs = 50000;
+    crossing.line.reset();
+    JournalRecord passed = crossing;
+    passed.event = JournalEvent::PassedCrossing;
+    const std::string header = FormatJournalHeader({17, 12, 2026, 9, 42}, 2000);
+    JournalRecord press;
+    press.clockMs = 1900;
+    JournalSession session;
+    ASSERT_TRUE(ParseJournal(header + FormatJournalRecord(press) + FormatJournalRecord(line) +
+                                 FormatJournalRecord(crossing) + FormatJournalRecord(passed),
+                             session));
+    ASSERT_EQ(session.records.size(), 4u);
+    EXPECT_FALSE(session.lastRecordCut);
+    EXPECT_EQ(session.records[1].event, JournalEvent::Line);
+    ASSERT_TRUE(session.records[1].line);
+    EXPECT_EQ(session.records[1].line->end1.latitude, line.line->end1.latitude);
+    EXPECT_EQ(session.records[1].line->end1.longitude, line.line->end1.longitude);
+    EXPECT_EQ(session.records[1].line->end2.latitude, line.line->end2.latitude);
+    EXPECT_EQ(session.records[1].line->end2.longitude, line.line->end2.longitude);
+    EXPECT_EQ(session.records[2].event, JournalEvent::Crossing);
+    EXPECT_FALSE(session.records[2].line);
+    EXPECT_EQ(session.records[3].event, JournalEvent::PassedCrossing);
+
+    std::string withoutEnds = FormatJournalRecord(line);
+    withoutEnds = withoutEnds.substr(0, withoutEnds.find(" line=")) + "\n";
+    for (const std::string& damaged : {withoutEnds, std::string("line utc=1 clock=1 lap=0 wait=13:00 x\n")}) {
+        ASSERT_TRUE(ParseJournal(header + FormatJournalRecord(press) + damaged, session));
+        EXPECT_TRUE(session.lastRecordCut) << damaged;
+        EXPECT_FALSE(ParseJournal(header + FormatJournalRecord(press) + damaged + FormatJournalRecord(crossing), session))
+            << damaged;
     }
 }
 

@@ -30,10 +30,10 @@ void RunUntilKilled() {
     WriteFile("stopwatch.ini", Settings());
     SimulatedStopwatch killed;
     killed.StartUp();
-    SentenceFeed feed;
-    feed.FeedUntil(killed, Crossing(0) + 200);
+    DriveFeed feed;
+    feed.Until(killed, Crossing(0) + 200);
     killed.dlg.OnBnClickedStart();
-    feed.FeedUntil(killed, kKilledAtMs);
+    feed.Until(killed, kKilledAtMs);
     ASSERT_EQ(killed.dlg.m_nCurLap, 3);
     killed.platform.FreezeDiskAfterWrites(0);
 }
@@ -41,18 +41,17 @@ void RunUntilKilled() {
 // The program started again after the downtime, the resume answered as given.
 class Restarted {
 public:
-    explicit Restarted(int answer = kIdYes) : stopwatch(kLargePrintLayout, static_cast<uint32_t>(kResumedAtMs)) {
+    explicit Restarted(int answer = kIdYes)
+        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(kResumedAtMs)), feed(static_cast<int64_t>(kResumedAtMs)) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + static_cast<int64_t>(kResumedAtMs));
         stopwatch.platform.QueueAnswer(answer);
         stopwatch.StartUp();
-        feed.SkipUntil(kResumedAtMs);
     }
-    // The sentences up to the first fix after the restart, and a little more.
-    void FeedUntil(double ms) { feed.FeedUntil(stopwatch, ms, static_cast<int64_t>(kResumedAtMs)); }
+    void FeedUntil(double ms) { feed.Until(stopwatch, ms); }
     std::optional<double> Delta() const { return stopwatch.dlg.GetPrognose()->Delta(); }
 
     SimulatedStopwatch stopwatch;
-    SentenceFeed feed;
+    DriveFeed feed;
 };
 
 // The same drive, never interrupted, up to the instant.

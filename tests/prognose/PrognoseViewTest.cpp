@@ -14,14 +14,15 @@
 namespace lapwatch::test {
 namespace {
 
-const GpsState kTenHz{true, true, 10};
+const GpsState kTenHz{GpsStateKind::Rate, 10};
+const GpsState kNoFix{};
 
 struct ViewCase {
     const char* what;
     std::optional<double> delta;
     const char* lapName;
     double metres;
-    GpsState gps;
+    std::optional<GpsState> gps;  // nothing without [gps]
     const char* digits;
     PrognoseBand band;
     const char* line;
@@ -34,12 +35,14 @@ const ViewCase kViewCases[] = {
     {"a tenth", -0.1, "1A", 0.0, kTenHz, "-0.10", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
     {"half a second", 0.5, "1A", 0.0, kTenHz, "+0.50", PrognoseBand::Near, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
     {"before the line", 0.0, "1A", -4.0, kTenHz, "=0.00", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
-    {"rate not yet known", 0.2, "1B", 5.0, GpsState{true, true, 0}, "+0.20", PrognoseBand::Near,
-     "1B \xB7 GPS \xB7 0,01 km"},
-    {"no fix", std::nullopt, "1A", 3254.0, GpsState{true, false, 10}, "\x96", PrognoseBand::None,
+    {"the line just set", 0.2, "1B", 5.0, GpsState{GpsStateKind::LineSet, 0}, "+0.20", PrognoseBand::Near,
+     "1B \xB7 Linie gesetzt \xB7 0,01 km"},
+    {"no port", std::nullopt, "1A", 0.0, GpsState{GpsStateKind::PortMissing, 7}, "\x96", PrognoseBand::None,
+     "1A \xB7 GPS: COM7 fehlt"},
+    {"no fix", std::nullopt, "1A", 3254.0, kNoFix, "\x96", PrognoseBand::None,
      "1A \xB7 GPS: kein Fix"},
     {"outside a confirmation lap", std::nullopt, nullptr, 0.0, kTenHz, "\x96", PrognoseBand::None, "GPS 10 Hz"},
-    {"no receiver", std::nullopt, nullptr, 0.0, GpsState{}, "\x96", PrognoseBand::None, "GPS aus"},
+    {"no receiver", std::nullopt, nullptr, 0.0, std::nullopt, "\x96", PrognoseBand::None, "GPS aus"},
 };
 
 TEST(PrognoseViewTest, DigitsBandAndLine) {
@@ -68,9 +71,11 @@ TEST_F(StopwatchViewTest, ShowsTheDeltaOnlyInAConfirmationLapWithAFix) {
     const Prognose& prognose = *trial.dlg.GetPrognose();
     ASSERT_TRUE(prognose.Delta());
     EXPECT_EQ(View(), PrognoseViewOf(prognose.Delta(), "1A", prognose.MetresIntoLap(), kTenHz)) << "mid-1A";
-    // The receiver falls silent: two seconds on, the fix is gone.
-    trial.AdvanceBy(2100);
-    EXPECT_EQ(View(), PrognoseViewOf(std::nullopt, "1A", 0.0, GpsState{true, false, 10})) << "no fix";
+    // The receiver falls silent: when the caption says so, the delta goes.
+    trial.AdvanceBy(2900);
+    EXPECT_NE(View().digits, "\x96") << "a fix or two missing";
+    trial.AdvanceBy(200);
+    EXPECT_EQ(View(), PrognoseViewOf(std::nullopt, "1A", 0.0, kNoFix)) << "no fix";
 }
 
 // Between a take-time and the next fix the Prognose still has the lap before.
@@ -94,7 +99,7 @@ TEST_F(StopwatchViewTest, TheWindowOpensOnceAtTheStartOfEachConfirmationLap) {
 TEST(PrognoseWithoutGpsTest, ShowsTheDashAndNeverOpens) {
     Trial trial;
     trial.PressLaps({0, 700000, 700000});
-    EXPECT_EQ(trial.dlg.GetPrognoseView(), PrognoseViewOf(std::nullopt, nullptr, 0.0, GpsState{}));
+    EXPECT_EQ(trial.dlg.GetPrognoseView(), PrognoseViewOf(std::nullopt, nullptr, 0.0, std::nullopt));
     EXPECT_FALSE(trial.dlg.TakePrognoseWindowOpening());
 }
 

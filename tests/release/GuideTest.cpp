@@ -22,8 +22,10 @@
 #include "engine/SoundFiles.h"
 #include "engine/TrialLimits.h"
 #include "gps/GpsSettings.h"
+#include "gps/GpsState.h"
 #include "journal/SessionJournal.h"
 #include "journal/PrognoseTrace.h"
+#include "log/GpsLog.h"
 #include "log/SessionLog.h"
 #include "prognose/PrognoseView.h"
 #include "prognose/PrognoseWindowPlace.h"
@@ -308,6 +310,16 @@ TEST_F(GuideTest, TheKeysItCallsTakenAreRefusedAsTakeKeys) {
 TEST_F(GuideTest, SaysToUnzipFirstAndWhatAMissingSoundFileDoes) {
     EXPECT_TRUE(Says("Zuerst entpacken: Rechtsklick auf die ZIP-Datei, \"Alle extrahieren\"."));
     EXPECT_TRUE(Says("Fehlt eine .wav-Datei, bleibt dieser Ton stumm; Windows\r\nspielt keinen Ersatzton."));
+}
+
+// The caption's GPS states as the program writes them, each at the start of
+// its line, and the file of the receiver's sentences among the folder's files.
+TEST_F(GuideTest, NamesTheCaptionsGpsStatesAndTheGpsFile) {
+    const GpsState states[] = {{GpsStateKind::Rate, 10}, {GpsStateKind::NoFix, 0}, {GpsStateKind::PortMissing, 3},
+                               {GpsStateKind::LineSet, 0}};
+    for (const GpsState& state : states)
+        EXPECT_TRUE(Says("\r\n  " + GpsStateText(state) + "  ")) << GpsStateText(state);
+    EXPECT_TRUE(Says(std::string("\r\n  ") + kGpsLogFileName + "  ")) << "in the folder's files";
 }
 
 }  // namespace

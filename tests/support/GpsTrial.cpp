@@ -32,24 +32,25 @@ const Drive& TheDrive() {
 
 double Crossing(int index) { return TheDrive().crossingMs.at(index); }
 
-std::string GpsSettingsText(const std::string& keys) { return kQuietSettings + "\r\n\r\n[gps]\r\nport=COM7" + keys; }
+std::string GpsSettingsText(const std::string& keys, const std::string& settings) {
+    return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
+}
 
-void SentenceFeed::FeedUntil(SimulatedStopwatch& stopwatch, double ms, int64_t clockBase) {
+DriveFeed::DriveFeed(int64_t originMs) : m_originMs(originMs) {
     const std::vector<Arrival>& arrivals = TheDrive().arrivals;
-    SimulatedPlatform& platform = stopwatch.platform;
+    while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
+}
+
+void DriveFeed::Until(SimulatedStopwatch& stopwatch, double ms) {
+    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
     // As on Windows, the window's thread hands a sentence on a little
     // after the reader's thread stamped it, perhaps after a tick.
     constexpr int64_t kHandOverMs = 3;
     for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
-        platform.AdvanceTo(arrivals[m_next].atMs + kHandOverMs - clockBase);
-        stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, platform.ReadClock() - kHandOverMs);
+        stopwatch.platform.AdvanceTo(arrivals[m_next].atMs - m_originMs + kHandOverMs);
+        stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, stopwatch.platform.ReadClock() - kHandOverMs);
     }
-    platform.AdvanceTo(static_cast<int64_t>(ms) - clockBase);
-}
-
-void SentenceFeed::SkipUntil(double ms) {
-    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
-    while (m_next < arrivals.size() && arrivals[m_next].atMs <= ms) ++m_next;
+    stopwatch.platform.AdvanceTo(static_cast<int64_t>(ms) - m_originMs);
 }
 
 int64_t GpsTrial::PressAt(double ms) {

@@ -38,27 +38,30 @@ public:
 const Drive& TheDrive();
 double Crossing(int index);
 
-// The quiet settings with a section [gps] holding a port and the given keys.
-std::string GpsSettingsText(const std::string& keys);
+// Settings (the quiet ones unless others are given) with a section [gps]
+// holding a port and the given keys.
+std::string GpsSettingsText(const std::string& keys, const std::string& settings = kQuietSettings);
 
-// The drive's sentences in order, to one stopwatch or, after a restart, to the next.
-class SentenceFeed {
+// Hands the drive's sentences to a stopwatch as they arrive. Time 0 of the
+// stopwatch's platform lies at originMs of the drive: a stopwatch started
+// again after a crash hears only what arrives from then on.
+class DriveFeed {
 public:
-    // The sentences that arrived up to ms after the drive's start; the
-    // stopwatch's clock read clockBase at that start.
-    void FeedUntil(SimulatedStopwatch& stopwatch, double ms, int64_t clockBase = 0);
-    // Those that arrive while no program runs.
-    void SkipUntil(double ms);
+    explicit DriveFeed(int64_t originMs = 0);
+    // Up to ms of the drive.
+    void Until(SimulatedStopwatch& stopwatch, double ms);
 
 private:
+    int64_t m_originMs;
     size_t m_next = 0;
 };
 
 class GpsTrial : public Trial {
 public:
-    explicit GpsTrial(const std::string& keys) : Trial(GpsSettingsText(keys)) {}
+    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings)
+        : Trial(GpsSettingsText(keys, settings)) {}
 
-    void FeedUntil(double ms) { m_feed.FeedUntil(stopwatch, ms); }
+    void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
     int64_t PressAt(double ms);
     // A segment's read-out in milliseconds (hundredths).
     int64_t SegmentMs(int segment);
@@ -66,7 +69,7 @@ public:
     void ExpectSegment(int segment, double trueMs);
 
 private:
-    SentenceFeed m_feed;
+    DriveFeed m_feed;
 };
 
 }  // namespace lapwatch::test
