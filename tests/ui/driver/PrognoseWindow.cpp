@@ -166,7 +166,8 @@ bool StartWithReceiver(TestRun& run, const std::wstring& exe) {
     WaitUntil(
         [&] {
             run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
-            return (run.window && Caption(run.window) == expected) || !run.program.Running();
+            return (run.window && IsWindowVisible(run.window) && Caption(run.window) == expected) ||
+                   !run.program.Running();
         },
         timeout::kWindowAppears);
     if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
