@@ -22,9 +22,11 @@
 #include "engine/QuietPlatform.h"
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
+#include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
 #include "log/GpsLog.h"
 #include "settings/IniFile.h"
+#include "prognose/PrognoseView.h"
 
 namespace lapwatch {
 
@@ -107,9 +109,16 @@ private:
 public:  // ---- engine/PrognoseFeed.cpp ----
     // The Prognose of the running lap, while GPS is on; nullptr without.
     const Prognose* GetPrognose() const { return m_pPrognose.get(); }
+    // What the Prognose window shows now.
+    PrognoseView GetPrognoseView();
+    // True once when a confirmation lap with a reference starts (or runs on
+    // after a resume): the Prognose window opens by itself.
+    bool TakePrognoseWindowOpening();
 
 private:
     void FeedPrognose();
+    void StartPrognoseTrace(int64_t sessionUtcMs);
+    void RestorePrognoseTrace(int64_t sessionUtcMs);
 
 private:  // ---- engine/Averages.cpp ----
     std::string AverageText(double kmh) const;
@@ -402,6 +411,8 @@ private:
     std::unique_ptr<Prognose> m_pPrognose;
     int m_nPrognoseLap = 0;           // the segment the Prognose follows
     int64_t m_tPrognoseLapStart = 0;  // and its start on the clock
+    int m_nPrognoseOpenedFor = 0;     // the confirmation lap the window last opened by itself for
+    PrognoseTraceFile m_prognoseTrace{m_platform};
 };
 
 }  // namespace lapwatch

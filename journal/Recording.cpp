@@ -14,11 +14,13 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && IsLastSegment(m_nLastLap)) return;
     const bool wasUpToDate = m_journal.IsUpToDate();
-    const std::string record = FormatJournalRecord(RecordOfNow(event));
-    if (press && m_nCurLap == 0)
-        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_tSessionStart) + record);
-    else
-        m_journal.Append(record);
+    const JournalRecord record = RecordOfNow(event);
+    if (press && m_nCurLap == 0) {
+        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_tSessionStart) + FormatJournalRecord(record));
+        StartPrognoseTrace(record.utcMs);
+    } else {
+        m_journal.Append(FormatJournalRecord(record));
+    }
     WarnIfJournalChanged(wasUpToDate);
 }
 
@@ -49,6 +51,7 @@ void CRQZStopwatchDlg::EndSessionJournal() {
     if (!m_bJournalEnabled) return;
     const bool wasUpToDate = m_journal.IsUpToDate();
     m_journal.End(FormatJournalRecord(RecordOfNow(JournalEvent::End)));
+    m_prognoseTrace.End();
     WarnIfJournalChanged(wasUpToDate);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
+#include "journal/PrognoseTrace.h"
 #include "log/SessionLog.h"
 
 namespace lapwatch {
@@ -232,6 +233,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     if (!problem && IsBehindTheLog(journal, logBefore)) problem = kBehindTheLog;
     if (problem == kSessionEnded) {
         m_platform.RemoveFile(kJournalFileName);
+        m_prognoseTrace.End();
         return;
     }
     if (problem) return RefuseJournal(problem);
@@ -247,6 +249,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     m_journal.Create(JournalText(rebased));
     const int64_t resumedAt = ReadTick();
     RebuildSession(rebased, resumedAt, utcNow + (resumedAt - clockNow));
+    RestorePrognoseTrace(journal.records.front().utcMs);
     ReopenSessionLog(logBefore);
     OpenGpsLog();
     ShowWarnings();
@@ -284,7 +287,10 @@ std::string CRQZStopwatchDlg::SetJournalAside() {
     for (int generation = 1;; ++generation) {
         const std::string name = SetAsideName(generation);
         if (m_platform.FileExists(name.c_str())) continue;
-        return m_platform.RenameFile(kJournalFileName, name.c_str()) ? name : std::string();
+        if (!m_platform.RenameFile(kJournalFileName, name.c_str())) return std::string();
+        // The traces belong to that journal; a trace of ours is never resumed without it.
+        m_platform.RenameFile(kTraceFileName, TraceNameBeside(name).c_str());
+        return name;
     }
 }
 

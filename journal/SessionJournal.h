@@ -33,6 +33,7 @@ extern const char kJournalNotWrittenWarning[];
 // then "stopwatch.session.old2", "...old3" and on, so none replaces another.
 std::string SetAsideName(int generation);
 
+
 // HourRestart: the clock started an hour-long segment again from zero.
 // Options: the operator switched an option; the record holds them all.
 // End: the session ended cleanly; a journal that ends so is never resumed.

@@ -15,6 +15,8 @@ std::optional<size_t> TraceIndexOf(int setLapSegment) {
 
 }  // namespace
 
+bool IsSetLap(int segment) { return TraceIndexOf(segment).has_value(); }
+
 const ReferenceTrace* Prognose::TraceOf(int setLapSegment) const {
     const std::optional<size_t> index = TraceIndexOf(setLapSegment);
     return index ? &m_traces[*index] : nullptr;

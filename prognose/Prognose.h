@@ -11,6 +11,9 @@
 
 namespace lapwatch {
 
+// Segments 2 and 7, whose traces the confirmation laps are compared with.
+bool IsSetLap(int segment);
+
 class Prognose {
 public:
     // The stopwatch's segment changed at a GPS instant (0: no session).

@@ -36,7 +36,8 @@ add_sounds() {
 
 source "$root/scripts/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-uitest.XXXXXX")
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"; wine_env_cleanup' EXIT
+feeder_pid=
+trap '[ -z "$feeder_pid" ] || kill "$feeder_pid" 2>/dev/null; wineserver -k >/dev/null 2>&1; rm -rf "$work"; wine_env_cleanup' EXIT
 
 # While a pseudo-terminal that went away is still open (the GPS test unplugs
 # its receiver), the Wine server dumps its objects to its standard error: a
@@ -69,6 +70,42 @@ count_results() {
   fi
 }
 
+# A receiver on COM8 for the Prognose window's check, in <folder>/prognose-feed:
+# a short synthetic drive (three laps of 500 m at 10 Hz) with its line and
+# crossings, a press 3 s before the first crossing, what the replay tool
+# prints for that drive and press, and the feeder, which waits for the
+# check's "start" in the file control. Nothing is prepared when a tool is
+# missing: the check then fails for want of it.
+start_prognose_feed() {
+  local feed=$1/prognose-feed drive_tool replay
+  drive_tool=$(built lapwatch-synthetic-drive.exe)
+  replay=$(built lapwatch-replay.exe)
+  [ -n "$drive_tool" ] && [ -n "$replay" ] || return 0
+  # Both run in the feed's folder, where the build's relative paths do not lead.
+  drive_tool=$(realpath "$drive_tool")
+  replay=$(realpath "$replay")
+  mkdir -p "$feed"
+  (cd "$feed" && wine "$drive_tool" --track 500 --laps 3 --hz 10 --line 100 >drive.nmea 2>truth.raw) </dev/null ||
+    return 0
+  tr -d '\r' <"$feed/truth.raw" | grep -E '^(line=|crossing )' >"$feed/truth.txt" || true
+  awk '/^crossing / { printf "%d\n", ($2 - 3) * 1000; exit }' "$feed/truth.txt" >"$feed/keys.txt"
+  printf '[init]\r\nlogging=0\r\nkeylock=0\r\n\r\n[gps]\r\n%s\r\nguard=2\r\n' \
+    "$(grep '^line=' "$feed/truth.txt")" >"$feed/stopwatch.ini"
+  (cd "$feed" && wine "$replay" --nmea drive.nmea --keys keys.txt >replay.txt 2>replay.err) </dev/null || true
+  python3 "$root/tests/wine/gps-feeder.py" "$feed/drive.nmea" --port com8 --control "$feed/control" \
+    --report "$feed/feeder.report" </dev/null >/dev/null 2>&1 &
+  feeder_pid=$!
+}
+
+# The feeder ends at the check's "stop"; one left waiting is stopped here.
+stop_prognose_feed() {
+  local feed=$1/prognose-feed
+  [ -n "${feeder_pid:-}" ] || return 0
+  echo stop >>"$feed/control"
+  wait "$feeder_pid" || true
+  feeder_pid=
+}
+
 # run_driver <standard|large> <program.exe>
 run_driver() {
   local variant=$1 exe folder="$work/$1" status=0
@@ -80,9 +117,11 @@ run_driver() {
   fi
   mkdir -p "$folder"
   add_sounds "$folder"
+  start_prognose_feed "$folder"
   echo "== $variant: $exe"
   timeout 600 wine "$driver" "$variant" "$(winepath -w "$exe")" "$(winepath -w "$folder")" \
     </dev/null 2>&1 | tr -d '\r' | tee "$work/$variant.out" || status=$?
+  stop_prognose_feed "$folder"
   count_results "$variant" "$work/$variant.out" "$status"
 }
 

@@ -18,6 +18,11 @@ struct BitmapDeleter {
 };
 using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
+struct BrushDeleter {
+    void operator()(HBRUSH brush) const { DeleteObject(brush); }
+};
+using BrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
+
 struct CursorDeleter {
     void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
 };

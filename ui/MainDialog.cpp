@@ -10,6 +10,7 @@
 
 #include "engine/Cp1252.h"
 #include "engine/TrialLimits.h"
+#include "prognose/PrognoseView.h"
 #include "report/Report.h"
 #include "ui/AboutDlg.h"
 #include "ui/res/resource.h"
@@ -21,6 +22,7 @@ namespace {
 // system command itself.
 constexpr UINT kSysCommandAbout = 16;
 constexpr UINT kSysCommandReport = 32;
+constexpr UINT kSysCommandPrognose = 48;
 constexpr UINT kSysCommandMask = 0xFFF0;
 
 // The millisecond clock's resolution while the window lives.
@@ -173,6 +175,7 @@ MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
       m_commands(MakeCommandMap(build.layout)),
       m_platform(*this),
       m_core(m_platform, build.layout),
+      m_prognoseWindow(instance, m_platform, [this] { return m_core.GetPrognoseView(); }),
       m_hIcon(LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM))) {}
 
 // Runs before the window is shown; returning true puts the focus on the first
@@ -196,6 +199,7 @@ bool MainDialog::SetUp() {
     SetStartButtonIcon();
     SetUpSecondsBar();
     m_core.StartUp();
+    m_prognoseWindow.Create(Handle());
     StartGpsReader();
     SetSpinRanges();
     const WindowScale scale = DialogScale(Handle(), m_build.unitsAt96Dpi);
@@ -216,6 +220,8 @@ void MainDialog::AddSystemMenuItems() {
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(systemMenu, MF_STRING, kSysCommandAbout, std::wstring(text, length).c_str());
     AppendMenuW(systemMenu, MF_STRING, kSysCommandReport, Cp1252ToWide(kReportMenuText).c_str());
+    // Offered without a receiver too: the window then says "GPS aus".
+    AppendMenuW(systemMenu, MF_STRING, kSysCommandPrognose, Cp1252ToWide(kPrognoseMenuText).c_str());
 }
 
 void MainDialog::SetWindowIcons() {
@@ -334,12 +340,16 @@ void MainDialog::StartGpsReader() {
 }
 
 // Each sentence reaches the core with the clock reading of its arrival, and
-// the port's state with them: the core shows both in the caption.
+// the port's state with them: the core shows both in the caption. The
+// Prognose changes with the fixes: its window opens by itself when a
+// confirmation lap with a reference starts.
 void MainDialog::OnGpsSentences() {
     if (!m_gpsReader) return;
     m_core.OnGpsPortState(m_gpsReader->PortPresent());
     for (const StampedSentence& sentence : m_gpsReader->TakeSentences())
         m_core.OnGpsSentence(sentence.text, sentence.arrivalClock);
+    if (m_core.TakePrognoseWindowOpening()) m_prognoseWindow.Open(false);
+    m_prognoseWindow.Refresh();
 }
 
 // The options are saved on every request; only a Yes ends the program.
@@ -361,6 +371,9 @@ bool MainDialog::OnSysCommand(WPARAM command) {
         return true;
     case kSysCommandReport:
         m_core.OnReport();
+        return true;
+    case kSysCommandPrognose:
+        m_prognoseWindow.Open(true);
         return true;
     }
     return false;
@@ -413,11 +426,15 @@ std::optional<COLORREF> MainDialog::TextColorOf(int id) const {
 }
 
 // Key-downs reach the stopwatch before any control, so Space takes time
-// whichever control has the focus, and Esc never closes the window.
+// whichever control has the focus, also while the Prognose window has it,
+// and Esc never closes the window.
 bool MainDialog::PreTranslateMessage(MSG& message) {
-    if (message.message != WM_KEYDOWN) return false;
-    if (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd)) return false;
+    if (message.message != WM_KEYDOWN || !IsOwnWindow(message.hwnd)) return false;
     return m_core.OnKeyDown(static_cast<unsigned>(message.wParam));
+}
+
+bool MainDialog::IsOwnWindow(HWND window) const {
+    return window == Handle() || IsChild(Handle(), window) || (window && window == m_prognoseWindow.Handle());
 }
 
 void MainDialog::OnBnClickedCalculator() { StartSystemCalculator(); }

@@ -12,6 +12,7 @@
 #include "ui/Dialog.h"
 #include "ui/GpsReader.h"
 #include "ui/Handles.h"
+#include "ui/PrognoseWindow.h"
 #include "ui/WindowPlatform.h"
 
 namespace lapwatch {
@@ -63,6 +64,7 @@ private:
 
     void StartGpsReader();
     void OnGpsSentences();
+    bool IsOwnWindow(HWND window) const;
 
     void OnBnClickedCalculator();
     void OnBnClickedRules();
@@ -72,6 +74,7 @@ private:
     const CommandMap m_commands;
     WindowPlatform m_platform;
     CRQZStopwatchDlg m_core;
+    PrognoseWindow m_prognoseWindow;
     HICON m_hIcon;
     FontHandle m_fontClock;
     FontHandle m_fontSetTime;

@@ -13,120 +13,13 @@
 #include "gps/GpsSettings.h"
 #include "journal/SessionJournal.h"
 #include "replay/SimulatedStopwatch.h"
+#include "tests/support/GpsTrial.h"
 #include "tests/support/WorkingDirectory.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "tests/support/SyntheticDrive.h"
-#include "tests/support/TrialFixture.h"
 
 namespace lapwatch::test {
 namespace {
-
-constexpr double kLineDistance = 1000.0;  // along the lap, on the start and finish straight
-constexpr int64_t kDelayMs = 50;          // from a fix's time to its sentences' arrival
-constexpr int kLaps = 13;                 // twelve crossings after the first press, with the fuel laps' extra one
-
-struct Arrival {
-    int64_t atMs;
-    std::string sentence;
-};
-
-class Drive {
-public:
-    Drive() : drive(track, kLaps) {
-        FixOptions options;
-        options.periodMs = 100;
-        options.firstFixMs = 37;
-        for (const GpsFix& fix : FixesOf(drive, options, globe)) {
-            const std::string text = NmeaOf({fix});
-            for (size_t start = 0; start < text.size();) {
-                const size_t end = text.find('\n', start) + 1;
-                arrivals.push_back({fix.utcMs - globe.startUtcMs + kDelayMs, text.substr(start, end - start)});
-                start = end;
-            }
-        }
-        for (double seconds : drive.PassingSeconds(kLineDistance))
-            crossingMs.push_back(seconds * 1000.0 + static_cast<double>(kDelayMs));
-    }
-    std::string LineSetting() const {
-        const LineEnds ends = LineAcross(track, kLineDistance, globe);
-        return LineText({ends.end1, ends.end2});
-    }
-
-    SyntheticTrack track;
-    SyntheticDrive drive;
-    DriveOnGlobe globe;
-    std::vector<Arrival> arrivals;
-    std::vector<double> crossingMs;  // on the stopwatch's clock
-};
-
-const Drive& TheDrive() {
-    static const Drive drive;
-    return drive;
-}
-
-std::string GpsSettingsText(const std::string& keys, const std::string& settings = kQuietSettings) {
-    return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
-}
-
-// Hands the drive's sentences to a stopwatch as they arrive. Time 0 of the
-// stopwatch's platform lies at originMs of the drive: a stopwatch started
-// again after a crash hears only what arrives from then on.
-class DriveFeed {
-public:
-    explicit DriveFeed(int64_t originMs = 0) : m_originMs(originMs) {
-        const std::vector<Arrival>& arrivals = TheDrive().arrivals;
-        while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
-    }
-
-    // Up to ms of the drive.
-    void Until(SimulatedStopwatch& stopwatch, double ms) {
-        const std::vector<Arrival>& arrivals = TheDrive().arrivals;
-        // As on Windows, the window's thread hands a sentence on a little
-        // after the reader's thread stamped it, perhaps after a tick.
-        constexpr int64_t kHandOverMs = 3;
-        for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
-            stopwatch.platform.AdvanceTo(arrivals[m_next].atMs - m_originMs + kHandOverMs);
-            stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, stopwatch.platform.ReadClock() - kHandOverMs);
-        }
-        stopwatch.platform.AdvanceTo(static_cast<int64_t>(ms) - m_originMs);
-    }
-
-private:
-    int64_t m_originMs;
-    size_t m_next = 0;
-};
-
-class GpsTrial : public Trial {
-public:
-    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0)
-        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs) {}
-
-    void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
-    int64_t PressAt(double ms) {
-        FeedUntil(ms);
-        dlg.OnBnClickedStart();
-        return platform.Now();
-    }
-    // A segment's read-out in milliseconds (hundredths).
-    int64_t SegmentMs(int segment) {
-        int minutes = 0, seconds = 0, hundredths = 0;
-        const std::string& text = Text(kSegmentControls[segment - 1]);
-        if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
-        return (minutes * 60 + seconds) * 1000 + hundredths * 10;
-    }
-    // Recorded hundredths are the true time truncated; the crossings are timed within a millisecond.
-    void ExpectSegment(int segment, double trueMs) {
-        const int64_t recorded = SegmentMs(segment);
-        EXPECT_LE(static_cast<double>(recorded), trueMs + 1.0) << "segment " << segment;
-        EXPECT_GT(static_cast<double>(recorded + 10), trueMs - 1.0) << "segment " << segment;
-    }
-
-private:
-    DriveFeed m_feed;
-};
-
-double Crossing(int index) { return TheDrive().crossingMs.at(index); }
 
 // One press at the line, then every segment from the crossings; the fuel laps
 // pass over the crossing between their two laps.

@@ -24,8 +24,11 @@
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
 #include "journal/SessionJournal.h"
+#include "journal/PrognoseTrace.h"
 #include "log/GpsLog.h"
 #include "log/SessionLog.h"
+#include "prognose/PrognoseView.h"
+#include "prognose/PrognoseWindowPlace.h"
 #include "report/Report.h"
 #include "settings/Settings.h"
 #include "ui/res/version.h"
@@ -94,7 +97,7 @@ TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     for (const std::string& file : {std::string(kSettingsFileName), std::string(kLogFileName),
                                     std::string(kTakeTimeSound), std::string(kLastSecondsSound),
                                     std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1),
-                                    std::string(kReportPageName)}) {
+                                    std::string(kReportPageName), std::string(kTraceFileName)}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
 }
@@ -109,6 +112,14 @@ TEST_F(GuideTest, SaysHowASetAsideJournalIsBroughtBack) {
 
 TEST_F(GuideTest, NamesTheSystemMenuItemOfThePage) {
     EXPECT_TRUE(Says(std::string("steht \"") + kReportMenuText + "\"")) << kReportMenuText;
+}
+
+// The window's caption, the main window's item that opens it, its own item,
+// and the file a set-aside trace goes to.
+TEST_F(GuideTest, NamesThePrognoseWindowAndItsMenuItems) {
+    for (const char* text : {kPrognoseCaption, kPrognoseMenuText, kPrognoseOnTopText, kGpsOffText})
+        EXPECT_TRUE(Says(std::string("\"") + text + "\"")) << text;
+    EXPECT_TRUE(Says(TraceNameBeside(SetAsideName(1)))) << "the trace set aside";
 }
 
 TEST_F(GuideTest, CountsTheSegmentsAndThePresses) {
@@ -137,6 +148,7 @@ std::vector<SettingKey> AllSettingKeys() {
     std::vector<SettingKey> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
     keys.insert(keys.end(), std::begin(kOptionalSettingKeys), std::end(kOptionalSettingKeys));
     for (const GpsSettingKey& key : kGpsSettingKeys) keys.push_back({kGpsSection, key.name, key.fallback});
+    for (const PrognoseWindowKey& key : kPrognoseWindowKeys) keys.push_back({kPrognoseSection, key.name, key.fallback});
     return keys;
 }
 
@@ -181,6 +193,16 @@ TEST_F(GuideTest, GivesTheRangesOfTheGpsSettings) {
         ASSERT_NE(line, settings.end()) << key.name;
         const std::string range = i == kGpsPort ? Format("COM%d bis COM%d", key.min, key.max)
                                                 : Format("erlaubt %d bis %d", key.min, key.max);
+        EXPECT_NE(line->second.explanation.find(range), std::string::npos) << key.name << ": " << line->second.explanation;
+    }
+}
+
+TEST_F(GuideTest, GivesTheRangesOfThePrognoseWindowsPlace) {
+    const auto settings = SettingLines(Section("PROGNOSE"));
+    for (const PrognoseWindowKey& key : kPrognoseWindowKeys) {
+        const auto line = settings.find(key.name);
+        ASSERT_NE(line, settings.end()) << key.name;
+        const std::string range = Format("erlaubt %d bis %d", key.min, key.max);
         EXPECT_NE(line->second.explanation.find(range), std::string::npos) << key.name << ": " << line->second.explanation;
     }
 }

@@ -76,6 +76,7 @@ void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // Sou
 void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
 void CheckGpsTrial(TestRun& run, const std::wstring& exe);              // Gps.cpp
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.cpp
+void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their
 // button and checked to come up, closed with OK and checked to go.

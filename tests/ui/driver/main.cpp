@@ -3,7 +3,7 @@
 // the session log and the settings written back on close; a trial that
 // survives the program killed in the middle of it (Resume.cpp).
 //
-//   lapwatch-uidriver <standard|large> <program.exe> <folder>
+//   lapwatch-uidriver <standard|large> <program.exe> <folder> [check]
 //   lapwatch-uidriver smoke <standard|large> <program.exe>     (Smoke.cpp)
 //
 // Each scenario, and each check that needs a start of its own, runs the
@@ -60,6 +60,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"waiting-time-resumed", CheckWaitingTimeResumed},
     {L"sound-missing", CheckMissingSoundNamed},
     {L"report-menu", CheckReportMenu},
+    {L"prognose-window", CheckPrognoseWindow},
     {L"one-copy-per-folder", CheckOneCopyPerFolder},
     {L"gps-trial", CheckGpsTrial},
     {L"gps-line-set-by-press", CheckGpsLineSetByPress},
@@ -79,15 +80,22 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && std::wstring(argv[1]) == L"smoke" && FindBuild(argv[2])) {
         return RunSmoke(*FindBuild(argv[2]), std::filesystem::absolute(argv[3]).wstring());
     }
-    const BuildTraits* build = argc == 4 ? FindBuild(argv[1]) : nullptr;
+    const BuildTraits* build = argc == 4 || argc == 5 ? FindBuild(argv[1]) : nullptr;
     if (!build) {
-        std::fprintf(stderr, "usage: lapwatch-uidriver <standard|large> <program.exe> <folder>\n"
+        std::fprintf(stderr, "usage: lapwatch-uidriver <standard|large> <program.exe> <folder> [check]\n"
                              "       lapwatch-uidriver smoke <standard|large> <program.exe>\n");
         return 2;
     }
     const std::wstring exe = std::filesystem::absolute(argv[2]).wstring();
     const std::wstring folder = std::filesystem::absolute(argv[3]).wstring();
     Report report;
+    // One check that needs a start of its own, while it is being worked on.
+    if (argc == 5) {
+        for (const SeparateCheck& check : kSeparateChecks)
+            if (check.name == std::wstring(argv[4])) RunSeparately(report, *build, check, exe, folder);
+        report.PrintSummary();
+        return report.Failed() == 0 ? 0 : 1;
+    }
     for (const Scenario& scenario : kScenarios) {
         RunScenario(report, *build, scenario, exe, folder);
     }

@@ -1,0 +1,145 @@
+// What the Prognose window shows, decided by the core: the digits, their
+// colour band and the line under them, and when the window opens by itself.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "prognose/Prognose.h"
+#include "prognose/PrognoseView.h"
+#include "prognose/PrognoseWindowPlace.h"
+#include "tests/support/GpsTrial.h"
+
+namespace lapwatch::test {
+namespace {
+
+const GpsState kTenHz{GpsStateKind::Rate, 10};
+const GpsState kNoFix{};
+
+struct ViewCase {
+    const char* what;
+    std::optional<double> delta;
+    const char* lapName;
+    double metres;
+    std::optional<GpsState> gps;  // nothing without [gps]
+    const char* digits;
+    PrognoseBand band;
+    const char* line;
+};
+
+const ViewCase kViewCases[] = {
+    {"slower", 0.844, "1A", 3254.0, kTenHz, "+0.84", PrognoseBand::Far, "1A \xB7 GPS 10 Hz \xB7 3,25 km"},
+    {"faster", -0.32, "2B", 100.0, kTenHz, "-0.32", PrognoseBand::Near, "2B \xB7 GPS 10 Hz \xB7 0,10 km"},
+    {"on it", 0.004, "3A", 20799.0, kTenHz, "=0.00", PrognoseBand::Close, "3A \xB7 GPS 10 Hz \xB7 20,80 km"},
+    {"a tenth", -0.1, "1A", 0.0, kTenHz, "-0.10", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
+    {"half a second", 0.5, "1A", 0.0, kTenHz, "+0.50", PrognoseBand::Near, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
+    {"before the line", 0.0, "1A", -4.0, kTenHz, "=0.00", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
+    {"the line just set", 0.2, "1B", 5.0, GpsState{GpsStateKind::LineSet, 0}, "+0.20", PrognoseBand::Near,
+     "1B \xB7 Linie gesetzt \xB7 0,01 km"},
+    {"no port", std::nullopt, "1A", 0.0, GpsState{GpsStateKind::PortMissing, 7}, "\x96", PrognoseBand::None,
+     "1A \xB7 GPS: COM7 fehlt"},
+    {"no fix", std::nullopt, "1A", 3254.0, kNoFix, "\x96", PrognoseBand::None,
+     "1A \xB7 GPS: kein Fix"},
+    {"outside a confirmation lap", std::nullopt, nullptr, 0.0, kTenHz, "\x96", PrognoseBand::None, "GPS 10 Hz"},
+    {"no receiver", std::nullopt, nullptr, 0.0, std::nullopt, "\x96", PrognoseBand::None, "GPS aus"},
+};
+
+TEST(PrognoseViewTest, DigitsBandAndLine) {
+    for (const ViewCase& c : kViewCases) {
+        const PrognoseView view = PrognoseViewOf(c.delta, c.lapName, c.metres, c.gps);
+        EXPECT_EQ(view.digits, c.digits) << c.what;
+        EXPECT_EQ(view.band, c.band) << c.what;
+        EXPECT_EQ(view.line, c.line) << c.what;
+        // The digits never rely on the colour: a sign, or the dash without a delta.
+        EXPECT_TRUE(view.digits == "\x96" || std::string("+-=").find(view.digits[0]) != std::string::npos) << c.what;
+    }
+}
+
+// The stopwatch on a drive: set lap 1 from the second crossing, 1A from the third.
+class StopwatchViewTest : public ::testing::Test {
+protected:
+    StopwatchViewTest() : trial("\r\nline=" + TheDrive().LineSetting()) { trial.PressAt(Crossing(0) + 200); }
+    PrognoseView View() { return trial.dlg.GetPrognoseView(); }
+    GpsTrial trial;
+};
+
+TEST_F(StopwatchViewTest, ShowsTheDeltaOnlyInAConfirmationLapWithAFix) {
+    trial.FeedUntil(Crossing(1) + 60000);
+    EXPECT_EQ(View(), PrognoseViewOf(std::nullopt, nullptr, 0.0, kTenHz)) << "set lap 1";
+    trial.FeedUntil(Crossing(2) + 60000);
+    const Prognose& prognose = *trial.dlg.GetPrognose();
+    ASSERT_TRUE(prognose.Delta());
+    EXPECT_EQ(View(), PrognoseViewOf(prognose.Delta(), "1A", prognose.MetresIntoLap(), kTenHz)) << "mid-1A";
+    // The receiver falls silent: when the caption says so, the delta goes.
+    trial.AdvanceBy(2900);
+    EXPECT_NE(View().digits, "\x96") << "a fix or two missing";
+    trial.AdvanceBy(200);
+    EXPECT_EQ(View(), PrognoseViewOf(std::nullopt, "1A", 0.0, kNoFix)) << "no fix";
+}
+
+// Between a take-time and the next fix the Prognose still has the lap before.
+TEST_F(StopwatchViewTest, ALapThatTheNextFixHasNotReachedShowsNoDelta) {
+    trial.FeedUntil(Crossing(2) + 60000);
+    trial.dlg.OnBnClickedStart();
+    EXPECT_EQ(View().digits, "\x96");
+    EXPECT_EQ(View().line, "2A \xB7 GPS 10 Hz");
+}
+
+TEST_F(StopwatchViewTest, TheWindowOpensOnceAtTheStartOfEachConfirmationLap) {
+    trial.FeedUntil(Crossing(2) - 1000);
+    EXPECT_FALSE(trial.dlg.TakePrognoseWindowOpening()) << "no confirmation lap yet";
+    trial.FeedUntil(Crossing(2) + 500);
+    EXPECT_TRUE(trial.dlg.TakePrognoseWindowOpening()) << "1A with set lap 1";
+    EXPECT_FALSE(trial.dlg.TakePrognoseWindowOpening()) << "closed again during 1A";
+    trial.FeedUntil(Crossing(3) + 500);
+    EXPECT_TRUE(trial.dlg.TakePrognoseWindowOpening()) << "2A";
+}
+
+TEST(PrognoseWithoutGpsTest, ShowsTheDashAndNeverOpens) {
+    Trial trial;
+    trial.PressLaps({0, 700000, 700000});
+    EXPECT_EQ(trial.dlg.GetPrognoseView(), PrognoseViewOf(std::nullopt, nullptr, 0.0, std::nullopt));
+    EXPECT_FALSE(trial.dlg.TakePrognoseWindowOpening());
+}
+
+struct PlaceCase {
+    const char* section;
+    std::optional<WindowRect> rect;
+    bool onTop;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"x=100\r\ny=-50\r\nwidth=400\r\nheight=200\r\nontop=1", WindowRect{100, -50, 400, 200}, true},
+    {"x=-30000\r\ny=30000\r\nwidth=80\r\nheight=60\r\nontop=0", WindowRect{-30000, 30000, 80, 60}, false},
+    {"", std::nullopt, false},
+    {"x=100\r\ny=50\r\nwidth=400\r\nontop=1", std::nullopt, true},          // no height
+    {"x=100\r\ny=50\r\nwidth=79\r\nheight=200", std::nullopt, false},        // too narrow
+    {"x=30001\r\ny=50\r\nwidth=400\r\nheight=200", std::nullopt, false},     // beyond any screen
+    {"x=1e2\r\ny=50\r\nwidth=400\r\nheight=200\r\nontop=2", std::nullopt, false},
+    {"x=\r\ny=50\r\nwidth=400\r\nheight=200\r\nontop=yes", std::nullopt, false},
+    {"x=--5\r\ny=50\r\nwidth=400\r\nheight=200", std::nullopt, false},
+};
+
+TEST(PrognoseWindowPlaceTest, ReadsThePlaceOrFallsBackToTheDefault) {
+    for (const PlaceCase& c : kPlaceCases) {
+        Trial trial(kQuietSettings + "\r\n\r\n[prognose]\r\n" + c.section);
+        const PrognoseWindowPlace place = ReadPrognoseWindowPlace(trial.platform);
+        EXPECT_EQ(place.onTop, c.onTop) << c.section;
+        ASSERT_EQ(place.rect.has_value(), c.rect.has_value()) << c.section;
+        if (!c.rect) continue;
+        EXPECT_EQ(place.rect->x, c.rect->x) << c.section;
+        EXPECT_EQ(place.rect->y, c.rect->y) << c.section;
+        EXPECT_EQ(place.rect->width, c.rect->width) << c.section;
+        EXPECT_EQ(place.rect->height, c.rect->height) << c.section;
+        // What is read is written back unchanged.
+        WritePrognoseWindowPlace(trial.platform, place);
+        const PrognoseWindowPlace again = ReadPrognoseWindowPlace(trial.platform);
+        EXPECT_EQ(again.rect->x, c.rect->x) << c.section;
+        EXPECT_EQ(again.rect->height, c.rect->height) << c.section;
+        EXPECT_EQ(again.onTop, c.onTop) << c.section;
+    }
+}
+
+}  // namespace
+}  // namespace lapwatch::test

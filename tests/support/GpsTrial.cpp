@@ -1,0 +1,75 @@
+#include "tests/support/GpsTrial.h"
+
+#include <cstdio>
+
+namespace lapwatch::test {
+
+Drive::Drive() : drive(track, kLaps) {
+    FixOptions options;
+    options.periodMs = 100;
+    options.firstFixMs = 37;
+    for (const GpsFix& fix : FixesOf(drive, options, globe)) {
+        const std::string text = NmeaOf({fix});
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find('\n', start) + 1;
+            arrivals.push_back({fix.utcMs - globe.startUtcMs + kDelayMs, text.substr(start, end - start)});
+            start = end;
+        }
+    }
+    for (double seconds : drive.PassingSeconds(kLineDistance))
+        crossingMs.push_back(seconds * 1000.0 + static_cast<double>(kDelayMs));
+}
+
+std::string Drive::LineSetting() const {
+    const LineEnds ends = LineAcross(track, kLineDistance, globe);
+    return LineText({ends.end1, ends.end2});
+}
+
+const Drive& TheDrive() {
+    static const Drive drive;
+    return drive;
+}
+
+double Crossing(int index) { return TheDrive().crossingMs.at(index); }
+
+std::string GpsSettingsText(const std::string& keys, const std::string& settings) {
+    return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
+}
+
+DriveFeed::DriveFeed(int64_t originMs) : m_originMs(originMs) {
+    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+    while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
+}
+
+void DriveFeed::Until(SimulatedStopwatch& stopwatch, double ms) {
+    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+    // As on Windows, the window's thread hands a sentence on a little
+    // after the reader's thread stamped it, perhaps after a tick.
+    constexpr int64_t kHandOverMs = 3;
+    for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
+        stopwatch.platform.AdvanceTo(arrivals[m_next].atMs - m_originMs + kHandOverMs);
+        stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, stopwatch.platform.ReadClock() - kHandOverMs);
+    }
+    stopwatch.platform.AdvanceTo(static_cast<int64_t>(ms) - m_originMs);
+}
+
+int64_t GpsTrial::PressAt(double ms) {
+    FeedUntil(ms);
+    dlg.OnBnClickedStart();
+    return platform.Now();
+}
+
+int64_t GpsTrial::SegmentMs(int segment) {
+    int minutes = 0, seconds = 0, hundredths = 0;
+    const std::string& text = Text(kSegmentControls[segment - 1]);
+    if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
+    return (minutes * 60 + seconds) * 1000 + hundredths * 10;
+}
+
+void GpsTrial::ExpectSegment(int segment, double trueMs) {
+    const int64_t recorded = SegmentMs(segment);
+    EXPECT_LE(static_cast<double>(recorded), trueMs + 1.0) << "segment " << segment;
+    EXPECT_GT(static_cast<double>(recorded + 10), trueMs - 1.0) << "segment " << segment;
+}
+
+}  // namespace lapwatch::test

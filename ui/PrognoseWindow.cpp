@@ -1,0 +1,286 @@
+#include "ui/PrognoseWindow.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <utility>
+
+#include "engine/ControlIds.h"
+#include "engine/Cp1252.h"
+#include "ui/res/resource.h"
+
+namespace lapwatch {
+namespace {
+
+constexpr wchar_t kClassName[] = L"LapwatchPrognose";
+// Its own system-menu item; the system uses the low four bits of a system command.
+constexpr UINT kSysCommandOnTop = 16;
+constexpr UINT kSysCommandMask = 0xFFF0;
+// The receiver's state and the lapse of a fix change without a sentence
+// arriving; the view is asked for that often as well, while the window is open.
+constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT kRefreshEveryMs = 500;
+// At 96 DPI.
+constexpr int kDefaultWidth = 360;
+constexpr int kDefaultHeight = 200;
+constexpr int kSmallestLine = 14;
+constexpr int kLargestLine = 40;
+
+struct BandColor {
+    PrognoseBand band;
+    COLORREF background;
+};
+
+// Light enough for black digits on every one of them.
+constexpr BandColor kBandColors[] = {
+    {PrognoseBand::Close, RGB(150, 230, 150)},
+    {PrognoseBand::Near, RGB(255, 225, 110)},
+    {PrognoseBand::Far, RGB(255, 150, 150)},
+};
+
+COLORREF BackgroundOf(PrognoseBand band) {
+    for (const BandColor& entry : kBandColors)
+        if (entry.band == band) return entry.background;
+    return GetSysColor(COLOR_WINDOW);
+}
+
+FontHandle CreateArial(int cellHeight, LONG weight) {
+    LOGFONTW font{};
+    font.lfHeight = cellHeight;  // positive: the cell's height, which the text's extent measures
+    font.lfWeight = weight;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    std::wcscpy(font.lfFaceName, L"Arial");
+    return FontHandle(CreateFontIndirectW(&font));
+}
+
+UINT SystemDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, kClassName, &existing)) return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+}  // namespace
+
+PrognoseWindow::PrognoseWindow(HINSTANCE instance, Platform& settings, std::function<PrognoseView()> viewNow)
+    : m_instance(instance), m_settings(settings), m_viewNow(std::move(viewNow)) {}
+
+PrognoseWindow::~PrognoseWindow() {
+    if (m_hwnd) DestroyWindow(m_hwnd);
+}
+
+void PrognoseWindow::Create(HWND owner) {
+    RegisterClassOnce(m_instance, WindowProc);
+    m_dpi = SystemDpi();
+    CreateWindowExW(0, kClassName, Cp1252ToWide(kPrognoseCaption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                    CW_USEDEFAULT,
+                    CW_USEDEFAULT, Scaled(kDefaultWidth), Scaled(kDefaultHeight), owner, nullptr, m_instance, this);
+    if (!m_hwnd) return;
+    CreateTexts();
+    AddSystemMenuItem();
+    PlaceAsKept();
+}
+
+// Single lines, centred both ways; a line too long for the window ends in "...".
+void PrognoseWindow::CreateTexts() {
+    m_background.reset(CreateSolidBrush(BackgroundOf(PrognoseBand::None)));
+    const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
+    auto create = [this](int id, DWORD extra) {
+        return CreateWindowExW(0, L"STATIC", L"", style | extra, 0, 0, 0, 0, m_hwnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
+    };
+    m_digits = create(kIdPrognoseDigits, 0);
+    m_line = create(kIdPrognoseLine, SS_ENDELLIPSIS);
+    Show(m_shown, true);
+}
+
+void PrognoseWindow::AddSystemMenuItem() {
+    const HMENU systemMenu = GetSystemMenu(m_hwnd, FALSE);
+    if (!systemMenu) return;
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, kSysCommandOnTop, Cp1252ToWide(kPrognoseOnTopText).c_str());
+}
+
+// A place on a screen that is no longer there would hide the window.
+void PrognoseWindow::PlaceAsKept() {
+    const PrognoseWindowPlace place = ReadPrognoseWindowPlace(m_settings);
+    SetOnTop(place.onTop);
+    if (!place.rect) return;
+    const WindowRect& kept = *place.rect;
+    RECT rect{Scaled(kept.x), Scaled(kept.y), Scaled(kept.x + kept.width), Scaled(kept.y + kept.height)};
+    if (!MonitorFromRect(&rect, MONITOR_DEFAULTTONULL)) return;
+    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, Width(rect), Height(rect), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// In pixels at 96 DPI, so that a screen of another DPI gets the same window.
+// A window minimised or maximised keeps the place it had before.
+void PrognoseWindow::KeepPlace() {
+    PrognoseWindowPlace place;
+    place.onTop = m_onTop;
+    RECT rect;
+    if (!IsIconic(m_hwnd) && !IsZoomed(m_hwnd) && GetWindowRect(m_hwnd, &rect)) {
+        auto at96 = [this](LONG pixels) { return MulDiv(pixels, 96, static_cast<int>(m_dpi)); };
+        place.rect = WindowRect{at96(rect.left), at96(rect.top), at96(Width(rect)), at96(Height(rect))};
+    }
+    WritePrognoseWindowPlace(m_settings, place);
+}
+
+void PrognoseWindow::SetOnTop(bool onTop) {
+    m_onTop = onTop;
+    SetWindowPos(m_hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CheckMenuItem(GetSystemMenu(m_hwnd, FALSE), kSysCommandOnTop, MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void PrognoseWindow::Open(bool activate) {
+    if (!m_hwnd) return;
+    const bool wasOpen = IsWindowVisible(m_hwnd) != FALSE;
+    if (IsIconic(m_hwnd))
+        ShowWindow(m_hwnd, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
+    else
+        ShowWindow(m_hwnd, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    if (activate) SetForegroundWindow(m_hwnd);
+    if (wasOpen) return;
+    SetTimer(m_hwnd, kRefreshTimerId, kRefreshEveryMs, nullptr);
+    Show(m_viewNow(), true);
+}
+
+// Only a change reaches the controls: the view changes at a fix, not at every tick.
+void PrognoseWindow::Refresh() {
+    if (!m_hwnd || !IsWindowVisible(m_hwnd)) return;
+    const PrognoseView view = m_viewNow();
+    if (view != m_shown) Show(view, false);
+}
+
+void PrognoseWindow::Show(const PrognoseView& view, bool whole) {
+    const bool fontsChange = whole || view.digits.size() != m_shown.digits.size();
+    const bool bandChanges = whole || view.band != m_shown.band;
+    if (whole || view.digits != m_shown.digits) SetWindowTextW(m_digits, Cp1252ToWide(view.digits).c_str());
+    if (whole || view.line != m_shown.line) SetWindowTextW(m_line, Cp1252ToWide(view.line).c_str());
+    m_shown = view;
+    if (bandChanges) {
+        m_background.reset(CreateSolidBrush(BackgroundOf(view.band)));
+        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (fontsChange) LayOut();
+}
+
+LRESULT CALLBACK PrognoseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<PrognoseWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        window->m_hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<PrognoseWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window->m_hwnd = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // Exceptions must not unwind through the system's code.
+    try {
+        return window->OnMessage(message, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(m_hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, m_background.get());
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, BackgroundOf(m_shown.band));
+        SetTextColor(dc, m_shown.band == PrognoseBand::None ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(m_background.get());
+    }
+    case WM_SIZE:
+        LayOut();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRefreshTimerId) Refresh();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & kSysCommandMask) != kSysCommandOnTop) break;
+        SetOnTop(!m_onTop);
+        KeepPlace();
+        return 0;
+    case WM_EXITSIZEMOVE:
+        KeepPlace();
+        return 0;
+    // Closed, it is only hidden: the menu opens it again where it was.
+    case WM_CLOSE:
+        KeepPlace();
+        KillTimer(m_hwnd, kRefreshTimerId);
+        ShowWindow(m_hwnd, SW_HIDE);
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
+    return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+// Moved to a screen of another DPI: the size the system suggests for it; the
+// fonts follow the client area.
+void PrognoseWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    m_dpi = dpi > 0 ? dpi : 96;
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, Width(suggested), Height(suggested),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The digits fill the window above the line as far as the widest text of
+// their length would: the size then holds while the delta runs, and changes
+// only with its length. The line takes a seventh of the height, within limits.
+void PrognoseWindow::LayOut() {
+    RECT client;
+    if (!m_digits || !GetClientRect(m_hwnd, &client) || Width(client) <= 0 || Height(client) <= 0) return;
+    const int lineHeight =
+        std::min(Height(client) / 2, std::clamp(Height(client) / 7, Scaled(kSmallestLine), Scaled(kLargestLine)));
+    const int digitsHeight = Height(client) - lineHeight;
+    MoveWindow(m_digits, 0, 0, Width(client), digitsHeight, TRUE);
+    MoveWindow(m_line, 0, digitsHeight, Width(client), lineHeight, TRUE);
+
+    constexpr size_t kShortest = 6;  // "+10.00"
+    const size_t chars = std::max(m_shown.digits.size(), kShortest);
+    constexpr int kProbeHeight = 200;
+    const std::wstring widest = L"+" + std::wstring(chars - 4, L'8') + L".88";
+    const FontHandle probe = CreateArial(kProbeHeight, FW_BOLD);
+    SIZE extent{};
+    if (const HDC dc = GetDC(m_digits)) {
+        const HGDIOBJ oldFont = SelectObject(dc, probe.get());
+        GetTextExtentPoint32W(dc, widest.c_str(), static_cast<int>(widest.size()), &extent);
+        SelectObject(dc, oldFont);
+        ReleaseDC(m_digits, dc);
+    }
+    const int byWidth = extent.cx > 0 ? MulDiv(kProbeHeight, Width(client) * 9 / 10, extent.cx) : 1;
+    m_digitsFont = CreateArial(std::max(1, std::min(byWidth, digitsHeight * 9 / 10)), FW_BOLD);
+    m_lineFont = CreateArial(std::max(1, lineHeight * 4 / 5), FW_NORMAL);
+    SendMessageW(m_digits, WM_SETFONT, reinterpret_cast<WPARAM>(m_digitsFont.get()), TRUE);
+    SendMessageW(m_line, WM_SETFONT, reinterpret_cast<WPARAM>(m_lineFont.get()), TRUE);
+}
+
+}  // namespace lapwatch
