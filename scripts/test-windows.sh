@@ -5,6 +5,8 @@
 # they write (with a GPS receiver played on COM7 by tests/wine/gps-feeder.py).
 #
 #   scripts/test-windows.sh <windows-build-dir>
+#   LAPWATCH_UITEST_CHECK=gps-trial scripts/test-windows.sh <windows-build-dir>
+#     runs that one check of both programs (and the dialog layer's test)
 #
 # Ends with "N passed, N failed" over all of them; exits non-zero on any failure.
 set -euo pipefail
@@ -120,7 +122,7 @@ run_driver() {
   start_prognose_feed "$folder"
   echo "== $variant: $exe"
   timeout 600 wine "$driver" "$variant" "$(winepath -w "$exe")" "$(winepath -w "$folder")" \
-    </dev/null 2>&1 | tr -d '\r' | tee "$work/$variant.out" || status=$?
+    ${LAPWATCH_UITEST_CHECK:+"$LAPWATCH_UITEST_CHECK"} </dev/null 2>&1 | tr -d '\r' | tee "$work/$variant.out" || status=$?
   stop_prognose_feed "$folder"
   count_results "$variant" "$work/$variant.out" "$status"
 }

@@ -225,7 +225,7 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
     const test::LineEnds ends = test::LineAcross(quick.track, kLineAt);
     GpsFeeder feeder;
     if (!PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) ||
-        !StartFeeder(run, feeder, TrialFaults(crossings)) || !StartProgram(run, exe))
+        !StartFeeder(run, feeder, TrialFaults(crossings)) || !StartProgramWithReceiver(run, exe))
         return;
     // The press comes before the drive starts, so the first crossing lies
     // outside the guard window that the press opens.
@@ -240,7 +240,7 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
     const QuickDrive quick(4);
     GpsFeeder feeder;
-    if (!PrepareGps(run, quick, L"") || !StartFeeder(run, feeder, L"") || !StartProgram(run, exe)) return;
+    if (!PrepareGps(run, quick, L"") || !StartFeeder(run, feeder, L"") || !StartProgramWithReceiver(run, exe)) return;
     feeder.Begin();
     // The press needs the receiver's fix around it.
     if (!run.report.Check(feeder.WaitForDriveSeconds(1.0, timeout::kVisibleEffect), L"the drive has begun") ||

@@ -157,23 +157,6 @@ std::wstring Describe(const RECT& rect) {
            std::to_wstring(rect.right - rect.left) + L"x" + std::to_wstring(rect.bottom - rect.top);
 }
 
-// With a receiver set, the main window's caption carries its state after an
-// en dash, as it carries a warning.
-bool StartWithReceiver(TestRun& run, const std::wstring& exe) {
-    const std::wstring error = run.program.Start(exe, run.folder);
-    if (!run.report.Check(error.empty(), L"program starts", error)) return false;
-    const std::wstring expected = MainCaption(run.build) + L" \u2013 " + Widen(GpsStateText(GpsState{}));
-    WaitUntil(
-        [&] {
-            run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
-            return (run.window && IsWindowVisible(run.window) && Caption(run.window) == expected) ||
-                   !run.program.Running();
-        },
-        timeout::kWindowAppears);
-    if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
-    return run.report.ExpectEqual(L"the caption says the receiver has no fix yet", expected, Caption(run.window));
-}
-
 // Before the drive: the dash and no fix; moved and closed, the place is kept.
 bool CheckBeforeTheDrive(TestRun& run) {
     const HWND window = OpenFromTheMenu(run, L"before any fix");
@@ -246,7 +229,7 @@ void CheckPrognoseWindow(TestRun& run, const std::wstring& exe) {
                           L"nothing usable in " + feed.wstring()))
         return;
     WriteGpsSettings(run, drive.line);
-    if (StartWithReceiver(run, exe) && CheckBeforeTheDrive(run) && StartWithReceiver(run, exe)) {
+    if (StartProgramWithReceiver(run, exe) && CheckBeforeTheDrive(run) && StartProgramWithReceiver(run, exe)) {
         CheckPlaceKept(run);
         CheckTheDrive(run, drive);
         CloseProgram(run, true);

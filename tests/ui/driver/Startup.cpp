@@ -4,6 +4,7 @@
 #include "Text.h"
 #include "Wait.h"
 #include "Window.h"
+#include "gps/GpsState.h"
 
 namespace lapwatch::uitest {
 
@@ -137,6 +138,23 @@ bool FindMainWindow(TestRun& run) {
     run.report.ExpectEqual(L"caption of the main window", MainCaption(run.build),
                            Caption(run.window));
     return true;
+}
+
+// With a receiver set, the main window's caption carries its state after an
+// en dash, as it carries a warning.
+bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe) {
+    const std::wstring error = run.program.Start(exe, run.folder);
+    if (!run.report.Check(error.empty(), L"program starts", error)) return false;
+    const std::wstring expected = MainCaption(run.build) + L" \u2013 " + Widen(GpsStateText(GpsState{}));
+    WaitUntil(
+        [&] {
+            run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
+            return (run.window && IsWindowVisible(run.window) && Caption(run.window) == expected) ||
+                   !run.program.Running();
+        },
+        timeout::kWindowAppears);
+    if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
+    return run.report.ExpectEqual(L"the caption says the receiver has no fix yet", expected, Caption(run.window));
 }
 
 void CheckStartup(TestRun& run) {

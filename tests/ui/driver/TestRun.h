@@ -62,6 +62,8 @@ void CheckLogFile(TestRun& run, const TrialRecord& record);
 
 // Starts the program in the run's folder and finds its main window.
 bool StartProgram(TestRun& run, const std::wstring& exe);
+// With [gps] port= set: the caption says the receiver has no fix yet.
+bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe);
 
 // Checks that need a start of the program of their own; each starts it with
 // StartProgram and leaves it closed.
