@@ -62,11 +62,6 @@ std::optional<std::string> ReadBytes(const std::string& path) {
     return content;
 }
 
-std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    const std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes) return std::nullopt;
-    return SplitLines(*bytes);
-}
 
 // Little-endian UTF-16 after its byte order mark, as Notepad saves "Unicode".
 std::string Cp1252OfUtf16(const std::string& bytes) {
@@ -77,6 +72,16 @@ std::string Cp1252OfUtf16(const std::string& bytes) {
 }
 
 bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, "\xFF\xFE") == 0; }
+
+// A "Unicode" file is read as the reader reads it and written back in
+// Windows-1252: appending bytes to UTF-16 text would garble the whole file.
+std::string TextOf(const std::string& bytes) { return IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes; }
+
+std::optional<std::vector<Line>> ReadLines(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return SplitLines(TextOf(*bytes));
+}
 
 bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -142,7 +147,7 @@ void InsertAfter(std::vector<Line>& lines, size_t index, const std::string& text
 
 }  // namespace
 
-IniText::IniText(const std::string& bytes) : m_lines(SplitLines(IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes)) {}
+IniText::IniText(const std::string& bytes) : m_lines(SplitLines(TextOf(bytes))) {}
 
 std::string IniText::Value(const std::string& section, const std::string& key, const std::string& fallback) const {
     const auto span = FindSection(m_lines, section);

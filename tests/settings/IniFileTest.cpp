@@ -181,6 +181,17 @@ TEST_F(IniFileTest, WriteFindsSectionAndKeyInAnyCase) {
     EXPECT_EQ(ReadIniValue(kIni, "INIT", "SOUND_ON", kFallback), "0");
 }
 
+// Found by fuzzing: bytes appended to UTF-16 text made the whole file unreadable.
+TEST_F(IniFileTest, WriteIntoAUnicodeFileKeepsItReadable) {
+    for (const std::string& text : {Utf16Of("[init]\r\nname = \xE4\r\n"), std::string("\xFF\xFE\xFF")}) {
+        WriteFile(kIni, text);
+        const std::string nameBefore = ReadIniValue(kIni, "init", "name", kFallback);
+        ASSERT_TRUE(WriteIniValue(kIni, "init", "logging", "42"));
+        EXPECT_EQ(ReadIniValue(kIni, "init", "logging", kFallback), "42");
+        EXPECT_EQ(ReadIniValue(kIni, "init", "name", kFallback), nameBefore);
+    }
+}
+
 TEST_F(IniFileTest, WriteCreatesAMissingFile) {
     ASSERT_FALSE(FileExists(kIni));
     EXPECT_TRUE(WriteIniValue(kIni, "init", "hundredth", "0"));
