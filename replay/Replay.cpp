@@ -12,6 +12,7 @@
 #include "engine/Cp1252.h"
 #include "engine/Format.h"
 #include "gps/Nmea.h"
+#include "gps/NmeaRecord.h"
 #include "prognose/Prognose.h"
 #include "replay/SimulatedStopwatch.h"
 
@@ -98,6 +99,26 @@ std::string Escaped(const std::string& line) {
     return text;
 }
 
+// Instants lie within the latest and never go back; counted from the first
+// line's, when fromZero, which is then 0.
+bool CheckInstant(long long instantMs, std::optional<long long> beforeMs, bool fromZero, long long latestInstantMs,
+                  int number, std::ostream& err) {
+    if (instantMs > latestInstantMs) {
+        err << "line " << number << ": instant " << instantMs << " lies beyond the latest, " << latestInstantMs
+            << " ms\n";
+        return false;
+    }
+    if (fromZero && !beforeMs && instantMs != 0) {
+        err << "line " << number << ": the first instant must be 0, got " << instantMs << "\n";
+        return false;
+    }
+    if (beforeMs && instantMs < *beforeMs) {
+        err << "line " << number << ": instant " << instantMs << " goes back before " << *beforeMs << "\n";
+        return false;
+    }
+    return true;
+}
+
 // Reads every event before running any, so bad input produces no partial trial.
 // The first press starts the instants unless they count from elsewhere.
 bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Event>& events,
@@ -115,20 +136,9 @@ bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs,
                 << "\"\n";
             return false;
         }
-        if (event.instantMs > latestInstantMs) {
-            err << "line " << number << ": instant " << event.instantMs << " lies beyond the latest, "
-                << latestInstantMs << " ms\n";
-            return false;
-        }
-        if (fromFirstPress && events.empty() && event.instantMs != 0) {
-            err << "line " << number << ": the first instant must be 0, got " << event.instantMs << "\n";
-            return false;
-        }
-        if (!events.empty() && event.instantMs < events.back().instantMs) {
-            err << "line " << number << ": instant " << event.instantMs << " goes back before "
-                << events.back().instantMs << "\n";
-            return false;
-        }
+        const std::optional<long long> before =
+            events.empty() ? std::nullopt : std::optional<long long>(events.back().instantMs);
+        if (!CheckInstant(event.instantMs, before, fromFirstPress, latestInstantMs, number, err)) return false;
         events.push_back(event);
     }
     return true;
@@ -178,9 +188,8 @@ std::vector<Arrival> ArrivalsOf(std::istream& nmea, long long delayMs) {
     std::vector<Arrival> arrivals;
     std::optional<long long> first;
     long long lastMs = 0, dayStartMs = 0;
-    std::string line;
-    while (std::getline(nmea, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    NmeaRecordReader sentences(nmea);
+    for (std::string line; sentences.Next(line);) {
         NmeaSentence sentence;
         if (ReadNmeaSentence(line, sentence) == NmeaResult::Read) {
             if (first && sentence.timeOfDayMs + dayStartMs + kDayMs / 2 < lastMs) dayStartMs += kDayMs;
@@ -190,6 +199,35 @@ std::vector<Arrival> ArrivalsOf(std::istream& nmea, long long delayMs) {
         arrivals.push_back({(first ? lastMs - *first : 0) + delayMs, line});
     }
     return arrivals;
+}
+
+// "<ms>\t<sentence>": one whole sentence, as the program cuts it from the port.
+bool ParseArrival(const std::string& line, Arrival& arrival) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || !ParseInstant(line.substr(0, tab), arrival.instantMs)) return false;
+    const std::string withEnd = line.substr(tab + 1) + "\n";
+    std::string_view bytes(withEnd);
+    NmeaSplitter splitter;
+    return splitter.Next(bytes, arrival.sentence) && bytes.empty() && splitter.DroppedBytes() == 0;
+}
+
+// Reads every arrival before running any, as the events.
+bool ParseArrivals(std::istream& in, std::ostream& err, long long latestInstantMs, std::vector<Arrival>& arrivals) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        Arrival arrival;
+        if (!ParseArrival(line, arrival)) {
+            err << "line " << number << ": expected \"<milliseconds>\\t<sentence>\", got \"" << Escaped(line) << "\"\n";
+            return false;
+        }
+        const std::optional<long long> before =
+            arrivals.empty() ? std::nullopt : std::optional<long long>(arrivals.back().instantMs);
+        if (!CheckInstant(arrival.instantMs, before, true, latestInstantMs, number, err)) return false;
+        arrivals.push_back(arrival);
+    }
+    return true;
 }
 
 class Run {
@@ -274,11 +312,14 @@ int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const Repl
     return 0;
 }
 
-int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
-                   const ReplayOptions& options) {
+namespace {
+
+// The sentences as they arrive, the key events in between; the drive's time
+// is the arrivals' less the delay.
+int PlayDrive(const std::vector<Arrival>& arrivals, const DriveReplayOptions& drive, std::ostream& out,
+              std::ostream& err, const ReplayOptions& options) {
     std::vector<Event> events;
     if (drive.keys && !ParseEvents(*drive.keys, err, options.latestInstantMs, events, false)) return 2;
-    const std::vector<Arrival> arrivals = ArrivalsOf(nmea, drive.delayMs);
     Run run(out, options, true);
     // A key event comes before a sentence of the same instant.
     auto event = events.begin();
@@ -292,11 +333,28 @@ int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ost
     return 0;
 }
 
+}  // namespace
+
+int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
+                   const ReplayOptions& options) {
+    return PlayDrive(ArrivalsOf(nmea, drive.delayMs), drive, out, err, options);
+}
+
+int RunArrivalsReplay(std::istream& stamped, std::istream* keys, std::ostream& out, std::ostream& err,
+                      const ReplayOptions& options) {
+    std::vector<Arrival> arrivals;
+    if (!ParseArrivals(stamped, err, options.latestInstantMs, arrivals)) return 2;
+    DriveReplayOptions drive;
+    drive.delayMs = 0;
+    drive.keys = keys;
+    return PlayDrive(arrivals, drive, out, err, options);
+}
+
 void PrintNmeaFixes(std::istream& nmea, std::ostream& out) {
     GpsFixReader reader;
     std::vector<GpsFix> fixes;
-    std::string line;
-    while (std::getline(nmea, line)) reader.Add(line, fixes);
+    NmeaRecordReader sentences(nmea);
+    for (std::string sentence; sentences.Next(sentence);) reader.Add(sentence, fixes);
     reader.Finish(fixes);
     for (const GpsFix& fix : fixes) {
         const int64_t dayMs = fix.utcMs % 86400000;

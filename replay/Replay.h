@@ -45,4 +45,11 @@ struct DriveReplayOptions {
 int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
                    const ReplayOptions& options);
 
+// A drive whose sentences come stamped with their arrival on the stopwatch's
+// clock, "<ms>\t<sentence>" a line, in milliseconds since the first
+// sentence's arrival: the receiver's time may disagree with the stopwatch's.
+// The key events as for RunDriveReplay; bad input as for RunReplay.
+int RunArrivalsReplay(std::istream& arrivals, std::istream* keys, std::ostream& out, std::ostream& err,
+                      const ReplayOptions& options);
+
 }  // namespace lapwatch

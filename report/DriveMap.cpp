@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/Segments.h"
+#include "gps/NmeaRecord.h"
 #include "prognose/LapDelta.h"
 #include "settings/IniFile.h"
 
@@ -232,14 +233,11 @@ MapLap LapOf(const ConfirmationLapInfo& lap, const std::vector<double>& crossing
 GpsRecord ReadGpsRecord(std::istream& in) {
     GpsFixReader reader;
     std::vector<GpsFix> fixes;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        reader.Add(line, fixes);
-    }
+    NmeaRecordReader sentences(in);
+    for (std::string sentence; sentences.Next(sentence);) reader.Add(sentence, fixes);
     reader.Finish(fixes);
     GpsRecord record;
-    record.unreadLines = static_cast<long>(reader.Counts().broken);
+    record.unreadLines = static_cast<long>(reader.Counts().broken) + sentences.DroppedPieces();
     std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(record.fixes),
                  [](const GpsFix& fix) { return fix.dated && fix.HasPosition(); });
     // Sessions append to the record, and a PC's files get joined by hand.

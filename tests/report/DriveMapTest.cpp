@@ -382,6 +382,40 @@ TEST(DriveMapTest, BrokenLinesOfTheRecordAreSkippedAndCounted) {
     EXPECT_NE(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
 }
 
+// The record read as the program reads the port: whatever the line ends, and
+// whatever lies before or between the sentences, the same fixes and the same
+// map; each stretch of foreign bytes counted once.
+TEST(DriveMapTest, ReadsTheRecordAsTheProgramReadsThePort) {
+    const SteadyLaps laps(kSteadyTrial);
+    const std::string clean = NmeaOfDrive(laps, kJuly5);
+    const struct {
+        const char* what;
+        const char* before;  // each sentence
+        const char* end;
+        bool unreadEach;  // a stretch counted for each sentence
+    } cases[] = {
+        {"CR LF", "", "\r\n", false},
+        {"LF only", "", "\n", false},
+        {"CR only", "", "\r", false},
+        {"bytes before $", "\x1b[2J;", "\r\n", true},
+        {"binary garbage between sentences", "\xB5\x62\x01\x07\xFF", "\n", true},
+    };
+    const GpsRecord cleanRecord = RecordOf(clean);
+    const long sentences = static_cast<long>(std::count(clean.begin(), clean.end(), '\n'));
+    for (const auto& c : cases) {
+        std::string nmea;
+        for (size_t start = 0, end; (end = clean.find("\r\n", start)) != std::string::npos; start = end + 2)
+            nmea += c.before + clean.substr(start, end - start) + c.end;
+        const GpsRecord record = RecordOf(nmea);
+        ASSERT_EQ(record.fixes.size(), cleanRecord.fixes.size()) << c.what;
+        for (size_t i = 0; i < record.fixes.size(); ++i)
+            ASSERT_EQ(record.fixes[i].utcMs, cleanRecord.fixes[i].utcMs) << c.what << ", fix " << i;
+        EXPECT_EQ(record.unreadLines, c.unreadEach ? sentences : 0) << c.what;
+        const std::string page = PageOf({SessionOf(laps, kJuly5, 120)}, {record, TrueLine()});
+        EXPECT_NE(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos) << c.what;
+    }
+}
+
 // The tool and the menu item read the record and the line beside the log.
 TEST(DriveMapTest, TheReportReadsTheRecordAndTheLineBesideTheLog) {
     ScopedWorkingDirectory directory;
