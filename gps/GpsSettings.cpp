@@ -1,5 +1,6 @@
 #include "gps/GpsSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -42,7 +43,7 @@ bool ReadDegrees(const std::string& text, double limit, double& degrees) {
     return *end == '\0' && degrees >= -limit && degrees <= limit;
 }
 
-// Two different points given as four numbers.
+// Two points given as four numbers.
 bool ReadLine(const std::string& text, TimingLineEnds& line) {
     std::string parts[4];
     size_t start = 0;
@@ -54,15 +55,21 @@ bool ReadLine(const std::string& text, TimingLineEnds& line) {
         while (!parts[i].empty() && parts[i].back() == ' ') parts[i].pop_back();
         start = comma + 1;
     }
-    if (!ReadDegrees(parts[0], 90.0, line.end1.latitude) || !ReadDegrees(parts[1], 180.0, line.end1.longitude) ||
-        !ReadDegrees(parts[2], 90.0, line.end2.latitude) || !ReadDegrees(parts[3], 180.0, line.end2.longitude))
-        return false;
-    const LocalProjection projection(line.end1);
-    return Length(projection.ToLocal(line.end2)) >= 1.0;
+    return ReadDegrees(parts[0], 90.0, line.end1.latitude) && ReadDegrees(parts[1], 180.0, line.end1.longitude) &&
+           ReadDegrees(parts[2], 90.0, line.end2.latitude) && ReadDegrees(parts[3], 180.0, line.end2.longitude);
 }
 
-std::string Problem(const char* key, const std::string& value, const char* instead) {
-    return Format("Ung\xFCltiger INI-Eintrag in [gps]: %s=%s\n%s", key, value.c_str(), instead);
+// "12,5 m", with the German decimal comma.
+std::string MetresText(double metres) {
+    std::string text = Format("%.1f m", metres);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+const char kLineSetByPress[] = "Der erste Tastendruck mit GPS-Fix setzt die Linie.";
+
+std::string Problem(const char* key, const std::string& value, const std::string& instead) {
+    return Format("Ung\xFCltiger INI-Eintrag in [gps]: %s=%s\n%s", key, value.c_str(), instead.c_str());
 }
 
 }  // namespace
@@ -70,7 +77,7 @@ std::string Problem(const char* key, const std::string& value, const char* inste
 GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& read,
                             std::vector<GpsSettingProblem>& problems, bool recordedDrive) {
     GpsSettings settings;
-    auto report = [&](GpsSettingIndex index, const std::string& value, const char* instead) {
+    auto report = [&](GpsSettingIndex index, const std::string& value, const std::string& instead) {
         problems.push_back({kGpsSettingKeys[index].name, Problem(kGpsSettingKeys[index].name, value, instead)});
     };
     const std::string port = read(kGpsSettingKeys[kGpsPort].name);
@@ -101,13 +108,26 @@ GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& r
     settings.take = take == 1;
     const std::string lineText = read(kGpsSettingKeys[kGpsLine].name);
     TimingLineEnds line;
-    if (!lineText.empty() && ReadLine(lineText, line))
-        settings.line = line;
-    else if (!lineText.empty())
+    if (lineText.empty()) return settings;
+    if (!ReadLine(lineText, line))
+        report(kGpsLine, lineText, std::string("Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. ") + kLineSetByPress);
+    else if (!IsLineLengthPossible(line))
         report(kGpsLine, lineText,
-               "Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. Der erste Tastendruck mit GPS-Fix setzt "
-               "die Linie.");
+               Format("Die Linie ist %s lang, erlaubt sind %.0f bis %.0f m. %s", MetresText(LineLengthMetres(line)).c_str(),
+                      kShortestLineMetres, kLongestLineMetres, kLineSetByPress));
+    else
+        settings.line = line;
     return settings;
+}
+
+double LineLengthMetres(const TimingLineEnds& line) {
+    const LocalProjection projection(line.end1);
+    return Length(projection.ToLocal(line.end2));
+}
+
+bool IsLineLengthPossible(const TimingLineEnds& line) {
+    const double metres = LineLengthMetres(line);
+    return metres >= kShortestLineMetres && metres <= kLongestLineMetres;
 }
 
 std::string LineText(const TimingLineEnds& line) {

@@ -47,6 +47,13 @@ GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& r
 // "lat1,lon1,lat2,lon2" in decimal degrees, 7 decimals (about a centimetre).
 std::string LineText(const TimingLineEnds& line);
 
+// A timing line lies across a track: longer than the receiver's noise, no
+// longer than a track and its run-off are wide.
+constexpr double kShortestLineMetres = 1.0;
+constexpr double kLongestLineMetres = 200.0;
+double LineLengthMetres(const TimingLineEnds& line);
+bool IsLineLengthPossible(const TimingLineEnds& line);
+
 struct GpsSettingKey {
     const char* name;
     const char* fallback;  // what the stopwatch uses when the key is absent

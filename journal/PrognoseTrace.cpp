@@ -1,10 +1,12 @@
 #include "journal/PrognoseTrace.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "engine/Format.h"
+#include "engine/Segments.h"
 #include "journal/SessionJournal.h"
 #include "prognose/Prognose.h"
 
@@ -36,17 +38,38 @@ std::string FixLine(const GpsFix& fix) {
                   NumberText(fix.courseDeg).c_str());
 }
 
+// What the file can hold: a fix's and a lap's times lie within this of 1970
+// (far beyond any trial, and whole milliseconds in a double), a fix's speed is
+// a car's, and a fix's time lies after its lap's start (less the time a fix
+// takes to arrive: a press starts a lap between a fix and its arrival).
+constexpr double kLatestUtcMs = 1e13;
+constexpr double kFastestMetresPerSecond = 1000.0;
+constexpr double kFixBeforeLapStartMs = kLongestFixGapSeconds * 1000.0;
+
 bool ReadNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
-    return *end == '\0';
+    return *end == '\0' && std::isfinite(value);
 }
 
-bool ReadOptional(const std::string& word, std::optional<double>& value) {
+bool ReadWithin(const std::string& word, double min, double max, double& value) {
+    return ReadNumber(word, value) && value >= min && value <= max;
+}
+
+// A whole number as written, without sign or exponent.
+bool ReadWhole(const std::string& word, int64_t max, int64_t& value) {
+    const size_t digitsFrom = !word.empty() && word[0] == '-' ? 1 : 0;
+    if (word.size() == digitsFrom || word.size() > 15 || word.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
+        return false;
+    value = std::strtoll(word.c_str(), nullptr, 10);
+    return value >= -max && value <= max;
+}
+
+bool ReadOptional(const std::string& word, double min, double max, std::optional<double>& value) {
     if (word == "-") return true;
     double number = 0.0;
-    if (!ReadNumber(word, number)) return false;
+    if (!ReadWithin(word, min, max, number)) return false;
     value = number;
     return true;
 }
@@ -58,28 +81,64 @@ struct TraceLine {
     GpsFix fix;
 };
 
-bool ParseLine(const std::string& line, TraceLine& parsed) {
-    std::istringstream words(line);
-    std::string kind, a, b, c, d, e, rest;
-    if (!(words >> kind >> a >> b)) return false;
-    if (kind == "lap") {
-        double segment = 0.0;
-        parsed.lap = true;
-        if (!ReadNumber(a, segment) || segment < 0 || segment > 11 || !ReadNumber(b, parsed.startUtcMs)) return false;
-        parsed.segment = static_cast<int>(segment);
-        return segment == parsed.segment && !(words >> rest);
-    }
-    double utcMs = 0.0;
-    GpsFix& fix = parsed.fix;
-    if (kind != "fix" || !(words >> c >> d >> e) || (words >> rest) || !ReadNumber(a, utcMs) ||
-        !ReadOptional(b, fix.latitude) || !ReadOptional(c, fix.longitude) || !ReadOptional(d, fix.speedMs) ||
-        !ReadOptional(e, fix.courseDeg) || !fix.latitude || !fix.longitude)
+bool ParseLap(const std::string& a, const std::string& b, TraceLine& parsed) {
+    int64_t segment = 0;
+    parsed.lap = true;
+    if (!ReadWhole(a, kSegmentCount, segment) || segment < 0) return false;
+    parsed.segment = static_cast<int>(segment);
+    return ReadWithin(b, -kLatestUtcMs, kLatestUtcMs, parsed.startUtcMs);
+}
+
+bool ParseFix(const std::string (&words)[5], GpsFix& fix) {
+    int64_t utcMs = 0;
+    if (!ReadWhole(words[0], static_cast<int64_t>(kLatestUtcMs), utcMs) ||
+        !ReadOptional(words[1], -90.0, 90.0, fix.latitude) || !ReadOptional(words[2], -180.0, 180.0, fix.longitude) ||
+        !ReadOptional(words[3], 0.0, kFastestMetresPerSecond, fix.speedMs) ||
+        !ReadOptional(words[4], 0.0, 360.0, fix.courseDeg) || !fix.latitude || !fix.longitude ||
+        (fix.courseDeg && *fix.courseDeg == 360.0))
         return false;
-    fix.utcMs = static_cast<int64_t>(utcMs);
+    fix.utcMs = utcMs;
     fix.valid = true;
     fix.dated = true;
     return true;
 }
+
+bool ParseLine(const std::string& line, TraceLine& parsed) {
+    std::istringstream words(line);
+    std::string kind, rest;
+    std::string fields[5];
+    if (!(words >> kind >> fields[0] >> fields[1])) return false;
+    if (kind == "lap") return ParseLap(fields[0], fields[1], parsed) && !(words >> rest);
+    return kind == "fix" && words >> fields[2] >> fields[3] >> fields[4] && !(words >> rest) &&
+           ParseFix(fields, parsed.fix);
+}
+
+// Times as the session wrote them: a lap on from the one before starts no
+// earlier (a correction takes the stopwatch back to an earlier start), fixes
+// never go back, and a fix lies after its lap's start, but for the fix before
+// the next lap's line, which may be older.
+class TraceOrder {
+public:
+    bool Follows(const TraceLine& line) {
+        if (line.lap) {
+            if (m_lap && line.segment >= m_lap->segment && line.startUtcMs < m_lap->startUtcMs) return false;
+            m_lap = line;
+            m_fixToJudge.reset();
+            return true;
+        }
+        const double utcMs = static_cast<double>(line.fix.utcMs);
+        if (!m_lap || (m_lastFixMs && utcMs < *m_lastFixMs) || (m_fixToJudge && !IsInLap(*m_fixToJudge))) return false;
+        m_lastFixMs = m_fixToJudge = utcMs;
+        return true;
+    }
+
+private:
+    bool IsInLap(double utcMs) const { return utcMs >= m_lap->startUtcMs - kFixBeforeLapStartMs; }
+
+    std::optional<TraceLine> m_lap;
+    std::optional<double> m_lastFixMs;
+    std::optional<double> m_fixToJudge;  // judged by the line after it
+};
 
 // The lines of the session's file, without a last one that the crash cut off
 // or left unreadable; nothing when any other is broken.
@@ -87,11 +146,12 @@ std::optional<std::vector<TraceLine>> ParseTrace(const std::string& text, int64_
     const std::string header = HeaderOf(sessionUtcMs);
     if (text.compare(0, header.size(), header) != 0) return std::nullopt;
     std::vector<TraceLine> lines;
+    TraceOrder order;
     for (size_t start = header.size(); start < text.size();) {
         const size_t end = text.find('\n', start);
         TraceLine line;
         const bool last = end == std::string::npos || end + 1 == text.size();
-        if (end == std::string::npos || !ParseLine(text.substr(start, end - start), line)) {
+        if (end == std::string::npos || !ParseLine(text.substr(start, end - start), line) || !order.Follows(line)) {
             if (last) break;
             return std::nullopt;
         }

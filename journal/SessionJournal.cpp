@@ -119,7 +119,7 @@ bool ParseLine(std::istringstream& words, TimingLineEnds& line) {
     std::string rest;
     return !std::getline(values, rest) && ParseDegrees(parts[0], -90, 90, line.end1.latitude) &&
            ParseDegrees(parts[1], -180, 180, line.end1.longitude) && ParseDegrees(parts[2], -90, 90, line.end2.latitude) &&
-           ParseDegrees(parts[3], -180, 180, line.end2.longitude);
+           ParseDegrees(parts[3], -180, 180, line.end2.longitude) && IsLineLengthPossible(line);
 }
 
 bool ParseRecord(const std::string& line, JournalRecord& record) {

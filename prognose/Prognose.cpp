@@ -1,11 +1,22 @@
 #include "prognose/Prognose.h"
 
+#include <cmath>
+
 #include "engine/Segments.h"
 
 namespace lapwatch {
 namespace {
 
 constexpr int kSetLapSegments[] = {2, 7};
+// Fixes this close in time follow each other whatever the car does.
+constexpr double kFixRhythmMs = kLongestFixGapSeconds * 1000.0;
+// After a longer gap the car has gone at least this share of the way its
+// speed before the gap takes it.
+constexpr double kLeastShareOfWay = 0.5;
+
+bool FollowsInRhythm(const GpsFix& before, const GpsFix& fix) {
+    return fix.utcMs > before.utcMs && static_cast<double>(fix.utcMs - before.utcMs) <= kFixRhythmMs;
+}
 
 std::optional<size_t> TraceIndexOf(int setLapSegment) {
     for (size_t index = 0; index < std::size(kSetLapSegments); ++index)
@@ -39,16 +50,40 @@ std::optional<Vec2> Prognose::PlaceOf(const GpsFix& fix) {
     return m_projection->ToLocal(degrees);
 }
 
+// A fix's time lies where the fixes before it put it: just after the last one
+// taken, or after a gap as far on as the car went meanwhile. A fix that does
+// not is taken once the fix after it follows it (the receiver's time moved on
+// for good); alone, it is a receiver's time that jumped, whose delta would
+// show the jump.
+bool Prognose::IsOnTime(const GpsFix& fix) {
+    const bool onTime = FollowsLastFix(fix) || (m_farFix && FollowsInRhythm(*m_farFix, fix));
+    if (onTime)
+        m_farFix.reset();
+    else
+        m_farFix = fix;
+    return onTime;
+}
+
+bool Prognose::FollowsLastFix(const GpsFix& fix) {
+    if (!m_lastFix || FollowsInRhythm(*m_lastFix, fix)) return true;
+    const std::optional<Vec2> before = PlaceOf(*m_lastFix), place = PlaceOf(fix);
+    if (fix.utcMs <= m_lastFix->utcMs || !before || !place || !m_lastFix->speedMs) return false;
+    const double gapSeconds = static_cast<double>(fix.utcMs - m_lastFix->utcMs) / 1000.0;
+    return Length(*place - *before) >= kLeastShareOfWay * *m_lastFix->speedMs * gapSeconds;
+}
+
 void Prognose::LapStarted(int segment, double startUtcMs) {
     m_segment = segment;
     m_lapStartUtcMs = startUtcMs;
     m_lapDelta.reset();
     m_delta.reset();
     m_metresIntoLap = 0.0;
+    // A fix far from the lap's start says nothing of where the lap's fixes lie.
+    if (m_lastFix && std::fabs(static_cast<double>(m_lastFix->utcMs) - startUtcMs) > kFixRhythmMs) m_lastFix.reset();
     if (ReferenceTrace* trace = RecordingTrace()) {
         *trace = ReferenceTrace();
         // The fix before the line, so that the trace covers the line itself.
-        if (m_lastFix) Add(*m_lastFix);
+        if (m_lastFix) Take(*m_lastFix);
     }
     const ConfirmationLapInfo* lap = ConfirmationLapOf(segment);
     const ReferenceTrace* reference = lap ? TraceOf(lap->setLapSegment) : nullptr;
@@ -57,6 +92,10 @@ void Prognose::LapStarted(int segment, double startUtcMs) {
 }
 
 void Prognose::Add(const GpsFix& fix) {
+    if (IsOnTime(fix)) Take(fix);
+}
+
+void Prognose::Take(const GpsFix& fix) {
     m_lastFix = fix;
     const std::optional<Vec2> place = PlaceOf(fix);
     const double secondsIntoLap = (static_cast<double>(fix.utcMs) - m_lapStartUtcMs) / 1000.0;

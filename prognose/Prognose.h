@@ -34,12 +34,16 @@ public:
 private:
     ReferenceTrace* RecordingTrace();
     std::optional<Vec2> PlaceOf(const GpsFix& fix);
+    bool IsOnTime(const GpsFix& fix);
+    bool FollowsLastFix(const GpsFix& fix);
+    void Take(const GpsFix& fix);
 
     std::optional<LocalProjection> m_projection;  // round the session's first fix
     std::array<ReferenceTrace, 2> m_traces;       // set lap 1 and set lap 2
     int m_segment = 0;
     double m_lapStartUtcMs = 0.0;
-    std::optional<GpsFix> m_lastFix;
+    std::optional<GpsFix> m_lastFix;  // taken
+    std::optional<GpsFix> m_farFix;   // the last fix, when it was not on time
     std::optional<LapDelta> m_lapDelta;
     const ReferenceTrace* m_reference = nullptr;  // of the confirmation lap that runs
     std::optional<double> m_delta;

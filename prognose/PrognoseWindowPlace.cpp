@@ -1,5 +1,6 @@
 #include "prognose/PrognoseWindowPlace.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -10,10 +11,11 @@ namespace lapwatch {
 
 const char kPrognoseSection[] = "prognose";
 
-// Screens left of or above the main one have negative places.
+// Screens left of or above the main one have negative places; no window of
+// the Prognose is larger than a large screen.
 constexpr PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount] = {
-    {"x", "", -30000, 30000},     {"y", "", -30000, 30000}, {"width", "", 80, 30000},
-    {"height", "", 60, 30000}, {"ontop", "0", 0, 1},
+    {"x", "", -30000, 30000},  {"y", "", -30000, 30000}, {"width", "", 80, 7680},
+    {"height", "", 60, 4320}, {"ontop", "0", 0, 1},
 };
 static_assert(kPrognoseWindowKeys[kPrognoseKeyCount - 1].name != nullptr);
 
@@ -31,7 +33,23 @@ std::optional<int> ReadKey(const IniText& settings, PrognoseWindowKeyIndex index
     return value;
 }
 
+// The caption's height at 96 DPI, about.
+constexpr int kTitleStripHeight = 24;
+
+long long OverlapArea(const WindowRect& a, const WindowRect& b) {
+    const long long width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long long height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 }  // namespace
+
+bool CanTakeHold(const WindowRect& window, const std::vector<WindowRect>& screens) {
+    const WindowRect strip{window.x, window.y, window.width, std::min(window.height, kTitleStripHeight)};
+    const long long area = static_cast<long long>(strip.width) * strip.height;
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const WindowRect& screen) { return 2 * OverlapArea(strip, screen) >= area; });
+}
 
 PrognoseWindowPlace ReadPrognoseWindowPlace(Platform& platform) {
     const IniText settings(ReadFileUpTo(platform, kSettingsFileName, std::string().max_size()).value_or(""));

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "engine/Platform.h"
 
@@ -36,6 +37,11 @@ enum PrognoseWindowKeyIndex { kPrognoseX, kPrognoseY, kPrognoseWidth, kPrognoseH
 extern const PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount];
 
 PrognoseWindowPlace ReadPrognoseWindowPlace(Platform& platform);
+
+// Whether the crew can take hold of a window in its kept place: half its title
+// strip lies on one of the screens (their work areas, in the same pixels).
+// A window elsewhere goes to its default place.
+bool CanTakeHold(const WindowRect& window, const std::vector<WindowRect>& screens);
 void WritePrognoseWindowPlace(Platform& platform, const PrognoseWindowPlace& place);
 
 }  // namespace lapwatch

@@ -18,7 +18,7 @@ ctest --test-dir "$build" --output-on-failure -j2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lapwatch-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 # The targets work in folders of their own, so the corpus is given by its full path.
-for corpus_and_target in ini:IniFileFuzz replay:ReplayFuzz journal:JournalFuzz log:LogReaderFuzz nmea:NmeaFuzz; do
+for corpus_and_target in ini:IniFileFuzz replay:ReplayFuzz journal:JournalFuzz log:LogReaderFuzz nmea:NmeaFuzz trace:TraceFuzz; do
   target=${corpus_and_target#*:}
   corpus=$PWD/tests/fuzz/corpus/${corpus_and_target%%:*}
   mkdir -p "$scratch/$target"

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/ControlIds.h"
 #include "engine/Cp1252.h"
@@ -78,6 +79,24 @@ void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM workAreas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(workAreas)->push_back(info.rcWork);
+    return TRUE;
+}
+
+// The screens' work areas in pixels at 96 DPI, as the place is kept.
+std::vector<WindowRect> ScreensAt96(UINT dpi) {
+    std::vector<RECT> workAreas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&workAreas));
+    std::vector<WindowRect> screens;
+    auto at96 = [dpi](LONG pixels) { return MulDiv(pixels, 96, static_cast<int>(dpi)); };
+    for (const RECT& area : workAreas)
+        screens.push_back({at96(area.left), at96(area.top), at96(Width(area)), at96(Height(area))});
+    return screens;
+}
+
 }  // namespace
 
 PrognoseWindow::PrognoseWindow(HINSTANCE instance, Platform& settings, std::function<PrognoseView()> viewNow)
@@ -119,14 +138,14 @@ void PrognoseWindow::AddSystemMenuItem() {
     AppendMenuW(systemMenu, MF_STRING, kSysCommandOnTop, Cp1252ToWide(kPrognoseOnTopText).c_str());
 }
 
-// A place on a screen that is no longer there would hide the window.
+// A place on a screen that is no longer there, or mostly off it, would hide the window.
 void PrognoseWindow::PlaceAsKept() {
     const PrognoseWindowPlace place = ReadPrognoseWindowPlace(m_settings);
     SetOnTop(place.onTop);
     if (!place.rect) return;
     const WindowRect& kept = *place.rect;
+    if (!CanTakeHold(kept, ScreensAt96(m_dpi))) return;
     RECT rect{Scaled(kept.x), Scaled(kept.y), Scaled(kept.x + kept.width), Scaled(kept.y + kept.height)};
-    if (!MonitorFromRect(&rect, MONITOR_DEFAULTTONULL)) return;
     SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, Width(rect), Height(rect), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

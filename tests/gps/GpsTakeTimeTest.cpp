@@ -314,12 +314,12 @@ TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
 }
 
 // The records a receiver adds read back as written, the line's ends to the
-// last bit; a line record without its line is damage.
+// last bit; a line record without its line, or with one that cannot be, is damage.
 TEST(GpsJournalTest, TheNewRecordsReadBack) {
     JournalRecord line;
     line.event = JournalEvent::Line;
     line.clockMs = 52000;
-    line.line = TimingLineEnds{{50.33561234567891, 6.947512345678912}, {-50.3361, -179.99999999999997}};
+    line.line = TimingLineEnds{{50.33561234567891, 6.947512345678912}, {50.336112345678905, 6.9479000000000006}};
     JournalRecord crossing = line;
     crossing.event = JournalEvent::Crossing;
     crossing.clockMs = 51900;
@@ -348,7 +348,20 @@ TEST(GpsJournalTest, TheNewRecordsReadBack) {
 
     std::string withoutEnds = FormatJournalRecord(line);
     withoutEnds = withoutEnds.substr(0, withoutEnds.find(" line=")) + "\n";
-    for (const std::string& damaged : {withoutEnds, std::string("line utc=1 clock=1 lap=0 wait=13:00 x\n")}) {
+    std::vector<std::string> damages{withoutEnds, "line utc=1 clock=1 lap=0 wait=13:00 x\n"};
+    const LatLon end1 = line.line->end1;
+    for (const TimingLineEnds impossible : {
+             TimingLineEnds{end1, end1},                                       // both ends equal
+             TimingLineEnds{end1, {end1.latitude + 0.000004, end1.longitude}},  // half a metre
+             TimingLineEnds{end1, {end1.latitude + 0.0019, end1.longitude}},    // 211 m
+             TimingLineEnds{end1, {end1.latitude - 9.0, end1.longitude}},       // 1000 km
+             TimingLineEnds{{-90.0, 0.0}, {90.0, 0.0}},                         // pole to pole
+         }) {
+        JournalRecord record = line;
+        record.line = impossible;
+        damages.push_back(FormatJournalRecord(record));
+    }
+    for (const std::string& damaged : damages) {
         ASSERT_TRUE(ParseJournal(header + FormatJournalRecord(press) + damaged, session));
         EXPECT_TRUE(session.lastRecordCut) << damaged;
         EXPECT_FALSE(ParseJournal(header + FormatJournalRecord(press) + damaged + FormatJournalRecord(crossing), session))
@@ -396,6 +409,14 @@ TEST(GpsSettingsTest, ReadsEveryKeyWithinItsRange) {
     EXPECT_FALSE(settings.On());
 }
 
+TEST(GpsSettingsTest, ALineOf1To200MetresIsTaken) {
+    for (const char* line : {"50.3356,6.9475,50.33561,6.9475", "50.3356,6.9475,50.3373,6.9475"}) {
+        GpsSettings settings;
+        EXPECT_TRUE(ProblemsOf({{"port", "COM3"}, {"line", line}}, settings).empty()) << line;
+        EXPECT_TRUE(settings.line) << line;
+    }
+}
+
 // A wrong value gets a box naming key and value, and the feature falls back.
 TEST(GpsSettingsTest, AWrongValueIsReportedAndFallsBack) {
     const struct {
@@ -417,7 +438,11 @@ TEST(GpsSettingsTest, AWrongValueIsReportedAndFallsBack) {
         {"line", "50.3,6.9,50.3", "Linie."},
         {"line", "50,3356;6,9475;50,3361;6,9479", "Linie."},
         {"line", "91,6.9,50.3,6.9", "Linie."},
-        {"line", "50.3356,6.9475,50.3356,6.9475", "Linie."},  // one point twice
+        {"line", "50.3356,6.9475,50.3356,6.9475", "Die Linie ist 0,0 m lang, erlaubt sind 1 bis 200 m."},  // one point twice
+        {"line", "50.3356,6.9475,50.3356,6.94751", "Die Linie ist 0,7 m lang"},
+        {"line", "50.3356,6.9475,50.3356,6.9505", "Die Linie ist 213,"},
+        {"line", "-90,6.9475,90,6.9475", "erlaubt sind 1 bis 200 m. Der erste Tastendruck"},  // pole to pole
+        {"line", "nan,6.9475,50.3356,6.9475", "Erwartet: Breite1"},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> keys{{"port", "COM3"}};

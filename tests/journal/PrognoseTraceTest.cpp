@@ -136,6 +136,89 @@ TEST(PrognoseTraceTest, ABrokenOrForeignTraceIsIgnored) {
     }
 }
 
+// A trace of a set lap begun, with room after its fixes for the lines of a case.
+constexpr int64_t kTraceSessionUtcMs = 1797500520000;
+const std::string kTraceStart =
+    "lapwatch-trace 1 session=1797500520000\n"
+    "lap 1 1797500520412\n"
+    "lap 2 1797500595037.25\n"
+    "fix 1797500595100 50.3356 6.9475 41.2 271.5\n";
+const std::string kTraceEnd =
+    "fix 1797500599900 50.3357 6.9481 41.3 271.6\n"
+    "fix 1797500600000 50.33571 6.94815 41.3 271.7\n";
+
+bool RestoresText(const std::string& text) {
+    ScopedWorkingDirectory directory;
+    WriteFile(kTraceFileName, text);
+    SimulatedPlatform platform;
+    PrognoseTraceFile trace(platform);
+    Prognose prognose;
+    return trace.Restore(kTraceSessionUtcMs, prognose);
+}
+
+bool Restores(const std::string& lines) { return RestoresText(kTraceStart + lines + kTraceEnd); }
+
+// What the session writes is read back: a correction goes back to an earlier
+// start, an hour's restart writes the last fix again before its line, and the
+// fix before a set lap's line may be old.
+TEST(PrognoseTraceTest, ReadsWhatTheSessionWrites) {
+    const struct {
+        const char* what;
+        const char* lines;
+    } cases[] = {
+        {"nothing more", ""},
+        {"a fix without speed and course", "fix 1797500595200 50.33561 6.9476 - -\n"},
+        {"at the limits", "fix 1797500595200 -90 -180 0 0\nfix 1797500595300 90 180 1000 359.99\n"},
+        {"a correction", "lap 3 1797500596000\nlap 2 1797500595037.25\n"},
+        {"an hour's restart", "fix 1797500595100 50.3356 6.9475 41.2 271.5\nlap 2 1797500599000\n"},
+        {"an old fix before a lap's line", "lap 3 1797500598000\nfix 1797500595150 50.3356 6.9475 41 271\nlap 7 1797500599000\n"},
+        {"a fix a little before its lap's start", "lap 3 1797500597000\nfix 1797500596500 50.3356 6.9475 41 271\n"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(Restores(c.lines)) << c.what;
+}
+
+// A line that cannot be makes the trace unreadable, as a broken one does.
+TEST(PrognoseTraceTest, RefusesWhatCannotBe) {
+    const struct {
+        const char* what;
+        const char* lines;
+    } cases[] = {
+        {"a time not a number", "fix nan 50.3356 6.9475 41 271\n"},
+        {"a time with a fraction", "fix 1797500595150.5 50.3356 6.9475 41 271\n"},
+        {"a time with an exponent", "fix 1.7975005951e12 50.3356 6.9475 41 271\n"},
+        {"a time beyond any trial (one digit inserted)", "fix 17975005951500 50.3356 6.9475 41 271\n"},
+        {"a time that fits no integer", "fix 99999999999999999999 50.3356 6.9475 41 271\n"},
+        {"a latitude not a number", "fix 1797500595150 nan 6.9475 41 271\n"},
+        {"a latitude infinite", "fix 1797500595150 inf 6.9475 41 271\n"},
+        {"a latitude beyond the pole", "fix 1797500595150 90.5 6.9475 41 271\n"},
+        {"a longitude beyond the date line", "fix 1797500595150 50.3356 -180.5 41 271\n"},
+        {"a longitude overflowing", "fix 1797500595150 50.3356 1e400 41 271\n"},
+        {"a speed backwards", "fix 1797500595150 50.3356 6.9475 -1 271\n"},
+        {"a speed no car has", "fix 1797500595150 50.3356 6.9475 1e300 271\n"},
+        {"a speed infinite", "fix 1797500595150 50.3356 6.9475 inf 271\n"},
+        {"a course of a full turn", "fix 1797500595150 50.3356 6.9475 41 360\n"},
+        {"a course below north", "fix 1797500595150 50.3356 6.9475 41 -0.5\n"},
+        {"a course not a number", "fix 1797500595150 50.3356 6.9475 41 nan\n"},
+        {"a fix going back", "fix 1797500595050 50.3356 6.9475 41 271\n"},
+        {"a fix before its lap's start", "lap 3 1797500599000\nfix 1797500596000 50.3356 6.9475 41 271\n"},
+        {"a lap starting before the lap it follows", "lap 3 1797500590000\n"},
+        {"a lap start not a number", "lap 3 nan\n"},
+        {"a lap start infinite", "lap 3 inf\n"},
+        {"a lap start beyond any trial", "lap 3 17975005960000\n"},
+        {"a lap of no segment", "lap 12 1797500596000\n"},
+        {"a lap of a negative segment", "lap -1 1797500596000\n"},
+        {"a lap of a fractional segment", "lap 2.5 1797500596000\n"},
+        {"a lap's segment with an exponent", "lap 3e0 1797500596000\n"},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(Restores(c.lines)) << c.what;
+}
+
+TEST(PrognoseTraceTest, RefusesAFixBeforeAnyLap) {
+    EXPECT_FALSE(RestoresText("lapwatch-trace 1 session=1797500520000\n"
+                              "fix 1797500595100 50.3356 6.9475 41.2 271.5\n"
+                              "lap 1 1797500595200\n"));
+}
+
 TEST(PrognoseTraceTest, IsSetAsideWithTheJournalAndRemovedWithIt) {
     ScopedWorkingDirectory directory;
     RunUntilKilled();

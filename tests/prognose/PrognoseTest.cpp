@@ -162,6 +162,37 @@ TEST_F(PrognoseTest, TheDeltaFollowsTheTruthWithoutNoise) {
     }
 }
 
+// One fix whose time jumped (a receiver's time an hour, a minute or some
+// seconds off, ahead or back) shows no delta of its own: the read-out keeps
+// the delta of the fix before, and the fixes after it go on as before.
+TEST_F(PrognoseTest, AFixWhoseTimeJumpedShowsNoDelta) {
+    for (const int64_t jumpMs : {kHourMs, -kHourMs, int64_t{60000}, int64_t{18000}, int64_t{-18000}, int64_t{3000}}) {
+        Prognose prognose;
+        const DriveOnGlobe globe;
+        RecordSetLap(prognose, kSetLap1, *nordschleifeDrive, AtPeriod(100), globe.startUtcMs);
+        DriveOnGlobe lapGlobe = globe;
+        lapGlobe.startUtcMs += kHourMs;
+        const RepeatedLap lap = LapOf(*nordschleifeDrive, {1.02});
+        prognose.LapStarted(kLap1A, static_cast<double>(lapGlobe.startUtcMs));
+        std::vector<GpsFix> fixes = FixesAlong(lap.Path(), AtPeriod(100), lapGlobe);
+        // The jumped fix in between, the read-out then still showing the delta of the one before.
+        const size_t middle = fixes.size() / 2;
+        fixes.insert(fixes.begin() + static_cast<std::ptrdiff_t>(middle), fixes[middle]);
+        fixes[middle].utcMs += jumpMs;
+        double worst = 0.0;
+        int64_t shownUtcMs = 0;
+        for (size_t i = 0; i < fixes.size(); ++i) {
+            prognose.Add(fixes[i]);
+            if (i != middle) shownUtcMs = fixes[i].utcMs;
+            if (!prognose.Delta()) continue;
+            const double seconds = static_cast<double>(shownUtcMs - lapGlobe.startUtcMs) / 1000.0;
+            worst = std::max(worst, std::fabs(*prognose.Delta() - lap.DeltaAt(seconds)));
+        }
+        EXPECT_LE(worst, 0.05) << jumpMs << " ms";
+        EXPECT_TRUE(prognose.Delta()) << jumpMs << " ms";
+    }
+}
+
 // White position noise of 1 m on both laps: within 0.10 s at the 99th
 // percentile, also while the car stands where the track crosses itself.
 TEST_F(PrognoseTest, TheDeltaStaysWithinATenthThroughNoise) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "prognose/Prognose.h"
 #include "prognose/PrognoseView.h"
@@ -112,6 +113,10 @@ struct PlaceCase {
 const PlaceCase kPlaceCases[] = {
     {"x=100\r\ny=-50\r\nwidth=400\r\nheight=200\r\nontop=1", WindowRect{100, -50, 400, 200}, true},
     {"x=-30000\r\ny=30000\r\nwidth=80\r\nheight=60\r\nontop=0", WindowRect{-30000, 30000, 80, 60}, false},
+    {"x=0\r\ny=0\r\nwidth=7680\r\nheight=4320", WindowRect{0, 0, 7680, 4320}, false},  // a large screen's
+    {"x=100\r\ny=50\r\nwidth=30000\r\nheight=200", std::nullopt, false},               // wider than any screen
+    {"x=100\r\ny=50\r\nwidth=7681\r\nheight=200", std::nullopt, false},
+    {"x=100\r\ny=50\r\nwidth=400\r\nheight=4321", std::nullopt, false},
     {"", std::nullopt, false},
     {"x=100\r\ny=50\r\nwidth=400\r\nontop=1", std::nullopt, true},          // no height
     {"x=100\r\ny=50\r\nwidth=79\r\nheight=200", std::nullopt, false},        // too narrow
@@ -139,6 +144,30 @@ TEST(PrognoseWindowPlaceTest, ReadsThePlaceOrFallsBackToTheDefault) {
         EXPECT_EQ(again.rect->height, c.rect->height) << c.section;
         EXPECT_EQ(again.onTop, c.onTop) << c.section;
     }
+}
+
+// The kept place is used only where the crew can take hold of the window:
+// half its title strip on one screen.
+TEST(PrognoseWindowPlaceTest, AWindowMostlyOffTheScreensIsNotWhereItWasKept) {
+    const std::vector<WindowRect> screens = {{0, 0, 1920, 1040}, {1920, -200, 1280, 984}};
+    const struct {
+        const char* what;
+        WindowRect window;
+        bool held;
+    } cases[] = {
+        {"on the main screen", {100, 50, 400, 200}, true},
+        {"on the screen beside", {2500, -150, 400, 200}, true},
+        {"across both screens", {1800, 100, 360, 200}, true},
+        {"half off the left edge", {-180, 100, 360, 200}, true},
+        {"more than half off the left edge", {-190, 100, 360, 200}, false},
+        {"30000 px wide, 10 px on the screen", {-29990, 100, 30000, 200}, false},
+        {"the title strip above the screen, the rest on it", {100, -30, 400, 200}, false},
+        {"half the title strip's height on the screen", {100, -12, 400, 200}, true},
+        {"below the screen beside, beside the main one", {2500, 900, 400, 200}, false},
+        {"on a screen no longer there", {-1500, 100, 400, 200}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CanTakeHold(c.window, screens), c.held) << c.what;
+    EXPECT_FALSE(CanTakeHold({100, 50, 400, 200}, {})) << "no screen";
 }
 
 }  // namespace

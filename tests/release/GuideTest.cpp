@@ -183,16 +183,16 @@ TEST_F(GuideTest, GivesTheRangeOfEverySettingThatHasOne) {
     }
 }
 
-// The port as the crew writes it, the numbers as the other ranges; the line has none.
+// The port as the crew writes it, the numbers as the other ranges, the line's length.
 TEST_F(GuideTest, GivesTheRangesOfTheGpsSettings) {
     const auto settings = SettingLines(lines);
     for (int i = 0; i < kGpsSettingCount; ++i) {
         const GpsSettingKey& key = kGpsSettingKeys[i];
-        if (i == kGpsLine) continue;
         const auto line = settings.find(key.name);
         ASSERT_NE(line, settings.end()) << key.name;
-        const std::string range = i == kGpsPort ? Format("COM%d bis COM%d", key.min, key.max)
-                                                : Format("erlaubt %d bis %d", key.min, key.max);
+        const std::string range = i == kGpsPort   ? Format("COM%d bis COM%d", key.min, key.max)
+                                  : i == kGpsLine ? Format("%.0f bis %.0f m lang", kShortestLineMetres, kLongestLineMetres)
+                                                  : Format("erlaubt %d bis %d", key.min, key.max);
         EXPECT_NE(line->second.explanation.find(range), std::string::npos) << key.name << ": " << line->second.explanation;
     }
 }
