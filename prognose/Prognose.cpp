@@ -14,8 +14,9 @@ constexpr double kFixRhythmMs = kLongestFixGapSeconds * 1000.0;
 // speed before the gap takes it.
 constexpr double kLeastShareOfWay = 0.5;
 
+// The same fix again, or the next.
 bool FollowsInRhythm(const GpsFix& before, const GpsFix& fix) {
-    return fix.utcMs > before.utcMs && static_cast<double>(fix.utcMs - before.utcMs) <= kFixRhythmMs;
+    return fix.utcMs >= before.utcMs && static_cast<double>(fix.utcMs - before.utcMs) <= kFixRhythmMs;
 }
 
 std::optional<size_t> TraceIndexOf(int setLapSegment) {

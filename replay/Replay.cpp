@@ -99,9 +99,9 @@ std::string Escaped(const std::string& line) {
     return text;
 }
 
-// Instants lie within the latest and never go back; counted from the first
-// line's, when fromZero, which is then 0.
-bool CheckInstant(long long instantMs, std::optional<long long> beforeMs, bool fromZero, long long latestInstantMs,
+// Instants lie within the latest and never go back before the one before
+// (none for the first); with fromZero the first is 0.
+bool CheckInstant(long long instantMs, const long long* beforeMs, bool fromZero, long long latestInstantMs,
                   int number, std::ostream& err) {
     if (instantMs > latestInstantMs) {
         err << "line " << number << ": instant " << instantMs << " lies beyond the latest, " << latestInstantMs
@@ -136,8 +136,7 @@ bool ParseEvents(std::istream& in, std::ostream& err, long long latestInstantMs,
                 << "\"\n";
             return false;
         }
-        const std::optional<long long> before =
-            events.empty() ? std::nullopt : std::optional<long long>(events.back().instantMs);
+        const long long* before = events.empty() ? nullptr : &events.back().instantMs;
         if (!CheckInstant(event.instantMs, before, fromFirstPress, latestInstantMs, number, err)) return false;
         events.push_back(event);
     }
@@ -222,8 +221,7 @@ bool ParseArrivals(std::istream& in, std::ostream& err, long long latestInstantM
             err << "line " << number << ": expected \"<milliseconds>\\t<sentence>\", got \"" << Escaped(line) << "\"\n";
             return false;
         }
-        const std::optional<long long> before =
-            arrivals.empty() ? std::nullopt : std::optional<long long>(arrivals.back().instantMs);
+        const long long* before = arrivals.empty() ? nullptr : &arrivals.back().instantMs;
         if (!CheckInstant(arrival.instantMs, before, true, latestInstantMs, number, err)) return false;
         arrivals.push_back(arrival);
     }
