@@ -15,6 +15,7 @@ bool NmeaRecordReader::Next(std::string& sentence) {
         const bool dropped = m_splitter.DroppedBytes() != droppedBefore;
         if (dropped && (!m_dropping || c == '$')) ++m_droppedPieces;
         m_dropping = dropped && c != '$';
+        // A '$' begins a sentence; a line end or a dropped byte ends it.
         if (c == '$' || c == '\r' || c == '\n' || dropped) m_inSentence = c == '$';
         if (complete) return true;
     }

@@ -284,6 +284,25 @@ private:
     long long m_nextPrognoseSecond = 0;
 };
 
+// The sentences as they arrive, the key events in between; the drive's time
+// is the arrivals' less the delay.
+int PlayDrive(const std::vector<Arrival>& arrivals, const DriveReplayOptions& drive, std::ostream& out,
+              std::ostream& err, const ReplayOptions& options) {
+    std::vector<Event> events;
+    if (drive.keys && !ParseEvents(*drive.keys, err, options.latestInstantMs, events, false)) return 2;
+    Run run(out, options, true);
+    // A key event comes before a sentence of the same instant.
+    auto event = events.begin();
+    for (const Arrival& arrival : arrivals) {
+        for (; event != events.end() && event->instantMs <= arrival.instantMs; ++event) run.Play(*event);
+        run.PrintPrognoseBefore(arrival.instantMs - drive.delayMs);
+        run.Play(arrival);
+    }
+    if (!arrivals.empty()) run.PrintPrognoseBefore(arrivals.back().instantMs - drive.delayMs + 1);
+    for (; event != events.end(); ++event) run.Play(*event);
+    return 0;
+}
+
 std::string FixField(const std::optional<double>& value, const char* format) {
     return value ? Format(format, *value) : "-";
 }
@@ -309,29 +328,6 @@ int RunReplay(std::istream& in, std::ostream& out, std::ostream& err, const Repl
     for (const Event& event : events) run.Play(event);
     return 0;
 }
-
-namespace {
-
-// The sentences as they arrive, the key events in between; the drive's time
-// is the arrivals' less the delay.
-int PlayDrive(const std::vector<Arrival>& arrivals, const DriveReplayOptions& drive, std::ostream& out,
-              std::ostream& err, const ReplayOptions& options) {
-    std::vector<Event> events;
-    if (drive.keys && !ParseEvents(*drive.keys, err, options.latestInstantMs, events, false)) return 2;
-    Run run(out, options, true);
-    // A key event comes before a sentence of the same instant.
-    auto event = events.begin();
-    for (const Arrival& arrival : arrivals) {
-        for (; event != events.end() && event->instantMs <= arrival.instantMs; ++event) run.Play(*event);
-        run.PrintPrognoseBefore(arrival.instantMs - drive.delayMs);
-        run.Play(arrival);
-    }
-    if (!arrivals.empty()) run.PrintPrognoseBefore(arrivals.back().instantMs - drive.delayMs + 1);
-    for (; event != events.end(); ++event) run.Play(*event);
-    return 0;
-}
-
-}  // namespace
 
 int RunDriveReplay(std::istream& nmea, const DriveReplayOptions& drive, std::ostream& out, std::ostream& err,
                    const ReplayOptions& options) {
