@@ -57,7 +57,7 @@ bool ReadWithin(const std::string& word, double min, double max, double& value) 
     return ReadNumber(word, value) && value >= min && value <= max;
 }
 
-// A whole number as written, without sign or exponent.
+// A whole number as written: digits, a minus sign perhaps, no exponent or fraction.
 bool ReadWhole(const std::string& word, int64_t max, int64_t& value) {
     const size_t digitsFrom = !word.empty() && word[0] == '-' ? 1 : 0;
     if (word.size() == digitsFrom || word.size() > 15 || word.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
