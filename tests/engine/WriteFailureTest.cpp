@@ -21,8 +21,8 @@ namespace {
 
 // Where the failures begin: the session's first press (which sets the line,
 // so the settings are written), a set lap's trace, a confirmation lap, the
-// crossing that completes the trial, the program closed while the session
-// runs, and its next start, which resumes the session.
+// crossing that completes the trial, the program closed while a set lap
+// runs, and its next start, which resumes the session and its trace.
 enum class Point { SessionStart, SetLap, MidLap, SessionEnd, ProgramClose, Resume };
 
 const char kLogWriteFailed[] = "Logdatei kann nicht geschrieben werden: Sitzung wird nicht mehr aufgezeichnet!";
@@ -37,7 +37,7 @@ double PointMs(Point point) {
     case Point::MidLap: return Crossing(3) + 100000;
     case Point::SessionEnd: return Crossing(12) - 5000;
     case Point::ProgramClose:
-    case Point::Resume: return Crossing(2) + 100000;
+    case Point::Resume: return Crossing(1) + 100500;
     }
     return 0;
 }
@@ -146,7 +146,10 @@ struct FailureCase {
 
 // Each writer's calls at each point where it makes them. The journal and the
 // trace have written every byte through before they close; the journal that
-// ends with its session is removed, whether its last line could be written or not.
+// ends with its session is removed, whether its last line could be written or
+// not; a trace that fails as the program closes is not there to resume, as a
+// trace that is missing. What the closing window says, no one reads, but it
+// does no harm.
 const FailureCase kFailureCases[] = {
     {Point::SessionStart, {kLogFileName, FileCall::Open}, kLogNotOpenedWarning},
     {Point::SessionStart, {kLogFileName, FileCall::Write}, kLogWriteFailed},
