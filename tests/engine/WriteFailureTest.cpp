@@ -229,5 +229,25 @@ TEST(WriteFailureTest, EveryWriterFailingAtEachCallLeavesTheTimingAsItWasAndSays
     }
 }
 
+// The default settings a start writes where there are none: a file cut short
+// ("keylock_time=1") would set what no one chose, so none is left, and the
+// next start writes it whole.
+TEST(WriteFailureTest, DefaultSettingsThatCannotBeWrittenWholeAreNotLeft) {
+    for (const FileCall call : {FileCall::Open, FileCall::Write, FileCall::Flush, FileCall::Close}) {
+        SCOPED_TRACE(kCallNames[static_cast<int>(call)]);
+        ScopedWorkingDirectory directory;
+        {
+            SimulatedStopwatch failing;
+            failing.platform.FailFileCall(kSettingsFileName, call);
+            failing.StartUp();
+            EXPECT_EQ(failing.platform.FailedFileCalls(), 1);
+        }
+        if (FileExists(kSettingsFileName)) EXPECT_EQ(ReadFile(kSettingsFileName), kDefaultSettings);
+        SimulatedStopwatch next;
+        next.StartUp();
+        EXPECT_EQ(ReadFile(kSettingsFileName), kDefaultSettings);
+    }
+}
+
 }  // namespace
 }  // namespace lapwatch::test
