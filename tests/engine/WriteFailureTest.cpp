@@ -221,11 +221,15 @@ TEST(WriteFailureTest, EveryWriterFailingAtEachCallLeavesTheTimingAsItWasAndSays
         EXPECT_GT(failed.failedCalls, 0) << "the call was made";
         EXPECT_EQ(failed.segments, undisturbed.segments);
         EXPECT_EQ(failed.curLap, 0) << "the trial completed";
-        if (c.said) EXPECT_TRUE(Says(failed, c.said)) << "not said: " << c.said;
+        if (c.said) {
+            EXPECT_TRUE(Says(failed, c.said)) << "not said: " << c.said;
+        }
         for (const char* warning : {kJournalNotWrittenWarning, kTraceNotWrittenWarning, kGpsLogNotWrittenWarning,
-                                    kLineNotSavedWarning, kLogNotOpenedWarning, kLogWriteFailed})
-            if (!c.said || warning != std::string(c.said))
+                                    kLineNotSavedWarning, kLogNotOpenedWarning, kLogWriteFailed}) {
+            if (!c.said || warning != std::string(c.said)) {
                 EXPECT_FALSE(Says(failed, warning)) << "said, though not lost: " << warning;
+            }
+        }
     }
 }
 
@@ -242,7 +246,9 @@ TEST(WriteFailureTest, DefaultSettingsThatCannotBeWrittenWholeAreNotLeft) {
             failing.StartUp();
             EXPECT_EQ(failing.platform.FailedFileCalls(), 1);
         }
-        if (FileExists(kSettingsFileName)) EXPECT_EQ(ReadFile(kSettingsFileName), kDefaultSettings);
+        if (FileExists(kSettingsFileName)) {
+            EXPECT_EQ(ReadFile(kSettingsFileName), kDefaultSettings);
+        }
         SimulatedStopwatch next;
         next.StartUp();
         EXPECT_EQ(ReadFile(kSettingsFileName), kDefaultSettings);
