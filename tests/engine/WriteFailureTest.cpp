@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "gps/GpsSettings.h"
 #include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
 #include "log/GpsLog.h"
 #include "log/SessionLog.h"
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "tests/support/GpsTrial.h"
 
@@ -231,6 +233,21 @@ TEST(WriteFailureTest, EveryWriterFailingAtEachCallLeavesTheTimingAsItWasAndSays
             }
         }
     }
+}
+
+// A line the file could not take when the press set it is written with the
+// other settings as the program closes, once the disk takes it again.
+TEST(WriteFailureTest, ALineNotSavedIsSaidUntilTheCloseWritesIt) {
+    GpsTrial trial("", SettingsWith({{"logging", "1"}}, kQuietSettings));
+    trial.platform.FailFileCall(kSettingsFileName, FileCall::Write);
+    trial.PressAt(Crossing(0));
+    trial.FeedUntil(Crossing(0) + 6000);
+    EXPECT_EQ(trial.platform.WindowWarning(), std::string("GPS 10 Hz \x96 ") + kLineNotSavedWarning);
+    EXPECT_EQ(ReadIniValue(kSettingsFileName, kGpsSection, "line", ""), "");
+    trial.dlg.SaveSettings();
+    EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+    EXPECT_EQ(ReadIniValue(kSettingsFileName, kGpsSection, "line", ""), LineText(*trial.dlg.GpsSettingsInUse().line));
+    EXPECT_TRUE(trial.platform.Messages().empty());
 }
 
 // The default settings a start writes where there are none: a file cut short
