@@ -45,7 +45,7 @@ public:
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override {
         return m_inner.WriteFile(file, bytes, throughToDisk);
     }
-    void CloseFile(std::FILE* file) override { m_inner.CloseFile(file); }
+    bool CloseFile(std::FILE* file) override { return m_inner.CloseFile(file); }
 
 protected:
     Platform& m_inner;

@@ -112,7 +112,7 @@ void CRQZStopwatchDlg::KeepLineSetByPress() {
     if (!line) return;
     m_gpsSettings.line = line;
     RecordInJournal(JournalEvent::Line);
-    if (!m_bRecordedDrive) m_platform.WriteProfile(kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*line));
+    if (!m_bRecordedDrive) SaveLine();
 }
 
 void CRQZStopwatchDlg::UseJournaledLine(const TimingLineEnds& line) {

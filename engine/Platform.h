@@ -88,9 +88,12 @@ public:
     // As std::fopen opens it; nullptr when it cannot be opened.
     virtual std::FILE* OpenFile(const char* name, const char* mode) = 0;
     // Writes the bytes and hands them to the system, with throughToDisk on
-    // through to the disk (which survives a power cut); false when any of it failed.
+    // through to the disk (which survives a power cut); false when any of it
+    // failed, and then some of the bytes may have reached the file.
     virtual bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) = 0;
-    virtual void CloseFile(std::FILE* file) = 0;
+    // The file is let go either way; false when what it still held may not
+    // have reached the disk whole.
+    virtual bool CloseFile(std::FILE* file) = 0;
 };
 
 // The file's bytes; empty when it cannot be opened, nothing when it holds more

@@ -13,6 +13,7 @@ namespace lapwatch {
 // which the line's crossing (or the press) lies before: the set lap's trace
 // then starts with the fix before the line.
 void CRQZStopwatchDlg::FeedPrognose() {
+    const SessionFilesState before = SessionFilesBehind();
     if (m_nPrognoseLap != m_nCurLap || m_tPrognoseLapStart != m_tLapStart) {
         m_nPrognoseLap = m_nCurLap;
         m_tPrognoseLapStart = m_tLapStart;
@@ -24,6 +25,7 @@ void CRQZStopwatchDlg::FeedPrognose() {
         m_pPrognose->Add(fix);
         m_prognoseTrace.Add(fix);
     }
+    WarnIfSessionFilesChanged(before);
 }
 
 // The Prognose learns of a new segment only at the next fix: until then, and

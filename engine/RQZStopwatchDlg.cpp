@@ -111,6 +111,7 @@ bool CRQZStopwatchDlg::ConfirmExit() {
     CloseSessionLog();
     CloseGpsLog();
     m_journal.Close();
+    m_prognoseTrace.Close();
     return true;
 }
 

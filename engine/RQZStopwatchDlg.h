@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/WideClock.h"
@@ -211,6 +212,7 @@ private:
     void AbandonSessionLog();
     void WriteLogSummary();
     void CloseSessionLog();
+    bool CloseLogFile();
     void SetLogWarning(const char* text);
     void ShowWarnings();
 
@@ -234,7 +236,10 @@ private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);
     void EndSessionJournal();
-    void WarnIfJournalChanged(bool wasUpToDate);
+    // Whether the journal is behind and the trace failed, as the caption says.
+    using SessionFilesState = std::pair<bool, bool>;
+    SessionFilesState SessionFilesBehind() const;
+    void WarnIfSessionFilesChanged(SessionFilesState before);
 
 private:  // ---- journal/Resume.cpp ----
     void ResumeInterruptedSession();
@@ -257,6 +262,7 @@ private:
     std::string ReadProfileValue(const char* section, const char* key, const char* fallback);
     int ReadSetting(const SettingKey& key);
     bool WriteSetting(const SettingKey& key, const std::string& value);
+    bool SaveLine();
     void LoadSettings();
     void CorrectOwnSetting(const SettingKey& key, const std::string& value, const std::string& problem);
     void LoadPrecisePress();
@@ -344,6 +350,7 @@ public:
     int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
     bool m_bSettingsNotSavedShown = false;
+    bool m_bLineNotSaved = false;        // a line set by a press is not in the file yet
     std::optional<IniText> m_profile;    // the settings file as the start-up read it
 
     // ---- Pause ----

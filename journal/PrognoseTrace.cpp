@@ -13,6 +13,8 @@
 namespace lapwatch {
 
 const char kTraceFileName[] = "stopwatch.session.trace";
+const char kTraceNotWrittenWarning[] =
+    "Prognose ohne Absturzschutz: \"stopwatch.session.trace\" kann nicht geschrieben werden!";
 
 std::string TraceNameBeside(const std::string& journalName) { return journalName + ".trace"; }
 
@@ -167,7 +169,9 @@ void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
     Close();
     m_recording = false;
     m_lastFix.reset();
+    m_failed = false;
     m_file = m_platform.OpenFile(kTraceFileName, "wb");
+    if (!m_file) return Fail();
     m_pending = HeaderOf(sessionUtcMs);
     Write(true);
 }
@@ -190,29 +194,40 @@ void PrognoseTraceFile::Add(const GpsFix& fix) {
     if (m_pending.empty()) m_lastWriteUtcMs = fix.utcMs;
 }
 
+// Bytes that failed are never written again: part of them may be in the file.
 void PrognoseTraceFile::Write(bool now) {
     if (!m_file || !now || m_holding || m_pending.empty()) return;
-    if (!m_platform.WriteFile(m_file, m_pending, true)) return Fail();
+    const bool written = m_platform.WriteFile(m_file, m_pending, true);
     m_pending.clear();
+    if (!written) Fail();
 }
 
 // A trace with a hole would match the car against a wrong path: the session
-// goes on without one, as before there was a trace file.
+// goes on without one, as before there was a trace file, and says so.
 void PrognoseTraceFile::Fail() {
-    Close();
-    m_pending.clear();
-    m_platform.RemoveFile(kTraceFileName);
+    Remove();
+    m_failed = true;
 }
 
 void PrognoseTraceFile::End() {
-    Close();
+    Remove();
+    m_failed = false;
+}
+
+void PrognoseTraceFile::Remove() {
     m_pending.clear();
+    Release();
     m_platform.RemoveFile(kTraceFileName);
 }
 
 void PrognoseTraceFile::Close() {
-    if (!m_file) return;
     Write(true);
+    Release();
+}
+
+// Every byte went through to the disk before: a close that fails costs at
+// most a last line, which a restore drops.
+void PrognoseTraceFile::Release() {
     if (m_file) m_platform.CloseFile(m_file);
     m_file = nullptr;
 }

@@ -26,6 +26,8 @@ namespace lapwatch {
 class Prognose;
 
 extern const char kTraceFileName[];
+// The caption's warning while the session's trace cannot be written.
+extern const char kTraceNotWrittenWarning[];
 // Beside a journal set aside under this name.
 std::string TraceNameBeside(const std::string& journalName);
 
@@ -44,6 +46,8 @@ public:
     // The session has ended cleanly: nothing to resume.
     void End();
     void Close();
+    // The session's trace could not be written: it goes on without one.
+    bool HasFailed() const { return m_failed; }
 
     // The file of the session whose journal began at sessionUtcMs, read into
     // the Prognose and written whole again without a line the crash cut off.
@@ -53,6 +57,8 @@ public:
 private:
     void Write(bool now);
     void Fail();
+    void Remove();
+    void Release();
 
     Platform& m_platform;
     std::FILE* m_file = nullptr;
@@ -60,6 +66,7 @@ private:
     int64_t m_lastWriteUtcMs = 0;
     bool m_recording = false;  // a set-time lap runs
     bool m_holding = false;    // while a restore reads the file back
+    bool m_failed = false;
     std::optional<GpsFix> m_lastFix;
 };
 

@@ -13,7 +13,7 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && IsLastSegment(m_nLastLap)) return;
-    const bool wasUpToDate = m_journal.IsUpToDate();
+    const SessionFilesState before = SessionFilesBehind();
     const JournalRecord record = RecordOfNow(event);
     if (press && m_nCurLap == 0) {
         m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_tSessionStart) + FormatJournalRecord(record));
@@ -21,13 +21,17 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     } else {
         m_journal.Append(FormatJournalRecord(record));
     }
-    WarnIfJournalChanged(wasUpToDate);
+    WarnIfSessionFilesChanged(before);
 }
 
-// Said once when the journal falls behind, and taken back when a later event
-// has written it whole again.
-void CRQZStopwatchDlg::WarnIfJournalChanged(bool wasUpToDate) {
-    if (m_journal.IsUpToDate() != wasUpToDate) ShowWarnings();
+CRQZStopwatchDlg::SessionFilesState CRQZStopwatchDlg::SessionFilesBehind() const {
+    return {!m_journal.IsUpToDate(), m_prognoseTrace.HasFailed()};
+}
+
+// Said once when the journal falls behind or the trace fails, and taken back
+// when a later event has written the journal whole again, or the session ends.
+void CRQZStopwatchDlg::WarnIfSessionFilesChanged(SessionFilesState before) {
+    if (SessionFilesBehind() != before) ShowWarnings();
 }
 
 // A take-time and an hour restart have read the clock already: their reading
@@ -49,10 +53,10 @@ JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
 
 void CRQZStopwatchDlg::EndSessionJournal() {
     if (!m_bJournalEnabled) return;
-    const bool wasUpToDate = m_journal.IsUpToDate();
+    const SessionFilesState before = SessionFilesBehind();
     m_journal.End(FormatJournalRecord(RecordOfNow(JournalEvent::End)));
     m_prognoseTrace.End();
-    WarnIfJournalChanged(wasUpToDate);
+    WarnIfSessionFilesChanged(before);
 }
 
 }  // namespace lapwatch

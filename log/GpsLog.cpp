@@ -45,9 +45,9 @@ bool GpsSentenceLog::WritePending() {
 bool GpsSentenceLog::Close() {
     if (!m_file) return true;
     const bool written = WritePending();
-    m_platform.CloseFile(m_file);
+    const bool closed = m_platform.CloseFile(m_file);
     m_file = nullptr;
-    return written;
+    return written && closed;
 }
 
 // With the session log: the file holds the sessions the log holds.

@@ -32,7 +32,7 @@ public:
     // False when a write failed: the file is closed, and the rest of the
     // session is not written.
     bool WriteIfDue(int64_t nowTick);
-    // What waits is written first; false when that failed.
+    // What waits is written first; false when that or the close failed.
     bool Close();
 
 private:

@@ -10,7 +10,9 @@
 
 #include "engine/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 
@@ -119,7 +121,7 @@ void CRQZStopwatchDlg::WriteLogText(const std::string& text) {
 // A full disk or a lost drive: the rest of the session is not logged, which
 // the operator sees in the window, and timing goes on.
 void CRQZStopwatchDlg::AbandonSessionLog() {
-    CloseSessionLog();
+    CloseLogFile();
     SetLogWarning(kLogWriteFailedWarning);
 }
 
@@ -138,12 +140,17 @@ void CRQZStopwatchDlg::WriteLogSummary() {
     WriteLog("---------------------------------- Session Ende -----------------------------------\n");
 }
 
+// A close that fails may have lost the last lines.
 void CRQZStopwatchDlg::CloseSessionLog() {
+    if (!CloseLogFile()) SetLogWarning(kLogWriteFailedWarning);
+}
+
+bool CRQZStopwatchDlg::CloseLogFile() {
     m_strLogLine.clear();
     m_bLogOpen = 0;
-    if (!m_pLogFile) return;
-    m_platform.CloseFile(m_pLogFile);
+    const bool closed = !m_pLogFile || m_platform.CloseFile(m_pLogFile);
     m_pLogFile = nullptr;
+    return closed;
 }
 
 void CRQZStopwatchDlg::SetLogWarning(const char* text) {
@@ -161,7 +168,9 @@ void CRQZStopwatchDlg::ShowWarnings() {
     if (m_pGps) add(GpsStateText(m_gpsStateShown));
     add(m_logWarning);
     if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
+    if (m_prognoseTrace.HasFailed()) add(kTraceNotWrittenWarning);
     add(m_gpsLogWarning);
+    if (m_bLineNotSaved) add(kLineNotSavedWarning);
     m_platform.ShowWindowWarning(text);
 }
 

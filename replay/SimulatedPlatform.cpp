@@ -93,8 +93,13 @@ bool SimulatedPlatform::LocalNow(LocalDateTime& now) {
     return true;
 }
 
+// The key is written once the open and the write went through, whatever the
+// flush and the close then say.
 bool SimulatedPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
-    return WriteIniValue(kSettingsFileName, section, key, value);
+    if (Fails(kSettingsFileName, FileCall::Open) || Fails(kSettingsFileName, FileCall::Write)) return false;
+    const bool written = WriteIniValue(kSettingsFileName, section, key, value);
+    const bool flushed = !Fails(kSettingsFileName, FileCall::Flush);
+    return !Fails(kSettingsFileName, FileCall::Close) && flushed && written;
 }
 
 bool SimulatedPlatform::FileExists(const char* name) {
@@ -113,29 +118,47 @@ bool SimulatedPlatform::RenameFile(const char* from, const char* to) {
 
 std::FILE* SimulatedPlatform::OpenFile(const char* name, const char* mode) {
     const bool writing = std::string(mode).find_first_of("wa+") != std::string::npos;
-    if (writing && !MayChange(name)) return nullptr;
+    if (writing && (!MayChange(name) || Fails(name, FileCall::Open))) return nullptr;
     if (!writing) ++m_reads[name];
     std::FILE* file = std::fopen(name, mode);
-    if (file) m_openFiles[file] = name;
+    if (file) m_openFiles[file] = {name, writing};
     return file;
 }
 
 // The tests need no power-cut safety: handing the bytes to the system is enough.
 bool SimulatedPlatform::WriteFile(std::FILE* file, const std::string& bytes, bool /*throughToDisk*/) {
-    const std::string& name = m_openFiles[file];
-    if (Frozen() || m_failingWrites.count(name) || m_unchangeable.count(name)) return false;
+    const std::string& name = m_openFiles[file].name;
+    if (Frozen() || m_unchangeable.count(name)) return false;
     if (m_writesBeforeFreeze) --*m_writesBeforeFreeze;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const bool whole = !Fails(name, FileCall::Write);
+    const size_t taken = whole ? bytes.size() : bytes.size() / 2;
+    const bool written = std::fwrite(bytes.data(), 1, taken, file) == taken && std::fflush(file) == 0;
+    return whole && !Fails(name, FileCall::Flush) && written;
 }
 
-void SimulatedPlatform::CloseFile(std::FILE* file) {
+bool SimulatedPlatform::CloseFile(std::FILE* file) {
+    const OpenedFile opened = m_openFiles[file];
     m_openFiles.erase(file);
-    std::fclose(file);
+    const bool closed = std::fclose(file) == 0;
+    return !(opened.writing && Fails(opened.name, FileCall::Close)) && closed;
 }
 
 void SimulatedPlatform::ClearFileFaults() {
-    m_failingWrites.clear();
+    m_fileFaults.clear();
     m_unchangeable.clear();
+}
+
+bool SimulatedPlatform::Fails(const std::string& name, FileCall call) {
+    const auto found = m_fileFaults.find({name, call});
+    if (found == m_fileFaults.end()) return false;
+    FileFault& fault = found->second;
+    if (fault.callsToPass > 0) {
+        --fault.callsToPass;
+        return false;
+    }
+    ++m_failedFileCalls;
+    if (!fault.every) m_fileFaults.erase(found);
+    return true;
 }
 
 }  // namespace lapwatch

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -38,6 +39,12 @@ struct PlayedSound {
     int64_t atMs;  // simulated time
     std::string file;
 };
+
+// The calls on a file that a test can make fail, as a full disk or a lost
+// drive makes them fail: an open for writing finds no room; a write takes
+// only the first half of its bytes; a flush hands the bytes to the file but
+// cannot say they reached the disk; a close lets the file go, unsure of it.
+enum class FileCall { Open, Write, Flush, Close };
 
 class SimulatedPlatform : public Platform {
 public:
@@ -91,8 +98,16 @@ public:
     void SetWallClock(int64_t utcMs) { m_utcAtZeroMs = utcMs - m_nowMs; }
     // A read-only drive under some systems: removal reports success, the file stays.
     void KeepFilesOnRemoval() { m_keepFilesOnRemoval = true; }
+    // The nth such call on the file from now on fails, and with every on, each
+    // one after it too (a disk that stays full). A settings key written
+    // through the profile makes each of the four calls once.
+    void FailFileCall(const std::string& name, FileCall call, int nth = 1, bool every = false) {
+        m_fileFaults[{name, call}] = {nth - 1, every};
+    }
     // A full disk: the file opens, but every write to it fails, also to one already open.
-    void FailWritesTo(const std::string& name) { m_failingWrites.insert(name); }
+    void FailWritesTo(const std::string& name) { FailFileCall(name, FileCall::Write, 1, true); }
+    // How many calls have failed by FailFileCall.
+    int FailedFileCalls() const { return m_failedFileCalls; }
     // A file made immutable: it cannot be written, opened for writing, removed or renamed.
     void MakeUnchangeable(const std::string& name) { m_unchangeable.insert(name); }
     void ClearFileFaults();
@@ -127,7 +142,7 @@ public:
     bool RenameFile(const char* from, const char* to) override;
     std::FILE* OpenFile(const char* name, const char* mode) override;
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
-    void CloseFile(std::FILE* file) override;
+    bool CloseFile(std::FILE* file) override;
 
 private:
     struct SpinRange {
@@ -165,9 +180,19 @@ private:
     std::map<int, int> m_spinPositions;
     int m_focus = 0;
     bool m_keepFilesOnRemoval = false;
-    std::set<std::string> m_failingWrites;
     std::set<std::string> m_unchangeable;
-    std::map<std::FILE*, std::string> m_openFiles;  // by handle, the name it was opened with
+    struct FileFault {
+        int callsToPass;
+        bool every;
+    };
+    std::map<std::pair<std::string, FileCall>, FileFault> m_fileFaults;
+    int m_failedFileCalls = 0;
+    bool Fails(const std::string& name, FileCall call);
+    struct OpenedFile {
+        std::string name;
+        bool writing;
+    };
+    std::map<std::FILE*, OpenedFile> m_openFiles;  // by handle
     std::optional<int> m_writesBeforeFreeze;
     bool Frozen() const { return m_writesBeforeFreeze == 0; }
     bool MayChange(const char* name) const { return !Frozen() && !m_unchangeable.count(name); }

@@ -18,6 +18,7 @@
 namespace lapwatch {
 
 const char kSettingsFileName[] = "stopwatch.ini";
+const char kLineNotSavedWarning[] = "Linie kann nicht in \"stopwatch.ini\" geschrieben werden!";
 
 namespace {
 
@@ -98,12 +99,14 @@ std::string DefaultSettingsText() {
     return text;
 }
 
-// A folder that cannot be written to leaves the defaults in force, silently.
+// A folder that cannot be written to leaves the defaults in force, silently;
+// a file cut short might not ("keylock_time=1"): it goes, and the next start
+// writes it again.
 void CreateDefaultSettingsFile(Platform& platform) {
     std::FILE* file = platform.OpenFile(kSettingsFileName, "wb");
     if (!file) return;
-    platform.WriteFile(file, DefaultSettingsText(), false);
-    platform.CloseFile(file);
+    const bool written = platform.WriteFile(file, DefaultSettingsText(), false);
+    if (!platform.CloseFile(file) || !written) platform.RemoveFile(kSettingsFileName);
 }
 
 const SettingRange* RangeOf(SettingIndex key) {
@@ -263,6 +266,18 @@ void CRQZStopwatchDlg::LoadWaitingTime() {
     Refresh();
 }
 
+// The next session uses the line a press has set. One the file could not take
+// is lost with the program: the caption says so until it is written, at the
+// latest with the other settings at the close.
+bool CRQZStopwatchDlg::SaveLine() {
+    const bool saved =
+        m_platform.WriteProfile(kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
+    const bool wasNotSaved = m_bLineNotSaved;
+    m_bLineNotSaved = !saved;
+    if (m_bLineNotSaved != wasNotSaved) ShowWarnings();
+    return saved;
+}
+
 // The check-box handlers keep the option members current, so the first three
 // keys are written before the controls are read back. Every key is tried even
 // after a failure, and the operator learns once per run that the options are
@@ -277,6 +292,7 @@ void CRQZStopwatchDlg::SaveSettings() {
     saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
     saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
     saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
+    if (m_bLineNotSaved) saved &= SaveLine();
     if (saved || m_bSettingsNotSavedShown) return;
     m_bSettingsNotSavedShown = true;
     m_platform.ShowMessage(Format("Die Einstellungen konnten nicht in \"%s\" gespeichert werden.", kSettingsFileName),

@@ -6,6 +6,8 @@
 namespace lapwatch {
 
 extern const char kSettingsFileName[];
+// The caption's warning while a line set by a press is not in the file.
+extern const char kLineNotSavedWarning[];
 
 struct SettingKey {
     const char* section;

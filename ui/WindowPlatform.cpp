@@ -147,6 +147,6 @@ bool WindowPlatform::WriteFile(std::FILE* file, const std::string& bytes, bool t
            (!throughToDisk || _commit(_fileno(file)) == 0);
 }
 
-void WindowPlatform::CloseFile(std::FILE* file) { std::fclose(file); }
+bool WindowPlatform::CloseFile(std::FILE* file) { return std::fclose(file) == 0; }
 
 }  // namespace lapwatch

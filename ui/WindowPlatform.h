@@ -43,7 +43,7 @@ public:
     bool RenameFile(const char* from, const char* to) override;
     std::FILE* OpenFile(const char* name, const char* mode) override;
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
-    void CloseFile(std::FILE* file) override;
+    bool CloseFile(std::FILE* file) override;
 
 private:
     const Dialog& m_dialog;
