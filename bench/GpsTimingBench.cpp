@@ -24,6 +24,7 @@
 #include "gps/Crossing.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/GpsCases.h"
+#include "tests/support/PlayGpsCase.h"
 #include "tests/support/SyntheticDrive.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -246,27 +247,12 @@ std::vector<double> ClosingInstants(const test::GpsCase& gpsCase) {
     test::WriteFile("stopwatch.ini", "[init]\r\nlogging=0\r\nkeylock=0\r\n\r\n[gps]\r\nline=" +
                                          LineText({gpsCase.line.end1, gpsCase.line.end2}) + "\r\n");
     SimulatedStopwatch stopwatch;
-    stopwatch.dlg.DisableSessionJournal();
-    stopwatch.dlg.UseRecordedDrive();
-    stopwatch.StartUp();
     std::vector<double> closings;
     int lap = 0;
-    const auto noteClosing = [&] {
+    test::PlayGpsCase(stopwatch, gpsCase, gpsCase.pressesMs, [&] {
         if (stopwatch.dlg.m_nCurLap > lap && lap > 0) closings.push_back(static_cast<double>(stopwatch.dlg.m_tLapStart));
         lap = stopwatch.dlg.m_nCurLap;
-    };
-    auto press = gpsCase.pressesMs.begin();
-    for (const test::SentenceArrival& arrival : gpsCase.arrivals) {
-        // A press comes before a sentence of the same instant, as in the replay.
-        for (; press != gpsCase.pressesMs.end() && *press <= arrival.ms; ++press) {
-            stopwatch.platform.AdvanceTo(*press);
-            stopwatch.dlg.OnBnClickedStart();
-            noteClosing();
-        }
-        stopwatch.platform.AdvanceTo(arrival.ms);
-        stopwatch.dlg.OnGpsSentence(arrival.sentence, stopwatch.platform.ReadClock());
-        noteClosing();
-    }
+    });
     return closings;
 }
 
@@ -304,7 +290,8 @@ void PrintCasesSection() {
     std::printf("## GPS take-time: the ways a drive goes wrong\n\n");
     std::printf(
         "Written by `build/host/bench/lapwatch_gps_bench`. Each case of `tests/support/GpsCases` (a drive round the "
-        "20.8 km track with a press before the first crossing; the case's fault near the first crossing or in the "
+        "20.8 km track, the press that starts the session a minute after the car passed the line, then two "
+        "crossings that close segments; the case's fault before the session, near the first of them or in the "
         "segment after it) run through the stopwatch's core on the simulated clock, its sentences arriving as the "
         "case stamps them, the crew's presses between. The instant each segment closed against the true instant "
         "that closes it, in ms: median / p99 / max; true closings without a segment closed near them are missed, "

@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/Segments.h"
 #include "gps/GpsSettings.h"
 #include "tests/support/GpsCases.h"
+#include "tests/support/PlayGpsCase.h"
 #include "tests/support/WorkingDirectory.h"
 
 namespace lapwatch::test {
@@ -52,10 +55,14 @@ std::string Describe(const std::vector<double>& truth, const std::vector<int>& l
     return text;
 }
 
-// Runs the case in the working directory; the log it writes.
-std::string ReplayCase(const GpsCase& gpsCase, std::string& problem) {
+void WriteSettings(const GpsCase& gpsCase) {
     WriteFile("stopwatch.ini", "[init]\r\nlogging=1\r\nkeylock=0\r\n\r\n[gps]\r\nport=COM7\r\nline=" +
                                    LineText({gpsCase.line.end1, gpsCase.line.end2}) + "\r\n");
+}
+
+// Runs the case in the working directory; the log it writes.
+std::string ReplayCase(const GpsCase& gpsCase, std::string& problem) {
+    WriteSettings(gpsCase);
     WriteFile("drive.arrivals", ArrivalsText(gpsCase.arrivals));
     std::string keys;
     for (int64_t press : gpsCase.pressesMs) keys += std::to_string(press) + " take\n";
@@ -96,6 +103,8 @@ const CaseRow kCases[] = {
     {"habit-press-1hz", 0, 10.0},
 };
 
+void PrintTo(const CaseRow& row, std::ostream* out) { *out << row.name << " at " << row.hz << " Hz"; }
+
 class GpsCasesTest : public testing::TestWithParam<CaseRow> {};
 
 TEST_P(GpsCasesTest, EverySegmentAgreesWithTheTruth) {
@@ -123,6 +132,35 @@ std::string RowName(const testing::TestParamInfo<CaseRow>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GpsCasesTest, testing::ValuesIn(kCases), RowName);
+
+// A gap of 2.5 s across the line in a bend, where the fixes on either side
+// disagree in course, and no press: while the car is at the line the crossing
+// is either taken or the crew hears a sound and reads it in the caption, so
+// that a press can take it.
+TEST(GpsGapInABendTest, IsTakenOrToldAtOnce) {
+    const GpsCase gpsCase = *MakeGpsCase("gap-in-bend");
+    const double gapFrom = gpsCase.closingMs[0] - 1250.0, toldBy = gpsCase.closingMs[0] + 1250.0 + 1000.0;
+    ScopedWorkingDirectory directory;
+    WriteSettings(gpsCase);
+    SimulatedStopwatch stopwatch;
+    std::string captionBefore;
+    bool taken = false, captionChanged = false;
+    PlayGpsCase(stopwatch, gpsCase, {gpsCase.pressesMs.front()}, [&] {
+        const double now = static_cast<double>(stopwatch.platform.Now());
+        const std::string& caption = stopwatch.platform.WindowWarning();
+        if (now < gapFrom) captionBefore = caption;
+        if (now >= gapFrom && now <= toldBy) {
+            taken = taken || stopwatch.dlg.m_nCurLap > 1;
+            captionChanged = captionChanged || caption != captionBefore;
+        }
+    });
+    const auto& sounds = stopwatch.platform.Sounds();
+    const bool sounded = std::any_of(sounds.begin(), sounds.end(), [&](const PlayedSound& sound) {
+        return sound.atMs >= gapFrom && sound.atMs <= toldBy;
+    });
+    EXPECT_TRUE(taken || (sounded && captionChanged))
+        << "sound: " << sounded << ", caption changed from \"" << captionBefore << "\": " << captionChanged;
+}
 
 }  // namespace
 }  // namespace lapwatch::test

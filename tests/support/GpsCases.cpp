@@ -8,7 +8,7 @@ namespace lapwatch::test {
 namespace {
 
 constexpr double kLineAt = 1000.0;        // metres into the lap, on the start and finish straight
-constexpr double kFirstPressSeconds = 10.0;  // before the first crossing
+constexpr double kPressAfterPassingSeconds = 60.0;  // beyond the guard time of 30 s
 constexpr double kDriveOnSeconds = 5.0;   // after the last crossing
 constexpr double kMidSegmentSeconds = 100.0;  // into the segment after the first crossing
 constexpr int64_t kLeapMidnightUtcMs = 1483228800000;  // 2017-01-01 00:00 UTC, after 2016-12-31 23:59:60
@@ -28,17 +28,20 @@ struct Scene {
     std::vector<double> pressSeconds;
     std::vector<double> closingSeconds;
     DriveOnGlobe globe;
+    int firstFixMs = 0;  // the receiver's epochs after the drive's start
 };
 
-// The usual drive round the track: a press, then two crossings of the line.
+// The usual drive round the track: over the line, the press that starts the
+// session well after it (a crossing within the guard time after a press is
+// the press's own), then two crossings of the line.
 struct UsualDrive {
-    explicit UsualDrive(double lineAt = kLineAt, const DriveLimits& limits = {}) : drive(Track(), 2, limits) {
+    explicit UsualDrive(double lineAt = kLineAt) : drive(Track(), 3) {
         const std::vector<double> passings = drive.PassingSeconds(lineAt);
-        scene.path = {passings[1] + kDriveOnSeconds, [this](double s) { return drive.PlaceAt(s); },
+        scene.path = {passings[2] + kDriveOnSeconds, [this](double s) { return drive.PlaceAt(s); },
                       [this](double s) { return drive.VelocityAt(s); }};
         scene.lineAt = lineAt;
-        scene.pressSeconds = {kFirstPressSeconds};
-        scene.closingSeconds = {passings[0], passings[1]};
+        scene.pressSeconds = {passings[0] + kPressAfterPassingSeconds};
+        scene.closingSeconds = {passings[1], passings[2]};
     }
     double FirstCrossing() const { return scene.closingSeconds[0]; }
 
@@ -49,6 +52,7 @@ struct UsualDrive {
 std::vector<ReceiverEpoch> EpochsOf(const Scene& scene, int periodMs) {
     FixOptions options;
     options.periodMs = periodMs;
+    options.firstFixMs = scene.firstFixMs;
     std::vector<ReceiverEpoch> epochs;
     for (const GpsFix& fix : FixesAlong(scene.path, options, scene.globe)) {
         ReceiverEpoch epoch;
@@ -64,8 +68,10 @@ GpsCase CaseOf(const Scene& scene, int periodMs, const std::vector<ReceiverEpoch
     gpsCase.line = LineAcross(Track(), scene.lineAt, scene.globe);
     gpsCase.periodMs = periodMs;
     gpsCase.arrivals = ArrivalsOf(epochs);
-    for (double seconds : scene.pressSeconds) gpsCase.pressesMs.push_back(WholeMs(seconds));
-    for (double seconds : scene.closingSeconds) gpsCase.closingMs.push_back(Ms(seconds));
+    // The stopwatch's clock starts at the first sentence's arrival.
+    const int64_t firstMs = epochs.front().arrivalMs;
+    for (double seconds : scene.pressSeconds) gpsCase.pressesMs.push_back(WholeMs(seconds) - firstMs);
+    for (double seconds : scene.closingSeconds) gpsCase.closingMs.push_back(Ms(seconds) - static_cast<double>(firstMs));
     return gpsCase;
 }
 
@@ -87,9 +93,12 @@ GpsCase Clean(int periodMs) {
 
 // One fix jumps by metres along the car's way (negative: back) or to its
 // left, at an instant relative to the first crossing; which fix, firstAfter
-// says: the first after the instant, else the nearest.
+// says: the first after the instant, else the nearest. The crossing falls
+// late in its fix interval, where the fix after it decides most.
 GpsCase Stray(int periodMs, double fromCrossing, double forward, double left, bool firstAfter) {
-    const UsualDrive usual;
+    UsualDrive usual;
+    const int64_t lateInInterval = WholeMs(usual.FirstCrossing()) - periodMs * 4 / 5;
+    usual.scene.firstFixMs = static_cast<int>((lateInInterval % periodMs + periodMs) % periodMs);
     std::vector<ReceiverEpoch> epochs = EpochsOf(usual.scene, periodMs);
     const double at = usual.FirstCrossing() + fromCrossing;
     ReceiverEpoch& epoch =
@@ -162,17 +171,17 @@ GpsCase ParkedMultipath(int periodMs) {
     return CaseOf(setOff.scene, periodMs, epochs);
 }
 
-// The car brakes to a standstill 0.2 m past the line at the first crossing,
+// The car brakes to a standstill 0.2 m past the line at the first closing crossing,
 // stands there for 20 s with 0.3 m of scatter, and drives on.
 GpsCase StopOnLine(int periodMs) {
-    const SyntheticDrive drive(Track(), 2);
+    UsualDrive usual;
     StopOnTheWay stop;
-    stop.atDistance = kLineAt + 0.2;
-    Scene scene;
-    scene.pressSeconds = {kFirstPressSeconds};
-    scene.closingSeconds = {SecondsWithStop(drive, stop, kLineAt), SecondsWithStop(drive, stop, kLineAt + Track().Length())};
-    scene.path = WithStop(drive, stop);
-    scene.path.duration = scene.closingSeconds[1] + kDriveOnSeconds;
+    stop.atDistance = kLineAt + Track().Length() + 0.2;
+    Scene& scene = usual.scene;
+    for (size_t lap = 0; lap < scene.closingSeconds.size(); ++lap)
+        scene.closingSeconds[lap] = SecondsWithStop(usual.drive, stop, kLineAt + (lap + 1.0) * Track().Length());
+    scene.path = WithStop(usual.drive, stop);
+    scene.path.duration = scene.closingSeconds.back() + kDriveOnSeconds;
     return CaseOf(scene, periodMs, EpochsOf(scene, periodMs));
 }
 
