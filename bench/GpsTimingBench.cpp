@@ -286,6 +286,14 @@ CaseErrors CompareClosings(const std::vector<double>& truth, const std::vector<d
     return errors;
 }
 
+// A quantile to the microsecond; a dash when nothing was closed near the truth.
+std::string Milliseconds(const std::vector<double>& values, double q) {
+    if (values.empty()) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", Quantile(values, q));
+    return text;
+}
+
 void PrintCasesSection() {
     std::printf("## GPS take-time: the ways a drive goes wrong\n\n");
     std::printf(
@@ -300,9 +308,10 @@ void PrintCasesSection() {
     const auto printCase = [](const std::string& name, int hz) {
         const std::optional<test::GpsCase> gpsCase = test::MakeGpsCase(name, hz);
         const CaseErrors errors = CompareClosings(gpsCase->closingMs, ClosingInstants(*gpsCase));
-        std::printf("| %s | %d Hz | %zu | %.3f | %.3f | %.3f | %d | %d |\n", name.c_str(), 1000 / gpsCase->periodMs,
-                    gpsCase->closingMs.size(), Quantile(errors.ms, 0.5), Quantile(errors.ms, 0.99),
-                    Quantile(errors.ms, 1.0), errors.missed, errors.extra);
+        std::printf("| %s | %d Hz | %zu | %s | %s | %s | %d | %d |\n", name.c_str(), 1000 / gpsCase->periodMs,
+                    gpsCase->closingMs.size(), Milliseconds(errors.ms, 0.5).c_str(),
+                    Milliseconds(errors.ms, 0.99).c_str(), Milliseconds(errors.ms, 1.0).c_str(), errors.missed,
+                    errors.extra);
     };
     for (const int hz : {1, 5, 10, 25}) printCase("clean", hz);
     for (const std::string& name : test::GpsCaseNames())
