@@ -103,7 +103,10 @@ const CaseRow kCases[] = {
     {"habit-press-1hz", 0, 10.0},
 };
 
-void PrintTo(const CaseRow& row, std::ostream* out) { *out << row.name << " at " << row.hz << " Hz"; }
+void PrintTo(const CaseRow& row, std::ostream* out) {
+    *out << row.name;
+    if (row.hz) *out << " at " << row.hz << " Hz";
+}
 
 class GpsCasesTest : public testing::TestWithParam<CaseRow> {};
 
