@@ -89,16 +89,16 @@ struct QuickDrive {
 // The trial's car stands on the line at the crossing that closes segment 3,
 // 0.2 m past it, for 8 s with its positions scattered by 0.3 m; one fix 0.3 s
 // after the crossing that closes segment 9 lands 100 m back.
-constexpr int kStopAtCrossing = 3;
-constexpr int kStrayAfterCrossing = 9;
+constexpr int kStopClosingSegment = 3;
+constexpr int kStrayAfterSegment = 9;
 
 void AddTrialFaults(QuickDrive& quick) {
     test::StopOnTheWay stop;
-    stop.atDistance = kLineAt + kStopAtCrossing * quick.track.Length() + 0.2;
+    stop.atDistance = kLineAt + ClosingCrossing(kStopClosingSegment) * quick.track.Length() + 0.2;
     stop.brakeSeconds = 3.0;
     stop.standSeconds = 8.0;
     quick.stop = stop;
-    quick.strayAtSeconds = quick.PassingSeconds(kLineAt)[kStrayAfterCrossing] + 0.3;
+    quick.strayAtSeconds = quick.PassingSeconds(kLineAt)[ClosingCrossing(kStrayAfterSegment)] + 0.3;
     quick.strayMetres = -100.0;
 }
 
