@@ -7,7 +7,10 @@
 // acceleration along that line, the cubic through both velocity vectors
 // (Hermite), and the bowed line through positions smoothed over several fixes
 // (each fix's position from its neighbours' positions and the velocities
-// between). Prints a Markdown section for bench/RESULTS.md.
+// between). Then the ways a drive goes wrong (tests/support/GpsCases: stray
+// fixes, a stop on the line, gaps, the receiver's time, GGA only, a habit
+// press), each run through the stopwatch's core with its presses, beside the
+// clean drive. Prints Markdown sections for bench/RESULTS.md.
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "gps/GpsSettings.h"
 #include "gps/Crossing.h"
+#include "replay/SimulatedStopwatch.h"
+#include "tests/support/GpsCases.h"
+#include "tests/support/PlayGpsCase.h"
 #include "tests/support/SyntheticDrive.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace lapwatch {
 namespace {
@@ -231,10 +239,91 @@ void PrintSection() {
     std::printf("\n");
 }
 
+// The instants, on the stopwatch's clock from the first sentence's arrival,
+// at which the core closed a segment while the case's sentences and presses
+// came in their order.
+std::vector<double> ClosingInstants(const test::GpsCase& gpsCase) {
+    test::ScopedWorkingDirectory folder;
+    test::WriteFile("stopwatch.ini", "[init]\r\nlogging=0\r\nkeylock=0\r\n\r\n[gps]\r\nline=" +
+                                         LineText({gpsCase.line.end1, gpsCase.line.end2}) + "\r\n");
+    SimulatedStopwatch stopwatch;
+    std::vector<double> closings;
+    int lap = 0;
+    test::PlayGpsCase(stopwatch, gpsCase, gpsCase.pressesMs, [&] {
+        if (stopwatch.dlg.m_nCurLap > lap && lap > 0) closings.push_back(static_cast<double>(stopwatch.dlg.m_tLapStart));
+        lap = stopwatch.dlg.m_nCurLap;
+    });
+    return closings;
+}
+
+struct CaseErrors {
+    std::vector<double> ms;
+    int missed = 0;
+    int extra = 0;
+};
+
+// Each true closing takes the nearest closing within half the way to its
+// neighbours; a closing that none takes is extra.
+CaseErrors CompareClosings(const std::vector<double>& truth, const std::vector<double>& closings) {
+    CaseErrors errors;
+    std::vector<bool> used(closings.size(), false);
+    for (size_t i = 0; i < truth.size(); ++i) {
+        const double from = i == 0 ? -1e300 : 0.5 * (truth[i - 1] + truth[i]);
+        const double to = i + 1 == truth.size() ? 1e300 : 0.5 * (truth[i] + truth[i + 1]);
+        std::optional<size_t> nearest;
+        for (size_t c = 0; c < closings.size(); ++c)
+            if (!used[c] && closings[c] >= from && closings[c] < to &&
+                (!nearest || std::fabs(closings[c] - truth[i]) < std::fabs(closings[*nearest] - truth[i])))
+                nearest = c;
+        if (!nearest) {
+            ++errors.missed;
+            continue;
+        }
+        used[*nearest] = true;
+        errors.ms.push_back(std::fabs(closings[*nearest] - truth[i]));
+    }
+    errors.extra = static_cast<int>(std::count(used.begin(), used.end(), false));
+    return errors;
+}
+
+// A quantile to the microsecond; a dash when nothing was closed near the truth.
+std::string Milliseconds(const std::vector<double>& values, double q) {
+    if (values.empty()) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", Quantile(values, q));
+    return text;
+}
+
+void PrintCasesSection() {
+    std::printf("## GPS take-time: the ways a drive goes wrong\n\n");
+    std::printf(
+        "Written by `build/host/bench/lapwatch_gps_bench`. Each case of `tests/support/GpsCases` (a drive round the "
+        "20.8 km track, the press that starts the session a minute after the car passed the line, then two "
+        "crossings that close segments; the case's fault before the session, near the first of them or in the "
+        "segment after it) run through the stopwatch's core on the simulated clock, its sentences arriving as the "
+        "case stamps them, the crew's presses between. The instant each segment closed against the true instant "
+        "that closes it, in ms: median / p99 / max; true closings without a segment closed near them are missed, "
+        "segments closed beside them extra.\n\n");
+    std::printf("| case | rate | closings | median | p99 | max | missed | extra |\n|---|---|---|---|---|---|---|---|\n");
+    const auto printCase = [](const std::string& name, int hz) {
+        const std::optional<test::GpsCase> gpsCase = test::MakeGpsCase(name, hz);
+        const CaseErrors errors = CompareClosings(gpsCase->closingMs, ClosingInstants(*gpsCase));
+        std::printf("| %s | %d Hz | %zu | %s | %s | %s | %d | %d |\n", name.c_str(), 1000 / gpsCase->periodMs,
+                    gpsCase->closingMs.size(), Milliseconds(errors.ms, 0.5).c_str(),
+                    Milliseconds(errors.ms, 0.99).c_str(), Milliseconds(errors.ms, 1.0).c_str(), errors.missed,
+                    errors.extra);
+    };
+    for (const int hz : {1, 5, 10, 25}) printCase("clean", hz);
+    for (const std::string& name : test::GpsCaseNames())
+        if (name != "clean") printCase(name, 0);
+    std::printf("\n");
+}
+
 }  // namespace
 }  // namespace lapwatch
 
 int main() {
     lapwatch::PrintSection();
+    lapwatch::PrintCasesSection();
     return 0;
 }

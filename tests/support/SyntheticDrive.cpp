@@ -237,23 +237,164 @@ std::string AngleField(double degrees, int degreeDigits, char positive, char neg
 
 }  // namespace
 
+namespace {
+
+// hhmmss.sss and ddmmyy as the sentences carry them; a leap second reads
+// 23:59:60 of the day before.
+struct TimeFields {
+    std::string time;
+    std::string date;
+};
+
+TimeFields TimeFieldsOf(int64_t utcMs, bool leapSecond) {
+    const int64_t day = utcMs / 86400000 - (leapSecond ? 1 : 0);
+    const int64_t dayMs = utcMs - day * 86400000;  // up to 86400999 in the leap second
+    const int hours = static_cast<int>(std::min<int64_t>(dayMs / 3600000, 23));
+    const int minutes = static_cast<int>(std::min<int64_t>((dayMs - hours * 3600000LL) / 60000, 59));
+    const int64_t secondMs = dayMs - hours * 3600000LL - minutes * 60000LL;
+    const CivilDate date = CivilDateOf(day);
+    char time[16], dateText[8];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.%03d", hours, minutes, static_cast<int>(secondMs / 1000),
+                  static_cast<int>(secondMs % 1000));
+    std::snprintf(dateText, sizeof dateText, "%02d%02d%02d", date.day, date.month, date.year % 100);
+    return {time, dateText};
+}
+
+std::string PositionFields(const GpsFix& fix) {
+    return AngleField(*fix.latitude, 2, 'N', 'S') + "," + AngleField(*fix.longitude, 3, 'E', 'W');
+}
+
+std::string RmcOf(const GpsFix& fix, bool leapSecond) {
+    const TimeFields when = TimeFieldsOf(fix.utcMs, leapSecond);
+    char motion[32];
+    std::snprintf(motion, sizeof motion, "%.3f,%.2f", *fix.speedMs * 3600.0 / 1852.0, *fix.courseDeg);
+    return WithChecksum("GNRMC," + when.time + ",A," + PositionFields(fix) + "," + motion + "," + when.date + ",,,A");
+}
+
+std::string GgaOf(const GpsFix& fix, bool leapSecond) {
+    return WithChecksum("GNGGA," + TimeFieldsOf(fix.utcMs, leapSecond).time + "," + PositionFields(fix) +
+                        ",1,12,0.7,620.0,M,47.0,M,,");
+}
+
+// A sentence as one line of the arrivals file.
+std::string WithoutLineEnd(const std::string& sentence) { return sentence.substr(0, sentence.size() - 2); }
+
+constexpr int64_t kGgaAfterRmcMs = 8;
+
+}  // namespace
+
 std::string NmeaOf(const std::vector<GpsFix>& fixes) {
     std::string text;
-    for (const GpsFix& fix : fixes) {
-        const int64_t dayMs = fix.utcMs % 86400000;
-        const CivilDate date = CivilDateOf(fix.utcMs / 86400000);
-        char time[16], dateText[8], motion[32];
-        std::snprintf(time, sizeof time, "%02d%02d%02d.%03d", static_cast<int>(dayMs / 3600000),
-                      static_cast<int>(dayMs / 60000 % 60), static_cast<int>(dayMs / 1000 % 60),
-                      static_cast<int>(dayMs % 1000));
-        std::snprintf(dateText, sizeof dateText, "%02d%02d%02d", date.day, date.month, date.year % 100);
-        std::snprintf(motion, sizeof motion, "%.3f,%.2f", *fix.speedMs * 3600.0 / 1852.0, *fix.courseDeg);
-        const std::string position =
-            AngleField(*fix.latitude, 2, 'N', 'S') + "," + AngleField(*fix.longitude, 3, 'E', 'W');
-        text += WithChecksum(std::string("GNRMC,") + time + ",A," + position + "," + motion + "," + dateText + ",,,A");
-        text += WithChecksum(std::string("GNGGA,") + time + "," + position + ",1,12,0.7,620.0,M,47.0,M,,");
-    }
+    for (const GpsFix& fix : fixes) text += RmcOf(fix, false) + GgaOf(fix, false);
     return text;
+}
+
+std::vector<SentenceArrival> ArrivalsOf(const std::vector<ReceiverEpoch>& epochs) {
+    std::vector<SentenceArrival> arrivals;
+    for (const ReceiverEpoch& epoch : epochs) {
+        const bool rmc = epoch.sends != ReceiverEpoch::Sends::GgaOnly;
+        if (rmc) arrivals.push_back({epoch.arrivalMs, WithoutLineEnd(RmcOf(epoch.fix, epoch.leapSecond))});
+        if (epoch.sends != ReceiverEpoch::Sends::RmcOnly)
+            arrivals.push_back(
+                {epoch.arrivalMs + (rmc ? kGgaAfterRmcMs : 0), WithoutLineEnd(GgaOf(epoch.fix, epoch.leapSecond))});
+    }
+    const int64_t firstMs = arrivals.empty() ? 0 : arrivals.front().ms;
+    for (SentenceArrival& arrival : arrivals) arrival.ms -= firstMs;
+    return arrivals;
+}
+
+std::string ArrivalsText(const std::vector<SentenceArrival>& arrivals) {
+    std::string text;
+    for (const SentenceArrival& arrival : arrivals) text += std::to_string(arrival.ms) + "\t" + arrival.sentence + "\n";
+    return text;
+}
+
+namespace {
+
+// Where the drive's clock stands at a moment of the car with the stop, and
+// the share of the drive's speed the car has then.
+struct StopClock {
+    double driveSeconds;
+    double speedShare;
+};
+
+StopClock StopClockAt(const SyntheticDrive& drive, const StopOnTheWay& stop, double seconds) {
+    const double brake = stop.brakeSeconds, standsAt = drive.SecondsAt(stop.atDistance);
+    const double brakeFrom = standsAt - 0.5 * brake;
+    const double standFrom = brakeFrom + brake, pullFrom = standFrom + stop.standSeconds;
+    if (seconds <= brakeFrom) return {seconds, 1.0};
+    if (seconds <= standFrom) {
+        const double u = seconds - brakeFrom;
+        return {brakeFrom + u - u * u / (2.0 * brake), 1.0 - u / brake};
+    }
+    if (seconds <= pullFrom) return {standsAt, 0.0};
+    if (seconds <= pullFrom + brake) {
+        const double u = seconds - pullFrom;
+        return {standsAt + u * u / (2.0 * brake), u / brake};
+    }
+    return {seconds - brake - stop.standSeconds, 1.0};
+}
+
+// The same scatter for the same millisecond, however often it is asked.
+Vec2 ScatterAt(double seconds, double metres) {
+    std::mt19937_64 random(static_cast<uint64_t>(std::llround(seconds * 1000.0)) * 2654435761u + 17);
+    std::normal_distribution<double> noise(0.0, metres);
+    const double east = noise(random);
+    return {east, noise(random)};
+}
+
+}  // namespace
+
+TimedPath WithStop(const SyntheticDrive& drive, const StopOnTheWay& stop) {
+    const auto standing = [&drive, stop](double seconds) { return StopClockAt(drive, stop, seconds).speedShare == 0.0; };
+    return {drive.Duration() + stop.brakeSeconds + stop.standSeconds,
+            [&drive, stop, standing](double seconds) {
+                const Vec2 place = drive.PlaceAt(StopClockAt(drive, stop, seconds).driveSeconds);
+                return standing(seconds) ? place + ScatterAt(seconds, stop.noiseMetres) : place;
+            },
+            [&drive, stop](double seconds) {
+                const StopClock at = StopClockAt(drive, stop, seconds);
+                return at.speedShare * drive.VelocityAt(at.driveSeconds);
+            }};
+}
+
+double SecondsWithStop(const SyntheticDrive& drive, const StopOnTheWay& stop, double distance) {
+    const double brake = stop.brakeSeconds, standsAt = drive.SecondsAt(stop.atDistance);
+    const double brakeFrom = standsAt - 0.5 * brake;
+    const double driveSeconds = drive.SecondsAt(distance);
+    if (driveSeconds <= brakeFrom) return driveSeconds;
+    if (driveSeconds <= standsAt)
+        return brakeFrom + brake * (1.0 - std::sqrt(std::max(0.0, 1.0 - 2.0 * (driveSeconds - brakeFrom) / brake)));
+    const double pullFrom = brakeFrom + brake + stop.standSeconds;
+    if (driveSeconds <= standsAt + 0.5 * brake) return pullFrom + std::sqrt(2.0 * brake * (driveSeconds - standsAt));
+    return driveSeconds + brake + stop.standSeconds;
+}
+
+TimedPath DriveFrom(const SyntheticDrive& drive, double startMetres) {
+    const SyntheticTrack& track = drive.Track();
+    return {drive.Duration(),
+            [&drive, &track, startMetres](double seconds) {
+                return track.PlaceAt(startMetres + drive.DistanceAt(seconds));
+            },
+            [&drive, &track, startMetres](double seconds) {
+                return drive.SpeedAt(seconds) * track.DirectionAt(startMetres + drive.DistanceAt(seconds));
+            }};
+}
+
+GpsFix Displaced(const GpsFix& fix, Vec2 byMetres, const DriveOnGlobe& globe) {
+    const LocalProjection projection(globe.origin);
+    const LatLon moved = projection.ToDegrees(projection.ToLocal({*fix.latitude, *fix.longitude}) + byMetres);
+    GpsFix displaced = fix;
+    displaced.latitude = moved.latitude;
+    displaced.longitude = moved.longitude;
+    return displaced;
+}
+
+size_t FixNearest(const std::vector<GpsFix>& fixes, int64_t utcMs) {
+    const auto nearest = std::min_element(fixes.begin(), fixes.end(), [utcMs](const GpsFix& a, const GpsFix& b) {
+        return std::llabs(a.utcMs - utcMs) < std::llabs(b.utcMs - utcMs);
+    });
+    return static_cast<size_t>(nearest - fixes.begin());
 }
 
 LineEnds LineAcross(const SyntheticTrack& track, double lapDistance, const DriveOnGlobe& globe) {

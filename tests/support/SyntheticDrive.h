@@ -116,6 +116,48 @@ std::vector<GpsFix> FixesAlong(const TimedPath& path, const FixOptions& options,
 // The fixes as a receiver sends them: RMC and GGA each, CR LF.
 std::string NmeaOf(const std::vector<GpsFix>& fixes);
 
+// A car that stops on its way: it brakes evenly to a standstill at a distance
+// of the drive, stands, pulls away as evenly and goes on as the drive did.
+// While it stands its receiver's positions scatter (white, east and north).
+struct StopOnTheWay {
+    double atDistance = 0.0;  // metres of the drive
+    double brakeSeconds = 4.0;  // to the standstill, and as long to pull away
+    double standSeconds = 20.0;
+    double noiseMetres = 0.3;
+};
+TimedPath WithStop(const SyntheticDrive& drive, const StopOnTheWay& stop);
+// When the car with the stop first passes a distance of the drive.
+double SecondsWithStop(const SyntheticDrive& drive, const StopOnTheWay& stop, double distance);
+
+// The drive begun elsewhere on the track: metres ahead of the track's start.
+TimedPath DriveFrom(const SyntheticDrive& drive, double startMetres);
+
+// A fix whose position is off by metres east and north (multipath, a jump):
+// its time, speed and course stay the receiver's.
+GpsFix Displaced(const GpsFix& fix, Vec2 byMetres, const DriveOnGlobe& globe = {});
+// The fix nearest an instant of GPS time.
+size_t FixNearest(const std::vector<GpsFix>& fixes, int64_t utcMs);
+
+// One epoch of a receiver as it reaches the stopwatch: the sentences it sends
+// and when each arrives on the stopwatch's clock.
+struct ReceiverEpoch {
+    enum class Sends { RmcAndGga, GgaOnly, RmcOnly };
+    int64_t arrivalMs = 0;
+    GpsFix fix;                // as the sentences say it: the receiver's time
+    bool leapSecond = false;   // the time reads 23:59:60 of the day before fix.utcMs's
+    Sends sends = Sends::RmcAndGga;
+};
+// A sentence with its arrival, for lapwatch-replay --arrivals.
+struct SentenceArrival {
+    int64_t ms;            // since the first sentence's arrival, on the stopwatch's clock
+    std::string sentence;  // without its line end
+};
+// The sentences of the epochs, the RMC on the epoch's arrival and the GGA a
+// few milliseconds after it, as a serial line at 115200 Bd brings them.
+std::vector<SentenceArrival> ArrivalsOf(const std::vector<ReceiverEpoch>& epochs);
+// "<ms>\t<sentence>" a line, as lapwatch-replay --arrivals reads them.
+std::string ArrivalsText(const std::vector<SentenceArrival>& arrivals);
+
 // A 60 m line across the track at a distance along it, its first end on the left.
 struct LineEnds {
     LatLon end1;

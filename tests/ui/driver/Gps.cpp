@@ -6,8 +6,11 @@
 // recorded milliseconds truncated to hundredths. On the way the receiver is
 // unplugged and plugged back, sends garbage, and the operator presses from
 // habit right after a crossing: timing goes on, no box, the press is ignored.
+// The car stops on the line for a while, its positions scattered, and one fix
+// jumps 100 m: each crossing is still taken once, at its instant.
 // Without a line in stopwatch.ini the first press sets it and writes it there.
 
+#include <cmath>
 #include <cwchar>
 #include <filesystem>
 #include <optional>
@@ -49,10 +52,55 @@ struct QuickDrive {
         const std::vector<double> passings = drive.PassingSeconds(0.0);
         return passings[2] - passings[1];
     }
+    // What a stop on the way adds to its lap.
+    double StopSeconds() const { return stop ? stop->brakeSeconds + stop->standSeconds : 0.0; }
+
+    // Every instant the car passes a distance along the lap.
+    std::vector<double> PassingSeconds(double lapDistance) const {
+        std::vector<double> passings = drive.PassingSeconds(lapDistance);
+        if (!stop) return passings;
+        for (size_t lap = 0; lap < passings.size(); ++lap)
+            passings[lap] = test::SecondsWithStop(drive, *stop, lapDistance + lap * track.Length());
+        return passings;
+    }
+
+    // The receiver's sentences at 10 Hz, with the stop and the stray fix.
+    std::string Nmea() const {
+        const test::TimedPath path = stop ? test::WithStop(drive, *stop)
+                                          : test::TimedPath{drive.Duration(), [&](double s) { return drive.PlaceAt(s); },
+                                                            [&](double s) { return drive.VelocityAt(s); }};
+        std::vector<GpsFix> fixes = test::FixesAlong(path, {});
+        if (strayAtSeconds) {
+            const test::DriveOnGlobe globe;
+            GpsFix& stray = fixes[test::FixNearest(fixes, globe.startUtcMs + std::llround(*strayAtSeconds * 1000.0))];
+            const Vec2 way = path.velocityAt(static_cast<double>(stray.utcMs - globe.startUtcMs) / 1000.0);
+            stray = test::Displaced(stray, (strayMetres / Length(way)) * way, globe);
+        }
+        return test::NmeaOf(fixes);
+    }
 
     test::SyntheticTrack track;
     test::SyntheticDrive drive;
+    std::optional<test::StopOnTheWay> stop;
+    std::optional<double> strayAtSeconds;  // the fix then lands strayMetres ahead along the car's way, or back
+    double strayMetres = 0.0;
 };
+
+// The trial's car stands on the line at the crossing that closes segment 3,
+// 0.2 m past it, for 8 s with its positions scattered by 0.3 m; one fix 0.3 s
+// after the crossing that closes segment 9 lands 100 m back.
+constexpr int kStopClosingSegment = 3;
+constexpr int kStrayAfterSegment = 9;
+
+void AddTrialFaults(QuickDrive& quick) {
+    test::StopOnTheWay stop;
+    stop.atDistance = kLineAt + ClosingCrossing(kStopClosingSegment) * quick.track.Length() + 0.2;
+    stop.brakeSeconds = 3.0;
+    stop.standSeconds = 8.0;
+    quick.stop = stop;
+    quick.strayAtSeconds = quick.PassingSeconds(kLineAt)[ClosingCrossing(kStrayAfterSegment)] + 0.3;
+    quick.strayMetres = -100.0;
+}
 
 bool AddGpsSetting(TestRun& run, const wchar_t* key, const std::wstring& value) {
     const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
@@ -69,7 +117,7 @@ std::wstring GpsSetting(TestRun& run, const wchar_t* key) {
 bool PrepareGps(TestRun& run, const QuickDrive& quick, const std::wstring& line) {
     const bool ok = AddGpsSetting(run, L"port", L"COM7") && AddGpsSetting(run, L"guard", kGuardSeconds) &&
                     (line.empty() || AddGpsSetting(run, L"line", line)) &&
-                    WriteBytes(fs::path(run.folder) / kDriveFile, test::NmeaOf(test::FixesOf(quick.drive, {})));
+                    WriteBytes(fs::path(run.folder) / kDriveFile, quick.Nmea());
     return run.report.Check(ok, L"stopwatch.ini names [gps] port=COM7, guard=" + std::wstring(kGuardSeconds) +
                                     (line.empty() ? L", no line" : L" and the line") + L"; the drive is written");
 }
@@ -88,11 +136,12 @@ bool PressSpace(TestRun& run, int press) {
 }
 
 // A crossing closes the segment; the drive runs in real time, so the wait
-// allows for the fuel laps' two laps besides the usual limit.
+// allows for the fuel laps' two laps and a stop besides the usual limit.
 bool SegmentClosed(TestRun& run, const QuickDrive& quick, int segment) {
     const auto closed = [&] { return HundredthsOfTimeText(ControlText(run.window, SegmentAt(segment).field)); };
     return run.report.Check(
-        WaitUntil([&] { return closed().has_value(); }, 2000 * quick.LapSeconds() + timeout::kVisibleEffect),
+        WaitUntil([&] { return closed().has_value(); },
+                  1000 * (2 * quick.LapSeconds() + quick.StopSeconds()) + timeout::kVisibleEffect),
         L"a crossing closes segment " + std::to_wstring(segment) + L" (" + SegmentAt(segment).name + L")");
 }
 
@@ -220,8 +269,9 @@ double LapDistanceAt(const test::SyntheticTrack& track, Vec2 place) {
 }  // namespace
 
 void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
-    const QuickDrive quick(kTrialLaps);
-    const std::vector<double> crossings = quick.drive.PassingSeconds(kLineAt);
+    QuickDrive quick(kTrialLaps);
+    AddTrialFaults(quick);
+    const std::vector<double> crossings = quick.PassingSeconds(kLineAt);
     const test::LineEnds ends = test::LineAcross(quick.track, kLineAt);
     GpsFeeder feeder;
     if (!PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) ||
@@ -253,7 +303,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
         return;
     CheckCaptionSays(run, L"Linie gesetzt", L"after the press set the line");
     const double lineAt = LapDistanceAt(quick.track, 0.5 * (line->first + line->second));
-    const std::vector<double> crossings = quick.drive.PassingSeconds(lineAt);
+    const std::vector<double> crossings = quick.PassingSeconds(lineAt);
     for (int segment = 1; segment <= 2; ++segment) {
         if (!SegmentClosed(run, quick, segment)) return;
         // The line runs through the car's place at the press: segment 1 lasts
