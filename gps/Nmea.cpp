@@ -305,7 +305,7 @@ void GpsFixReader::AddMotionFromPositions() {
     const auto seconds = [this](const GpsFix& fix) { return static_cast<double>(fix.utcMs - m_open.utcMs) / 1000.0; };
     const double b = seconds(*m_placedBefore[0]);
     const Vec2 d1 = place(*m_placedBefore[0]);
-    Vec2 velocity = (-1.0 / b) * d1;
+    Vec2 velocity = (1.0 / b) * d1;
     if (near(m_placedBefore[1]) && m_placedBefore[1]->utcMs < m_placedBefore[0]->utcMs) {
         const double a = seconds(*m_placedBefore[1]);
         const Vec2 d0 = place(*m_placedBefore[1]);

@@ -160,8 +160,8 @@ TEST(ReceiverTrialTest, SegmentsAgreeWithTheTruthWhateverTheReceiverSays) {
         {"one RMC 60 s ahead", OneRmcAhead(60000), 0.0},
         {"one RMC an hour ahead", OneRmcAhead(3600000), 0.0},
         {"a leap second in a segment", WithLeapSecond(), 0.0},
-        {"GGA only, 1 Hz", GgaOnly(1000), 30.0},
-        {"GGA only, 10 Hz", GgaOnly(100), 2.0},
+        {"GGA only, 1 Hz", GgaOnly(1000), 6.0},
+        {"GGA only, 10 Hz", GgaOnly(100), 1.0},
     };
     for (const auto& c : cases) {
         GpsTrial trial("\r\nline=" + TheDrive().LineSetting());
