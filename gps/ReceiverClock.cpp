@@ -1,15 +1,16 @@
 #include "gps/ReceiverClock.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace lapwatch {
 namespace {
 
 // A fix whose time is this far from what its arrival says is off the
-// timeline: far beyond the jitter of a serial port, far below the whole
-// seconds by which a receiver's time steps.
-constexpr int64_t kOffTimelineMs = 300;
+// timeline: late beyond a busy PC's delays, or early beyond a port's jitter
+// (a transport cannot bring it early); far below the whole seconds by which
+// a receiver's time steps.
+constexpr int64_t kLatestMs = 300;
+constexpr int64_t kEarliestMs = 50;
 // So many fixes in a row off the timeline, their times agreeing with their
 // arrivals this closely, are a step; a stalled PC's late sentences, which
 // come together, differ by their interval.
@@ -28,7 +29,7 @@ int64_t ReceiverOffsetOf(const ArrivedFix& arrived) { return arrived.arrivalTick
 
 void ReceiverClock::Add(const GpsFix& fix, int64_t arrivalTick, std::vector<ArrivedFix>& passed) {
     const ArrivedFix arrived{fix, arrivalTick};
-    if (HasTimeline() && std::llabs(LatenessOf(arrived)) <= kOffTimelineMs) {
+    if (HasTimeline() && LatenessOf(arrived) >= -kEarliestMs && LatenessOf(arrived) <= kLatestMs) {
         PassLateHeld(arrived, passed);
         if (Pass(arrived, passed)) NoteOffset(arrived.arrivalTick - (arrived.fix.utcMs + m_shiftMs));
         return;
