@@ -65,8 +65,8 @@ private:
 // One fix: what the sentences of one time of day say together.
 struct GpsFix {
     // Milliseconds since 1970-01-01 UTC. Before the first RMC gives a date,
-    // the days are counted from 1970-01-01, so a drive keeps its order across
-    // midnight either way.
+    // the days are counted from the PC's date or, without one, from
+    // 1970-01-01, so a drive keeps its order across midnight either way.
     int64_t utcMs = 0;
     bool dated = false;
     bool valid = false;
