@@ -17,7 +17,7 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
     for (const GpsSettingProblem& problem : problems)
         m_platform.ShowMessage(problem.message, problem.key, kMbIconError);
     if (!m_gpsSettings.On()) return;
-    m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line);
+    m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line, [this] { return m_platform.ReadUtcMs(); });
     m_pPrognose = std::make_unique<Prognose>();
     ShowWarnings();
 }

@@ -6,9 +6,6 @@
 namespace lapwatch {
 namespace {
 
-// Transport delays only add to the offset, so the smallest of the recent
-// fixes' is the truest; recent, so that the PC's clock drifting does not count.
-constexpr size_t kRecentOffsets = 64;
 constexpr int64_t kFixFreshMs = 2000;
 // A fix the receiver skips doubles one interval: the shortest of the recent
 // ones is its rate.
@@ -20,19 +17,25 @@ constexpr int64_t kLineSetShownMs = 5000;
 
 }  // namespace
 
-GpsTiming::GpsTiming(const std::optional<TimingLineEnds>& line) {
+GpsTiming::GpsTiming(const std::optional<TimingLineEnds>& line, std::function<int64_t()> pcUtcMs)
+    : m_reader(std::move(pcUtcMs)) {
     if (line) m_finder.emplace(line->end1, line->end2);
 }
 
 void GpsTiming::Add(std::string_view sentence, int64_t arrivalTick, std::vector<GpsCrossing>& crossings) {
+    std::vector<GpsFix> read;
+    m_reader.Add(sentence, read);
+    std::vector<ArrivedFix> passed;
+    for (const GpsFix& fix : read) m_clock.Add(fix, arrivalTick, passed);
     m_newFixes.clear();
-    m_reader.Add(sentence, m_newFixes);
-    for (const GpsFix& fix : m_newFixes) AddFix(fix, arrivalTick, crossings);
+    for (const ArrivedFix& arrived : passed) {
+        m_newFixes.push_back(arrived.fix);
+        AddFix(arrived.fix, arrived.arrivalTick, crossings);
+    }
 }
 
 void GpsTiming::AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings) {
     NoteInterval(fix);
-    UpdateOffset(fix, arrivalTick);
     SetLineIfPressPassed(fix, arrivalTick);
     m_lastFix = fix;
     m_lastFixTick = arrivalTick;
@@ -50,15 +53,9 @@ void GpsTiming::NoteInterval(const GpsFix& fix) {
     if (m_recentIntervals.size() > kRecentIntervals) m_recentIntervals.pop_front();
 }
 
-void GpsTiming::UpdateOffset(const GpsFix& fix, int64_t arrivalTick) {
-    m_recentOffsets.push_back(arrivalTick - fix.utcMs);
-    if (m_recentOffsets.size() > kRecentOffsets) m_recentOffsets.pop_front();
-    m_offsetMs = *std::min_element(m_recentOffsets.begin(), m_recentOffsets.end());
-}
-
 bool GpsTiming::SetLineAtPress(int64_t pressTick) {
     if (m_finder || !HasFix(pressTick)) return false;
-    m_pressUtcMs = static_cast<double>(pressTick - m_offsetMs);
+    m_pressUtcMs = static_cast<double>(UtcOf(pressTick));
     return true;
 }
 

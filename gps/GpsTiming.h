@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,17 +14,19 @@
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
 #include "gps/Nmea.h"
+#include "gps/ReceiverClock.h"
 
 namespace lapwatch {
 
 struct GpsCrossing {
-    int64_t utcMs;  // GPS time, rounded to the millisecond
+    int64_t utcMs;  // GPS time on the receiver's continuous timeline, rounded to the millisecond
     int64_t tick;   // the same instant on the stopwatch's clock
 };
 
 class GpsTiming {
 public:
-    explicit GpsTiming(const std::optional<TimingLineEnds>& line);
+    // pcUtcMs, the PC's UTC clock, dates the fixes of a receiver without RMC.
+    explicit GpsTiming(const std::optional<TimingLineEnds>& line, std::function<int64_t()> pcUtcMs = {});
 
     // One sentence, stamped with the stopwatch's clock at its arrival;
     // appends the crossings the fix it completes has made.
@@ -45,23 +48,21 @@ public:
     void SetPortPresent(bool present) { m_portPresent = present; }
     // What the caption says of the receiver now.
     GpsState StateAt(int64_t nowTick, int port) const;
-    int64_t TickOf(int64_t utcMs) const { return utcMs + m_offsetMs; }
-    int64_t UtcOf(int64_t tick) const { return tick - m_offsetMs; }
-    // The fixes the last sentence completed.
+    int64_t TickOf(int64_t utcMs) const { return utcMs + m_clock.OffsetMs(); }
+    int64_t UtcOf(int64_t tick) const { return tick - m_clock.OffsetMs(); }
+    // The fixes the last sentence completed, on the receiver's continuous timeline.
     const std::vector<GpsFix>& NewFixes() const { return m_newFixes; }
     const NmeaCounts& Counts() const { return m_reader.Counts(); }
 
 private:
     void AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
     void NoteInterval(const GpsFix& fix);
-    void UpdateOffset(const GpsFix& fix, int64_t arrivalTick);
     void SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick);
 
     GpsFixReader m_reader;
+    ReceiverClock m_clock;
     std::vector<GpsFix> m_newFixes;
     std::optional<LineCrossingFinder> m_finder;
-    std::deque<int64_t> m_recentOffsets;  // arrival tick minus GPS time, of the recent fixes
-    int64_t m_offsetMs = 0;
     std::optional<GpsFix> m_lastFix;
     int64_t m_lastFixTick = 0;
     std::optional<int64_t> m_lastPositionTick;

@@ -1,6 +1,9 @@
 #include "gps/Nmea.h"
 
 #include <array>
+#include <cmath>
+
+#include "gps/Crossing.h"
 
 namespace lapwatch {
 namespace {
@@ -86,12 +89,13 @@ bool ReadOptionalNumber(std::string_view field, std::optional<double>& value, do
     return true;
 }
 
-// hhmmss with 0 to 3 decimals.
+// hhmmss with 0 to 3 decimals; 23:59:60 is a leap second.
 bool ReadTimeOfDay(std::string_view field, int32_t& timeOfDayMs) {
     Decimal time;
     if (!ReadDecimal(field, time) || time.wholeDigits != 6 || time.fractionDigits > 3) return false;
     const int64_t hours = time.whole / 10000, minutes = time.whole / 100 % 100, seconds = time.whole % 100;
-    if (hours > 23 || minutes > 59 || seconds > 59) return false;
+    const bool leapSecond = hours == 23 && minutes == 59 && seconds == 60;
+    if (hours > 23 || minutes > 59 || (seconds > 59 && !leapSecond)) return false;
     const int64_t fractionMs = static_cast<int64_t>(time.fraction * 1000.0 + 0.5);
     timeOfDayMs = static_cast<int32_t>(((hours * 60 + minutes) * 60 + seconds) * 1000 + fractionMs);
     return true;
@@ -223,15 +227,26 @@ void NmeaSplitter::DropPending() {
     m_pending.clear();
 }
 
-int64_t GpsFixReader::UtcOf(const NmeaSentence& sentence) {
-    if (sentence.daysSince1970) {
-        m_dayStartMs = int64_t{*sentence.daysSince1970} * kDayMs;
-        m_dated = true;
-    } else if (m_lastTimeOfDayMs >= 0 && sentence.timeOfDayMs + kDayMs / 2 < m_lastTimeOfDayMs) {
-        m_dayStartMs += kDayMs;  // past midnight, before an RMC says so
+// Before any date, days count from the PC's date, else from 1970-01-01.
+int64_t GpsFixReader::DayStartOf(const NmeaSentence& sentence) const {
+    if (sentence.daysSince1970) return int64_t{*sentence.daysSince1970} * kDayMs;
+    if (m_lastTimeOfDayMs < 0 && m_pcUtcMs) {
+        const int64_t pcUtcMs = m_pcUtcMs();
+        return (pcUtcMs - sentence.timeOfDayMs + kDayMs / 2) / kDayMs * kDayMs;  // the nearest day
     }
+    if (m_lastTimeOfDayMs >= 0 && sentence.timeOfDayMs + kDayMs / 2 < m_lastTimeOfDayMs)
+        return m_dayStartMs + kDayMs;  // past midnight, before an RMC says so
+    return m_dayStartMs;
+}
+
+int64_t GpsFixReader::UtcOf(const NmeaSentence& sentence) {
+    const int64_t dayStartMs = DayStartOf(sentence);
+    const bool leapSecondBefore = m_lastTimeOfDayMs >= kDayMs;
+    if (leapSecondBefore && dayStartMs > m_dayStartMs) m_leapSecondsMs += 1000;
+    m_dated = m_dated || sentence.daysSince1970 || (m_lastTimeOfDayMs < 0 && m_pcUtcMs);
+    m_dayStartMs = dayStartMs;
     m_lastTimeOfDayMs = sentence.timeOfDayMs;
-    return m_dayStartMs + sentence.timeOfDayMs;
+    return m_dayStartMs + m_leapSecondsMs + sentence.timeOfDayMs;
 }
 
 void GpsFixReader::Add(std::string_view line, std::vector<GpsFix>& fixes) {
@@ -250,21 +265,56 @@ void GpsFixReader::Add(std::string_view line, std::vector<GpsFix>& fixes) {
     const bool sameTime = m_hasOpen && sentence.timeOfDayMs == m_lastTimeOfDayMs;
     const int64_t utcMs = UtcOf(sentence);
     if (!sameTime) {
+        if (m_hasOpen) m_epochEndType = m_lastType;
         Finish(fixes);
         Open(sentence, utcMs);
     } else if (!m_openEmitted) {
         m_open.utcMs = utcMs;  // RMC's date may have come with it
         Merge(sentence);
     }
-    if (sentence.type == NmeaSentence::Type::Rmc && !m_openEmitted) {
-        fixes.push_back(m_open);
-        m_openEmitted = true;
-    }
+    m_lastType = sentence.type;
+    if (!m_openEmitted && (sentence.type == NmeaSentence::Type::Rmc || sentence.type == m_epochEndType))
+        Emit(fixes);
 }
 
 void GpsFixReader::Finish(std::vector<GpsFix>& fixes) {
-    if (m_hasOpen && !m_openEmitted) fixes.push_back(m_open);
+    if (m_hasOpen && !m_openEmitted) Emit(fixes);
+}
+
+void GpsFixReader::Emit(std::vector<GpsFix>& fixes) {
+    if (m_open.HasPosition()) {
+        if (!m_open.speedMs && !m_open.courseDeg) AddMotionFromPositions();
+        m_placedBefore[1] = m_placedBefore[0];
+        m_placedBefore[0] = m_open;
+    }
+    fixes.push_back(m_open);
     m_openEmitted = true;
+}
+
+// GGA has no speed and course: the velocity at the fix of the parabola
+// through it and the two fixes with a position before it (of the straight
+// from the one before when there is only one), in one stretch of the drive.
+void GpsFixReader::AddMotionFromPositions() {
+    const auto near = [this](const std::optional<GpsFix>& before) {
+        const int64_t span = before ? m_open.utcMs - before->utcMs : 0;
+        return span > 0 && span <= kLongestFixGapSeconds * 1000.0;
+    };
+    if (!near(m_placedBefore[0])) return;
+    const LocalProjection projection({*m_open.latitude, *m_open.longitude});
+    const auto place = [&projection](const GpsFix& fix) { return projection.ToLocal({*fix.latitude, *fix.longitude}); };
+    const auto seconds = [this](const GpsFix& fix) { return static_cast<double>(fix.utcMs - m_open.utcMs) / 1000.0; };
+    const double b = seconds(*m_placedBefore[0]);
+    const Vec2 d1 = place(*m_placedBefore[0]);
+    Vec2 velocity = (1.0 / b) * d1;
+    if (near(m_placedBefore[1]) && m_placedBefore[1]->utcMs < m_placedBefore[0]->utcMs) {
+        const double a = seconds(*m_placedBefore[1]);
+        const Vec2 d0 = place(*m_placedBefore[1]);
+        velocity = (1.0 / (a * b * (b - a))) * (b * b * d0 - a * a * d1);
+    }
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+    const double course = std::atan2(velocity.x, velocity.y) * kDegreesPerRadian;
+    m_open.speedMs = Length(velocity);
+    m_open.courseDeg = std::fmod(course + 360.0, 360.0);
 }
 
 void GpsFixReader::Open(const NmeaSentence& sentence, int64_t utcMs) {

@@ -5,6 +5,7 @@
 // of it is skipped and counted, never an error.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace lapwatch {
 struct NmeaSentence {
     enum class Type { Rmc, Gga };
     Type type = Type::Rmc;
-    int32_t timeOfDayMs = 0;               // 0 to 86399999
+    int32_t timeOfDayMs = 0;               // 0 to 86400999: 23:59:60 is a leap second
     std::optional<int32_t> daysSince1970;  // RMC's date
     bool valid = false;                    // RMC status A, GGA quality above 0
     std::optional<double> latitude;        // degrees, north positive
@@ -64,8 +65,8 @@ private:
 // One fix: what the sentences of one time of day say together.
 struct GpsFix {
     // Milliseconds since 1970-01-01 UTC. Before the first RMC gives a date,
-    // the days are counted from 1970-01-01, so a drive keeps its order across
-    // midnight either way.
+    // the days are counted from the PC's date or, without one, from
+    // 1970-01-01, so a drive keeps its order across midnight either way.
     int64_t utcMs = 0;
     bool dated = false;
     bool valid = false;
@@ -83,11 +84,17 @@ struct NmeaCounts {
     uint64_t broken = 0;
 };
 
-// Turns sentences into fixes. A fix is complete once its RMC has come (it
-// carries all a crossing needs), or when a sentence of another time of day
-// starts the next one; a GGA after the RMC of its time adds nothing.
+// Turns sentences into fixes. A fix is complete once its epoch is: its RMC has
+// come (it carries all a crossing needs), or the type of sentence that ended
+// the epoch before; else when a sentence of another time of day starts the
+// next epoch. A GGA after the RMC of its time adds nothing.
+//
+// The times stay on one timeline across a leap second: the day after
+// 23:59:60 is counted a second later.
 class GpsFixReader {
 public:
+    // pcUtcMs, the PC's UTC clock, dates the fixes of a receiver that sends no RMC.
+    explicit GpsFixReader(std::function<int64_t()> pcUtcMs = {}) : m_pcUtcMs(std::move(pcUtcMs)) {}
     // Appends the fixes the sentence completes (none, one or two).
     void Add(std::string_view sentence, std::vector<GpsFix>& fixes);
     // The last fix, when it is still open at the end of the input.
@@ -96,16 +103,24 @@ public:
 
 private:
     int64_t UtcOf(const NmeaSentence& sentence);
+    int64_t DayStartOf(const NmeaSentence& sentence) const;
     void Open(const NmeaSentence& sentence, int64_t utcMs);
     void Merge(const NmeaSentence& sentence);
+    void Emit(std::vector<GpsFix>& fixes);
+    void AddMotionFromPositions();
 
+    std::function<int64_t()> m_pcUtcMs;
     NmeaCounts m_counts;
     GpsFix m_open;
     bool m_hasOpen = false;      // a fix of m_open's time is being put together
-    bool m_openEmitted = false;  // and it went out with its RMC
+    bool m_openEmitted = false;  // and it went out complete
+    NmeaSentence::Type m_lastType = NmeaSentence::Type::Rmc;
+    std::optional<NmeaSentence::Type> m_epochEndType;  // the last type of the epoch before
     int32_t m_lastTimeOfDayMs = -1;
     int64_t m_dayStartMs = 0;
+    int64_t m_leapSecondsMs = 0;
     bool m_dated = false;
+    std::optional<GpsFix> m_placedBefore[2];  // the last two fixes with a position, the latest first
 };
 
 }  // namespace lapwatch

@@ -17,6 +17,7 @@ const char kGpsRecordName[] = "RQZ_GPS.nmea";
 namespace {
 
 constexpr int64_t kMinuteMs = 60000;
+constexpr int64_t kDayMs = 1440 * kMinuteMs;
 constexpr int64_t kZoneStepMs = 15 * kMinuteMs;
 constexpr int64_t kFarthestZoneMs = 14 * 60 * kMinuteMs;
 // How far the PC's clock may be from GPS time.
@@ -239,7 +240,7 @@ GpsRecord ReadGpsRecord(std::istream& in) {
     GpsRecord record;
     record.unreadLines = static_cast<long>(reader.Counts().broken) + sentences.DroppedPieces();
     std::copy_if(fixes.begin(), fixes.end(), std::back_inserter(record.fixes),
-                 [](const GpsFix& fix) { return fix.dated && fix.HasPosition(); });
+                 [](const GpsFix& fix) { return fix.HasPosition(); });
     // Sessions append to the record, and a PC's files get joined by hand.
     std::stable_sort(record.fixes.begin(), record.fixes.end(),
                      [](const GpsFix& a, const GpsFix& b) { return a.utcMs < b.utcMs; });
@@ -297,8 +298,32 @@ std::optional<TimingLineEnds> LineOfSegmentEnds(const LoggedSession& session, co
     return LineAcross(projection, *best);
 }
 
-std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
+namespace {
+
+// A receiver without RMC gives no date: its fixes go on the day that puts
+// them nearest to the session's header, the PC's date.
+GpsRecord OnSessionDay(const GpsRecord& record, const LoggedSession& session) {
+    GpsRecord dated = record;
+    const int64_t headerMs = HeaderMs(session.start);
+    for (GpsFix& fix : dated.fixes) {
+        if (fix.dated) continue;
+        const int64_t timeOfDayMs = fix.utcMs % kDayMs;
+        fix.utcMs = (headerMs - timeOfDayMs + kDayMs / 2) / kDayMs * kDayMs + timeOfDayMs;
+        fix.dated = true;
+    }
+    std::stable_sort(dated.fixes.begin(), dated.fixes.end(),
+                     [](const GpsFix& a, const GpsFix& b) { return a.utcMs < b.utcMs; });
+    return dated;
+}
+
+}  // namespace
+
+std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& anyRecord,
                                    const std::optional<TimingLineEnds>& settingsLine) {
+    std::optional<GpsRecord> dated;
+    if (std::any_of(anyRecord.fixes.begin(), anyRecord.fixes.end(), [](const GpsFix& fix) { return !fix.dated; }))
+        dated = OnSessionDay(anyRecord, session);
+    const GpsRecord& record = dated ? *dated : anyRecord;
     const std::optional<TimingLineEnds> line = settingsLine ? settingsLine : LineOfSegmentEnds(session, record);
     if (!line) return std::nullopt;
     const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, *line);

@@ -23,7 +23,9 @@ namespace lapwatch {
 
 extern const char kGpsRecordName[];  // beside the log
 
-// What the record holds: every fix with a date and a position, in time order.
+// What the record holds: every fix with a position, in time order. A receiver
+// without RMC dates none: its days count from 1970-01-01, and the map puts
+// them on the session's day.
 struct GpsRecord {
     std::vector<GpsFix> fixes;
     long unreadLines = 0;  // broken, cut or foreign lines, skipped

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "gps/Crossing.h"
 
 namespace lapwatch::test {
 namespace {
@@ -162,19 +165,72 @@ TEST(GpsFixReaderTest, SentencesOfOneTimeOfDayAreOneFix) {
     EXPECT_EQ(FixesOf({kRmc2359598, kGga2359598, kRmc2359599, kGga2359599}).size(), 2u);
 }
 
-// A fix goes out as soon as its RMC is in; without RMC, when the next time of day starts.
-TEST(GpsFixReaderTest, GivesAFixOnceItIsComplete) {
+// A fix goes out as soon as its epoch is complete: at its RMC, or at the type
+// of sentence that ended the epoch before; else when the next epoch starts.
+TEST(GpsFixReaderTest, GivesAFixOnceItsEpochIsComplete) {
     GpsFixReader reader;
     std::vector<GpsFix> fixes;
     reader.Add(kGga2359598, fixes);
     EXPECT_TRUE(fixes.empty());
     reader.Add(kRmc2359598, fixes);
-    EXPECT_EQ(fixes.size(), 1u);
+    EXPECT_EQ(fixes.size(), 1u) << "at its RMC";
     reader.Add(kGga2359599, fixes);
-    EXPECT_EQ(fixes.size(), 1u);
+    EXPECT_EQ(fixes.size(), 1u) << "the epoch before ended with RMC";
     reader.Add(kGga0000000, fixes);
-    ASSERT_EQ(fixes.size(), 2u);
-    EXPECT_FALSE(fixes[1].speedMs);  // GGA alone knows no speed
+    EXPECT_EQ(fixes.size(), 3u) << "the next epoch completes the open one; GGA ended it, so GGA completes its own";
+}
+
+// GGA knows no speed and course: the positions before a fix give them.
+TEST(GpsFixReaderTest, GgaAloneHasTheMotionOfItsPositions) {
+    const std::vector<GpsFix> fixes = FixesOf({kGga2359598, kGga2359599, kGga0000000, kGga0000001});
+    ASSERT_EQ(fixes.size(), 4u);
+    EXPECT_FALSE(fixes[0].speedMs || fixes[0].courseDeg) << "no position before the first";
+    const LocalProjection projection({*fixes[0].latitude, *fixes[0].longitude});
+    const Vec2 step = projection.ToLocal({*fixes[1].latitude, *fixes[1].longitude});
+    const double course = std::atan2(step.x, step.y) * 180.0 / 3.14159265358979323846;
+    for (size_t i = 1; i < fixes.size(); ++i) {
+        ASSERT_TRUE(fixes[i].speedMs && fixes[i].courseDeg) << i;
+        EXPECT_NEAR(*fixes[i].speedMs, Length(step) / 0.1, 1e-3) << i;
+        EXPECT_NEAR(*fixes[i].courseDeg, course, 1e-3) << i;
+    }
+}
+
+// 23:59:60 is a leap second: the day after it is counted a second later, so
+// that the fixes keep one timeline.
+TEST(GpsFixReaderTest, ALeapSecondIsReadAndTheTimelineGoesOn) {
+    const std::vector<GpsFix> fixes =
+        FixesOf({kRmc2359599, "$GPRMC,235960.50,A,5020.1001,N,00656.7001,E,100.0,90.0,311226,,,A*69",
+                 "$GPGGA,235960.60,5020.1001,N,00656.7001,E,1,10,0.8,600.0,M,47.0,M,,*69", kRmc0000000, kGga0000001});
+    ASSERT_EQ(fixes.size(), 5u);
+    const int64_t expected[] = {-100, 500, 600, 1000, 1100};
+    for (size_t i = 0; i < fixes.size(); ++i) EXPECT_EQ(fixes[i].utcMs, kNewYear2027Ms + expected[i]) << i;
+    NmeaSentence sentence;
+    EXPECT_EQ(ReadNmeaSentence("$GPGGA,225960.00,5020.1001,N,00656.7001,E,1,10,0.8,600.0,M,47.0,M,,*6E", sentence),
+              NmeaResult::Broken)
+        << "only the day's last minute has a second 60";
+}
+
+// Without RMC the PC's clock dates the fixes: the day that puts the first
+// nearest to it.
+TEST(GpsFixReaderTest, WithoutRmcThePcsClockGivesTheDate) {
+    const struct {
+        int64_t pcUtcMs;
+        int64_t firstUtcMs;
+    } cases[] = {
+        {kNewYear2027Ms - 60000, kNewYear2027Ms - 200},
+        {kNewYear2027Ms + 60000, kNewYear2027Ms - 200},  // the PC's clock a little ahead, past midnight
+        {kNewYear2027Ms - 10 * 3600000, kNewYear2027Ms - 200},
+    };
+    for (const auto& c : cases) {
+        GpsFixReader reader([&c] { return c.pcUtcMs; });
+        std::vector<GpsFix> fixes;
+        for (const char* line : {kGga2359598, kGga2359599, kGga0000000}) reader.Add(line, fixes);
+        ASSERT_EQ(fixes.size(), 3u) << c.pcUtcMs;
+        for (size_t i = 0; i < fixes.size(); ++i) {
+            EXPECT_EQ(fixes[i].utcMs, c.firstUtcMs + 100 * static_cast<int64_t>(i)) << c.pcUtcMs << " fix " << i;
+            EXPECT_TRUE(fixes[i].dated);
+        }
+    }
 }
 
 TEST(GpsFixReaderTest, ADriveAcrossMidnightStaysInOrder) {

@@ -28,12 +28,12 @@ TEST(DriveReplayTest, PrintsEachFixOnALine) {
          "$GPGGA,143444.28,5020.1234567,N,00656.7654321,E,1,08,0.9,545.4,M,46.9,M,,*6C\r\n",
          "2005-06-09T14:34:44.280Z\t50.3353909\t6.9460905\t64.563\t271.33\n"},
         {"no fix yet", "$GBRMC,101010.10,V,,,,,,,050126,,,N*6F\n", "2026-01-05T10:10:10.100Z\t-\t-\t-\t-\n"},
-        {"GGA alone across midnight, without a date",
+        {"GGA alone across midnight, without a date, speed and course from the positions",
          "$GPGGA,235959.90,5020.1001,N,00656.7001,E,1,10,0.8,600.0,M,47.0,M,,*6C\n"
          "garbage\n"
          "$GPGGA,000000.00,5020.1002,N,00656.7002,E,1,10,0.8,600.0,M,47.0,M,,*64\n",
          "1970-01-01T23:59:59.900Z\t50.3350017\t6.9450017\t-\t-\n"
-         "1970-01-02T00:00:00.000Z\t50.3350033\t6.9450033\t-\t-\n"},
+         "1970-01-02T00:00:00.000Z\t50.3350033\t6.9450033\t2.201\t32.62\n"},
     };
     for (const auto& c : cases) {
         std::istringstream nmea(c.nmea);

@@ -194,6 +194,29 @@ TEST(DriveMapTest, EachSessionOfADayFindsItsOwnDrive) {
     }
 }
 
+// A receiver that sends GGA alone dates no fix: the map puts them on the
+// session's day, and draws what it draws of the same drive with RMC.
+TEST(DriveMapTest, AGgaOnlyRecordGivesTheSameMap) {
+    const SteadyLaps laps(kSteadyTrial);
+    const std::string nmea = NmeaOfDrive(laps, kJuly5);
+    std::string ggaOnly;
+    for (size_t start = 0; start < nmea.size();) {
+        const size_t end = nmea.find('\n', start) + 1;
+        if (nmea.compare(start + 3, 3, "GGA") == 0) ggaOnly += nmea.substr(start, end - start);
+        start = end;
+    }
+    const LoggedSession session = SessionOf(laps, kJuly5, 120);
+    const std::optional<DriveMap> withRmc = DriveMapOf(session, RecordOf(nmea), TrueLine());
+    const std::optional<DriveMap> map = DriveMapOf(session, RecordOf(ggaOnly), TrueLine());
+    ASSERT_TRUE(withRmc && map);
+    EXPECT_EQ(map->drive.size(), withRmc->drive.size());
+    ASSERT_EQ(map->laps.size(), withRmc->laps.size());
+    for (size_t lap = 0; lap < map->laps.size(); ++lap) {
+        EXPECT_EQ(map->laps[lap].places.size(), withRmc->laps[lap].places.size()) << lap;
+        EXPECT_EQ(map->laps[lap].deltas.size(), withRmc->laps[lap].deltas.size()) << lap;
+    }
+}
+
 TEST(DriveMapTest, NoMapWhereTheRecordDoesNotCoverTheSession) {
     const SteadyLaps laps(kSteadyTrial);
     const GpsRecord record = RecordOf(NmeaOfDrive(laps, kJuly5));
