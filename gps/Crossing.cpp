@@ -19,9 +19,12 @@ constexpr double kSlowestForACourse = 1.0;
 // of speed stays well within, a stray fix lies tens of metres off.
 constexpr double kStrayMetres = 10.0;
 constexpr double kStrayMetresPerSecond = 3.0;
-// Velocities alike on both sides of a gap: a tenth of the speed is some 6
-// degrees of course.
-constexpr double kAlikeShareOfSpeed = 0.1;
+// Velocities alike on both sides of a gap: a course within some 10 degrees (a
+// straight, or a sweeper of a kilometre or two), and a speed changed by a
+// third at most, as on a straight out of a bend: the path follows both under
+// steady acceleration.
+constexpr double kAlikeCourseSine = 0.17;
+constexpr double kAlikeShareOfSpeed = 0.3;
 // After a crossing the line waits until the car is this far ahead of it, or
 // this far beyond its ends: a car standing on the line, its fixes scattered
 // across it, crosses once.
@@ -86,8 +89,12 @@ bool PositionsAgree(const PathPoint& from, const PathPoint& to) {
 }
 
 bool MovesAlike(const PathPoint& from, const PathPoint& to) {
-    const double speed = std::min(Length(from.velocity), Length(to.velocity));
-    return speed >= kSlowestForACourse && Length(to.velocity - from.velocity) <= kAlikeShareOfSpeed * speed;
+    const double speedFrom = Length(from.velocity), speedTo = Length(to.velocity);
+    const double slower = std::min(speedFrom, speedTo);
+    const double turn = from.velocity.x * to.velocity.y - from.velocity.y * to.velocity.x;
+    return slower >= kSlowestForACourse && Dot(from.velocity, to.velocity) > 0.0 &&
+           std::fabs(turn) <= kAlikeCourseSine * speedFrom * speedTo &&
+           std::fabs(speedTo - speedFrom) <= kAlikeShareOfSpeed * slower;
 }
 
 bool PathPointsOf(const LocalProjection& projection, const GpsFix& before, const GpsFix& after, PathPoint& from,
