@@ -141,6 +141,8 @@ void ExpectTrueSegments(const Case& c, const std::string& keys, double tolerance
     const int64_t press = trial.PressAt(c.crossingsMs[0] + 200);
     trial.FeedUntil(c.crossingsMs[3] + 2000);
     EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+    const std::vector<std::string>& captions = trial.platform.WindowWarnings();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), "GPS: Linie verpasst"), 0) << "no crossing was lost";
     for (int segment = 1; segment <= 3; ++segment) {
         const double start = segment == 1 ? static_cast<double>(press) : c.crossingsMs[segment - 1];
         const double trueMs = c.crossingsMs[segment] - start;
