@@ -194,13 +194,10 @@ void LineCrossingFinder::Follow(const GpsFix& fix, std::optional<LineCrossing>& 
     if (!crossing) crossing = LineCrossing{static_cast<double>(previous->utcMs) + *fraction * to.seconds * 1000.0};
 }
 
-// A crossing counts where the car moves across the line the session's way.
+// From behind the line to ahead of it the session's way: the path's velocity
+// there points across the line that way.
 std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& from, const PathPoint& to) const {
-    const std::optional<double> fraction =
-        CrossingFraction(m_line, m_direction, [&](double f) { return PathAt(from, to, f); });
-    if (!fraction || m_direction * Dot(PathVelocityAt(from, to, *fraction), m_line.Normal()) <= 0.0)
-        return std::nullopt;
-    return fraction;
+    return CrossingFraction(m_line, m_direction, [&](double f) { return PathAt(from, to, f); });
 }
 
 bool LineCrossingFinder::CrossesOnTheChord(const PathPoint& from, const PathPoint& to) const {
