@@ -4,6 +4,7 @@
 
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
+#include "engine/SoundFiles.h"
 #include "gps/GpsTiming.h"
 #include "prognose/Prognose.h"
 
@@ -35,6 +36,8 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     KeepLineSetByPress();
     if (m_gpsSettings.take)
         for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
+    if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_nCurLap != 0 && m_bSoundOn)
+        m_platform.PlaySoundAsync(kSetTimeSound);
     FeedPrognose();
     const int64_t nowTick = ReadTick();
     ShowGpsStateIfChanged(nowTick);
@@ -56,9 +59,11 @@ void CRQZStopwatchDlg::ShowGpsStateIfChanged(int64_t nowTick) {
 }
 
 // A take-time from the other source this soon after an accepted one is the
-// same crossing: a press from habit, or the crossing the operator took by hand.
+// same crossing: a press from habit, or the crossing the operator took by
+// hand; a crossing this soon after a crossing is the car still at the line.
 bool CRQZStopwatchDlg::IsGuarded(TakeSource source, int64_t tick) const {
-    return m_nCurLap != 0 && m_lastTakeSource != TakeSource::None && source != m_lastTakeSource &&
+    return m_nCurLap != 0 && m_lastTakeSource != TakeSource::None &&
+           (source != m_lastTakeSource || source == TakeSource::Gps) &&
            tick - m_tLastTake < int64_t{m_gpsSettings.guardSeconds} * 1000;
 }
 
@@ -68,6 +73,8 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
     m_nFuelCrossingsPassed = 0;
     if (source == TakeSource::Gps) return;
     m_gpsSegmentStartUtcMs.reset();
+    if (m_nCurLap == 1) m_pGps->StartSession(tick);
+    KeepLineSetByPress();
     if (!m_bRebuilding && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
 }
 
@@ -106,8 +113,13 @@ bool CRQZStopwatchDlg::PassesOverCrossing() {
     return true;
 }
 
-// The next session uses the line a press has set; a resumed one, its journal's.
+// The next session uses the line a press has set; a resumed one, its journal's,
+// which also keeps the direction the session's start gave the line.
 void CRQZStopwatchDlg::KeepLineSetByPress() {
+    if (const std::optional<TimingLineEnds> directed = m_pGps->TakeDirectedLine()) {
+        m_gpsSettings.line = directed;
+        RecordInJournal(JournalEvent::Line);
+    }
     const std::optional<TimingLineEnds> line = m_pGps->TakeLineSetByPress();
     if (!line) return;
     m_gpsSettings.line = line;

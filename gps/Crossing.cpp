@@ -1,6 +1,9 @@
 #include "gps/Crossing.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace lapwatch {
 namespace {
@@ -11,6 +14,22 @@ constexpr double kSemiMajorAxis = 6378137.0;            // WGS84
 constexpr double kEccentricitySquared = 6.69437999014e-3;  // WGS84
 // Below this the course over ground says nothing about the car's heading.
 constexpr double kSlowestForACourse = 1.0;
+// Positions off by more than this from where the velocities put the car are
+// not the car's: a bend's change of acceleration at 1 Hz or a second's error
+// of speed stays well within, a stray fix lies tens of metres off.
+constexpr double kStrayMetres = 10.0;
+constexpr double kStrayMetresPerSecond = 3.0;
+// Velocities alike on both sides of a gap: a course within some 10 degrees (a
+// straight, or a sweeper of a kilometre or two), and a speed changed by a
+// third at most, as on a straight out of a bend: the path follows both under
+// steady acceleration.
+constexpr double kAlikeCourseSine = 0.17;
+constexpr double kAlikeShareOfSpeed = 0.3;
+// After a crossing the line waits until the car is this far ahead of it, or
+// this far beyond its ends: a car standing on the line, its fixes scattered
+// across it, crosses once.
+constexpr double kClearAheadMetres = 30.0;
+constexpr double kClearBeyondMetres = 100.0;
 
 LatLon MiddleOf(LatLon a, LatLon b) {
     return {0.5 * (a.latitude + b.latitude), 0.5 * (a.longitude + b.longitude)};
@@ -63,11 +82,26 @@ Vec2 PathVelocityAt(const PathPoint& from, const PathPoint& to, double fraction)
     return (1.0 / span) * (to.position - from.position) - (0.5 * (1.0 - 2.0 * fraction)) * (to.velocity - from.velocity);
 }
 
+bool PositionsAgree(const PathPoint& from, const PathPoint& to) {
+    const double span = to.seconds - from.seconds;
+    const Vec2 expected = from.position + (0.5 * span) * (from.velocity + to.velocity);
+    return Length(to.position - expected) <= kStrayMetres + kStrayMetresPerSecond * span;
+}
+
+bool MovesAlike(const PathPoint& from, const PathPoint& to) {
+    const double speedFrom = Length(from.velocity), speedTo = Length(to.velocity);
+    const double slower = std::min(speedFrom, speedTo);
+    const double turn = from.velocity.x * to.velocity.y - from.velocity.y * to.velocity.x;
+    return slower >= kSlowestForACourse && Dot(from.velocity, to.velocity) > 0.0 &&
+           std::fabs(turn) <= kAlikeCourseSine * speedFrom * speedTo &&
+           std::fabs(speedTo - speedFrom) <= kAlikeShareOfSpeed * slower;
+}
+
 bool PathPointsOf(const LocalProjection& projection, const GpsFix& before, const GpsFix& after, PathPoint& from,
-                  PathPoint& to) {
+                  PathPoint& to, double longestSeconds) {
     if (!before.HasPosition() || !after.HasPosition()) return false;
     const double span = static_cast<double>(after.utcMs - before.utcMs) / 1000.0;
-    if (span <= 0.0 || span > kLongestFixGapSeconds) return false;
+    if (span <= 0.0 || span > longestSeconds) return false;
     from = {0.0, projection.ToLocal({*before.latitude, *before.longitude}), {}};
     to = {span, projection.ToLocal({*after.latitude, *after.longitude}), {}};
     const Vec2 chord = (1.0 / span) * (to.position - from.position);
@@ -83,7 +117,8 @@ LineCrossingFinder::LineCrossingFinder(LatLon end1, LatLon end2, double directio
       m_end2(end2),
       m_projection(MiddleOf(end1, end2)),
       m_line(LineFrameOf(m_projection, end1, end2)),
-      m_direction(direction) {}
+      m_direction(direction),
+      m_directionFromEnds(direction != 0.0) {}
 
 std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix& before, const GpsFix& after,
                                                                    double pressUtcMs) {
@@ -102,24 +137,78 @@ std::optional<LineCrossingFinder> LineCrossingFinder::ThroughPress(const GpsFix&
     return SetByPress(projection.ToDegrees(place - half * along), projection.ToDegrees(place + half * along));
 }
 
-std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& from, const PathPoint& to,
-                                                              double direction) const {
-    return CrossingFraction(m_line, direction, [&](double fraction) { return PathAt(from, to, fraction); });
+void LineCrossingFinder::StartSession(const std::optional<GpsFix>& fixAtStart) {
+    if (m_directionFromEnds) return;
+    m_direction = 0.0;
+    m_awaitingDirection = true;
+    if (fixAtStart && fixAtStart->speedMs && fixAtStart->courseDeg)
+        Decide(VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg));
 }
 
+// Too slow a car, or one along the line, says nothing of the direction.
+void LineCrossingFinder::Decide(Vec2 velocity) {
+    const double across = Dot(velocity, m_line.Normal());
+    if (!m_awaitingDirection || Length(velocity) < kSlowestForACourse || across == 0.0) return;
+    m_direction = across > 0.0 ? 1.0 : -1.0;
+    m_awaitingDirection = false;
+    m_directionDecided = true;
+}
+
+std::optional<double> LineCrossingFinder::TakeDirectionDecided() {
+    if (!std::exchange(m_directionDecided, false)) return std::nullopt;
+    return m_direction;
+}
+
+bool LineCrossingFinder::TakeLineMissed() { return std::exchange(m_lineMissed, false); }
+
 std::optional<LineCrossing> LineCrossingFinder::Add(const GpsFix& fix) {
-    std::optional<GpsFix> previous = std::move(m_previous);
-    m_previous = fix;
+    std::vector<GpsFix> passed;
+    m_filter.Add(fix, passed);
+    std::optional<LineCrossing> crossing;
+    for (const GpsFix& judged : passed) Follow(judged, crossing);
+    return crossing;
+}
+
+// A gap that no path bridges and across which the car went over the line
+// loses the crossing: said, so that a press can take it.
+void LineCrossingFinder::Follow(const GpsFix& fix, std::optional<LineCrossing>& crossing) {
+    const std::optional<GpsFix> previous = std::exchange(m_previous, fix);
     PathPoint from, to;
-    if (!previous || !PathPointsOf(m_projection, *previous, fix, from, to)) return std::nullopt;
-    for (double direction : {1.0, -1.0}) {
-        if (m_direction != 0.0 && direction != m_direction) continue;
-        if (const std::optional<double> fraction = CrossingFractionOf(from, to, direction)) {
-            m_direction = direction;
-            return LineCrossing{static_cast<double>(previous->utcMs) + *fraction * to.seconds * 1000.0};
-        }
+    if (!previous ||
+        !PathPointsOf(m_projection, *previous, fix, from, to, std::numeric_limits<double>::infinity()))
+        return;
+    Decide(to.velocity);
+    if (m_direction == 0.0) return;
+    if (IsClear(from.position)) m_armed = true;
+    if (!m_armed) return;
+    const bool bridged = PositionsAgree(from, to) && (to.seconds <= kLongestFixGapSeconds ||
+                                                      (to.seconds <= kLongestBridgedGapSeconds && MovesAlike(from, to)));
+    if (!bridged) {
+        m_lineMissed = CrossesOnTheChord(from, to);
+        m_armed = !m_lineMissed;
+        return;
     }
-    return std::nullopt;
+    const std::optional<double> fraction = CrossingFractionOf(from, to);
+    if (!fraction) return;
+    m_armed = false;
+    if (!crossing) crossing = LineCrossing{static_cast<double>(previous->utcMs) + *fraction * to.seconds * 1000.0};
+}
+
+// From behind the line to ahead of it the session's way: the path's velocity
+// there points across the line that way.
+std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& from, const PathPoint& to) const {
+    return CrossingFraction(m_line, m_direction, [&](double f) { return PathAt(from, to, f); });
+}
+
+bool LineCrossingFinder::CrossesOnTheChord(const PathPoint& from, const PathPoint& to) const {
+    return CrossingFraction(m_line, m_direction,
+                            [&](double f) { return (1.0 - f) * from.position + f * to.position; })
+        .has_value();
+}
+
+bool LineCrossingFinder::IsClear(Vec2 position) const {
+    return m_direction * m_line.Ahead(position) >= kClearAheadMetres ||
+           Length(position - m_line.middle) >= m_line.halfLength + kClearBeyondMetres;
 }
 
 }  // namespace lapwatch

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "gps/FixFilter.h"
 #include "gps/Nmea.h"
 
 namespace lapwatch {
@@ -61,6 +62,12 @@ Vec2 VelocityOf(double speedMs, double courseDeg);
 Vec2 PathAt(const PathPoint& from, const PathPoint& to, double fraction);
 Vec2 PathVelocityAt(const PathPoint& from, const PathPoint& to, double fraction);
 
+// The second point lies where the first, both velocities and the time between
+// put the car (under constant acceleration, halfway between the velocities).
+bool PositionsAgree(const PathPoint& from, const PathPoint& to);
+// Both points move alike, in speed and course: a straight at a steady speed.
+bool MovesAlike(const PathPoint& from, const PathPoint& to);
+
 // The timing line in the local frame: its middle, the unit vector along it and
 // half its length. Ahead is the side a crossing in the line's direction goes to.
 struct LineFrame {
@@ -68,7 +75,8 @@ struct LineFrame {
     Vec2 along;
     double halfLength = 0.0;
 
-    double Ahead(Vec2 point) const { return Dot(point - middle, Vec2{along.y, -along.x}); }
+    Vec2 Normal() const { return {along.y, -along.x}; }
+    double Ahead(Vec2 point) const { return Dot(point - middle, Normal()); }
     double Along(Vec2 point) const { return Dot(point - middle, along); }
 };
 
@@ -101,8 +109,10 @@ std::optional<double> CrossingFraction(const LineFrame& line, double direction, 
     return high;
 }
 
-// Fixes further apart than this are not one stretch of the drive.
+// Fixes further apart than this are not one stretch of the drive, unless the
+// car moved alike on both sides of the gap: then the path bridges it.
 constexpr double kLongestFixGapSeconds = 2.0;
+constexpr double kLongestBridgedGapSeconds = 5.0;
 constexpr double kSetLineLengthMetres = 60.0;
 
 // A crossing found between two fixes.
@@ -110,8 +120,11 @@ struct LineCrossing {
     double utcMs;  // the instant, GPS time, to fractions of a millisecond
 };
 
-// The timing line and the fixes that come, one after the other. The line's
-// direction is the one of its first crossing unless a press set it.
+// The timing line and the fixes that come, one after the other. A crossing
+// counts only in the session's direction, which the car's course at the
+// session's start gives the line, or the ends of a line a press set; before
+// that no crossing counts, and none ever decides the direction. After a
+// crossing the line waits until the car is clear of it.
 class LineCrossingFinder {
 public:
     LineCrossingFinder(LatLon end1, LatLon end2);
@@ -122,26 +135,47 @@ public:
     // direction at the press.
     static LineCrossingFinder SetByPress(LatLon end1, LatLon end2) { return LineCrossingFinder(end1, end2, 1.0); }
 
-    // A crossing between the previous fix and this one.
+    // The session starts: the direction is the course of the fix at its start,
+    // or without one the course of the first fix after it that moves. A line
+    // a press set keeps its own.
+    void StartSession(const std::optional<GpsFix>& fixAtStart);
+    // The direction the session's start gave, once: +1 from end1 to end2's right side, -1 the other way.
+    std::optional<double> TakeDirectionDecided();
+
+    // A crossing between the fixes judged so far and this one.
     std::optional<LineCrossing> Add(const GpsFix& fix);
+    // A fix that disagrees with the one before waits for the next to judge it.
+    bool IsWaiting() const { return m_filter.IsWaiting(); }
+    // True once after a gap in the fixes across the line that no path bridges.
+    bool TakeLineMissed();
     LatLon End1() const { return m_end1; }
     LatLon End2() const { return m_end2; }
 
 private:
     LineCrossingFinder(LatLon end1, LatLon end2, double direction);
-    std::optional<double> CrossingFractionOf(const PathPoint& from, const PathPoint& to, double direction) const;
+    void Follow(const GpsFix& fix, std::optional<LineCrossing>& crossing);
+    void Decide(Vec2 velocity);
+    std::optional<double> CrossingFractionOf(const PathPoint& from, const PathPoint& to) const;
+    bool IsClear(Vec2 position) const;
+    bool CrossesOnTheChord(const PathPoint& from, const PathPoint& to) const;
 
     LatLon m_end1, m_end2;
     LocalProjection m_projection;
     LineFrame m_line;
-    double m_direction = 0.0;  // +1 or -1; 0 while either way counts
+    double m_direction = 0.0;  // +1 or -1; 0 while no crossing counts
+    bool m_directionFromEnds = false;
+    bool m_awaitingDirection = false;
+    bool m_directionDecided = false;
+    bool m_armed = true;
+    bool m_lineMissed = false;
+    FixFilter m_filter;
     std::optional<GpsFix> m_previous;
 };
 
 // Both fixes in one frame, seconds after the first, with their velocities; a
 // fix without speed and course moves along the straight line between the two.
-// False unless both have a position and lie at most two seconds apart.
+// False unless both have a position and lie at most longestSeconds apart.
 bool PathPointsOf(const LocalProjection& projection, const GpsFix& before, const GpsFix& after, PathPoint& from,
-                  PathPoint& to);
+                  PathPoint& to, double longestSeconds = kLongestFixGapSeconds);
 
 }  // namespace lapwatch

@@ -12,6 +12,8 @@ std::string GpsStateText(const GpsState& state) {
         return "Linie gesetzt";
     case GpsStateKind::PortMissing:
         return Format("GPS: COM%d fehlt", state.value);
+    case GpsStateKind::LineMissed:
+        return "GPS: Linie verpasst";
     case GpsStateKind::NoFix:
         break;
     }

@@ -14,6 +14,7 @@ constexpr size_t kRecentIntervals = 10;
 // for longer is.
 constexpr int64_t kNoFixAfterMs = 3000;
 constexpr int64_t kLineSetShownMs = 5000;
+constexpr int64_t kLineMissedShownMs = 8000;
 
 }  // namespace
 
@@ -40,11 +41,18 @@ void GpsTiming::AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCr
     m_lastFix = fix;
     m_lastFixTick = arrivalTick;
     if (fix.HasPosition()) m_lastPositionTick = arrivalTick;
-    if (!m_finder) return;
+    if (m_finder) FindCrossing(fix, arrivalTick, crossings);
+    if (!m_finder || !m_finder->IsWaiting()) m_crossingsKnownUntilTick = arrivalTick;
+}
+
+void GpsTiming::FindCrossing(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings) {
     if (const std::optional<LineCrossing> crossing = m_finder->Add(fix)) {
         const int64_t utcMs = std::llround(crossing->utcMs);
         crossings.push_back({utcMs, TickOf(utcMs)});
     }
+    if (!m_finder->TakeLineMissed()) return;
+    m_lineMissedTick = arrivalTick;
+    m_lineMissedNews = true;
 }
 
 void GpsTiming::NoteInterval(const GpsFix& fix) {
@@ -70,6 +78,17 @@ void GpsTiming::SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick) {
     m_lineSetTick = arrivalTick;
 }
 
+void GpsTiming::StartSession(int64_t pressTick) {
+    if (m_finder) m_finder->StartSession(HasFix(pressTick) ? m_lastFix : std::nullopt);
+}
+
+std::optional<TimingLineEnds> GpsTiming::TakeDirectedLine() {
+    const std::optional<double> direction = m_finder ? m_finder->TakeDirectionDecided() : std::nullopt;
+    if (!direction) return std::nullopt;
+    const LatLon end1 = m_finder->End1(), end2 = m_finder->End2();
+    return *direction > 0.0 ? TimingLineEnds{end1, end2} : TimingLineEnds{end2, end1};
+}
+
 void GpsTiming::UseLineSetByPress(const TimingLineEnds& line) {
     m_finder = LineCrossingFinder::SetByPress(line.end1, line.end2);
 }
@@ -92,9 +111,10 @@ int GpsTiming::RateHz() const {
     return std::max(1, static_cast<int>(std::lround(1000.0 / static_cast<double>(shortest))));
 }
 
-// A port gone says the most; a line just set is news; a rate needs two fixes.
+// A port gone says the most; a line just missed or set is news; a rate needs two fixes.
 GpsState GpsTiming::StateAt(int64_t nowTick, int port) const {
     if (!m_portPresent) return {GpsStateKind::PortMissing, port};
+    if (m_lineMissedTick && nowTick - *m_lineMissedTick < kLineMissedShownMs) return {GpsStateKind::LineMissed, 0};
     if (m_lineSetTick && nowTick - *m_lineSetTick < kLineSetShownMs) return {GpsStateKind::LineSet, 0};
     if (!m_lastPositionTick || nowTick - *m_lastPositionTick > kNoFixAfterMs || RateHz() == 0) return {};
     return {GpsStateKind::Rate, RateHz()};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gps/Crossing.h"
@@ -39,6 +40,18 @@ public:
     // A line that a press set earlier, in the direction of the car at that press.
     void UseLineSetByPress(const TimingLineEnds& line);
 
+    // The press that starts a session: the line takes its direction from the
+    // car's course then, or soon after.
+    void StartSession(int64_t pressTick);
+    // The line as its direction was decided at a session's start, once, its
+    // ends ordered as a press would have set them.
+    std::optional<TimingLineEnds> TakeDirectedLine();
+    // True once when a gap in the fixes lost a crossing.
+    bool TakeLineMissed() { return std::exchange(m_lineMissedNews, false); }
+    // The stopwatch's tick up to which every crossing has been reported: a fix
+    // held back to be judged holds back the crossings it may make.
+    int64_t CrossingsKnownUntilTick() const { return m_crossingsKnownUntilTick; }
+
     bool HasLine() const { return m_finder.has_value(); }
     // The last fix has a position and came within the last two seconds of the clock.
     bool HasFix(int64_t nowTick) const;
@@ -56,6 +69,7 @@ public:
 
 private:
     void AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
+    void FindCrossing(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
     void NoteInterval(const GpsFix& fix);
     void SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick);
 
@@ -71,6 +85,9 @@ private:
     std::optional<int64_t> m_lineSetTick;
     std::optional<double> m_pressUtcMs;
     std::optional<TimingLineEnds> m_lineSetByPress;
+    std::optional<int64_t> m_lineMissedTick;
+    bool m_lineMissedNews = false;
+    int64_t m_crossingsKnownUntilTick = 0;
 };
 
 }  // namespace lapwatch

@@ -142,6 +142,8 @@ TimingLineEnds LineAcross(const LocalProjection& projection, const std::vector<P
 
 std::vector<double> CrossingsOf(FixRange fixes, const TimingLineEnds& line) {
     LineCrossingFinder finder(line.end1, line.end2);
+    // The record begins at the session's first press: its first moving fix gives the direction.
+    finder.StartSession(std::nullopt);
     std::vector<double> crossings;
     for (auto fix = fixes.begin; fix != fixes.end; ++fix)
         if (const std::optional<LineCrossing> crossing = finder.Add(*fix)) crossings.push_back(crossing->utcMs);

@@ -74,7 +74,8 @@ TimingErrors TimeEveryLine(const SyntheticDrive& drive, const std::vector<GpsFix
     TimingErrors errors;
     for (double distance = 0.0; distance < drive.Track().Length(); distance += 500.0) {
         const LineEnds ends = LineAcross(drive.Track(), distance, kGlobe);
-        LineCrossingFinder finder(ends.end1, ends.end2);
+        // Its first end on the left: the car's way is the direction of the ends swapped.
+        LineCrossingFinder finder = LineCrossingFinder::SetByPress(ends.end2, ends.end1);
         std::vector<double> found;
         for (const GpsFix& fix : fixes)
             if (const std::optional<LineCrossing> crossing = finder.Add(fix))

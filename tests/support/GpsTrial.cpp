@@ -4,11 +4,9 @@
 
 namespace lapwatch::test {
 
-Drive::Drive() : drive(track, kLaps) {
-    FixOptions options;
-    options.periodMs = 100;
-    options.firstFixMs = 37;
-    for (const GpsFix& fix : FixesOf(drive, options, globe)) {
+std::vector<Arrival> ArrivalsOf(const std::vector<GpsFix>& fixes, const DriveOnGlobe& globe) {
+    std::vector<Arrival> arrivals;
+    for (const GpsFix& fix : fixes) {
         const std::string text = NmeaOf({fix});
         for (size_t start = 0; start < text.size();) {
             const size_t end = text.find('\n', start) + 1;
@@ -16,6 +14,14 @@ Drive::Drive() : drive(track, kLaps) {
             start = end;
         }
     }
+    return arrivals;
+}
+
+Drive::Drive() : drive(track, kLaps) {
+    FixOptions options;
+    options.periodMs = 100;
+    options.firstFixMs = 37;
+    arrivals = ArrivalsOf(FixesOf(drive, options, globe), globe);
     for (double seconds : drive.PassingSeconds(kLineDistance))
         crossingMs.push_back(seconds * 1000.0 + static_cast<double>(kDelayMs));
 }
@@ -36,13 +42,13 @@ std::string GpsSettingsText(const std::string& keys, const std::string& settings
     return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
 }
 
-DriveFeed::DriveFeed(int64_t originMs) : m_originMs(originMs) {
-    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+DriveFeed::DriveFeed(int64_t originMs, const std::vector<Arrival>& arrivals)
+    : m_arrivals(arrivals), m_originMs(originMs) {
     while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
 }
 
 void DriveFeed::Until(SimulatedStopwatch& stopwatch, double ms) {
-    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+    const std::vector<Arrival>& arrivals = m_arrivals;
     // As on Windows, the window's thread hands a sentence on a little
     // after the reader's thread stamped it, perhaps after a tick.
     constexpr int64_t kHandOverMs = 3;

@@ -22,6 +22,10 @@ struct Arrival {
     std::string sentence;
 };
 
+// The fixes' sentences as they arrive, each at its fix's time plus the delay,
+// in milliseconds since the drive's start.
+std::vector<Arrival> ArrivalsOf(const std::vector<GpsFix>& fixes, const DriveOnGlobe& globe = {});
+
 // 13 laps of the 20.8 km track at 10 Hz, the line across the start and finish straight.
 class Drive {
 public:
@@ -42,25 +46,28 @@ double Crossing(int index);
 // holding a port and the given keys.
 std::string GpsSettingsText(const std::string& keys, const std::string& settings = kQuietSettings);
 
-// Hands the drive's sentences to a stopwatch as they arrive. Time 0 of the
-// stopwatch's platform lies at originMs of the drive: a stopwatch started
-// again after a crash hears only what arrives from then on.
+// Hands the drive's sentences (or others) to a stopwatch as they arrive. Time
+// 0 of the stopwatch's platform lies at originMs of the drive: a stopwatch
+// started again after a crash hears only what arrives from then on.
 class DriveFeed {
 public:
-    explicit DriveFeed(int64_t originMs = 0);
+    explicit DriveFeed(int64_t originMs = 0, const std::vector<Arrival>& arrivals = TheDrive().arrivals);
     // Up to ms of the drive.
     void Until(SimulatedStopwatch& stopwatch, double ms);
 
 private:
+    const std::vector<Arrival>& m_arrivals;
     int64_t m_originMs;
     size_t m_next = 0;
 };
 
 class GpsTrial : public Trial {
 public:
-    // The stopwatch's time 0 lies at originMs of the drive.
-    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0)
-        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs) {}
+    // The stopwatch's time 0 lies at originMs of the drive; the arrivals
+    // outlive the trial.
+    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0,
+                      const std::vector<Arrival>& arrivals = TheDrive().arrivals)
+        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs, arrivals) {}
 
     void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
     int64_t PressAt(double ms);
