@@ -12,6 +12,8 @@ std::string GpsStateText(const GpsState& state) {
         return "Linie gesetzt";
     case GpsStateKind::PortMissing:
         return Format("GPS: COM%d fehlt", state.value);
+    case GpsStateKind::NoLine:
+        return "keine Linie";
     case GpsStateKind::NoFix:
         break;
     }

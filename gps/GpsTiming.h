@@ -16,6 +16,10 @@
 
 namespace lapwatch {
 
+// How late the fix that decides on a crossing may come after its due time:
+// transport, and a receiver that sends its sentences late in the interval.
+constexpr int64_t kCrossingDecisionMarginMs = 500;
+
 struct GpsCrossing {
     int64_t utcMs;  // GPS time, rounded to the millisecond
     int64_t tick;   // the same instant on the stopwatch's clock
@@ -29,7 +33,8 @@ public:
     // appends the crossings the fix it completes has made.
     void Add(std::string_view sentence, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
     // A press while there is no line: the line goes through the car's place
-    // at the press once the fix after it has come. False without a recent fix.
+    // at the press once the fix after it has come. False without a recent fix,
+    // and while an earlier press waits for that fix: the first press sets it.
     bool SetLineAtPress(int64_t pressTick);
     // The line a press has set, once.
     std::optional<TimingLineEnds> TakeLineSetByPress();
@@ -45,6 +50,12 @@ public:
     void SetPortPresent(bool present) { m_portPresent = present; }
     // What the caption says of the receiver now.
     GpsState StateAt(int64_t nowTick, int port) const;
+    // The stopwatch's tick up to which Add has reported every crossing: one
+    // after the last fix is found with the next.
+    int64_t CrossingsKnownUntilTick() const;
+    // The receiver is healthy, the line set, and the car so close to it that
+    // a crossing may be decided within the next fix interval and a margin.
+    bool IsNearLine(int64_t tick) const;
     int64_t TickOf(int64_t utcMs) const { return utcMs + m_offsetMs; }
     int64_t UtcOf(int64_t tick) const { return tick - m_offsetMs; }
     // The fixes the last sentence completed.

@@ -124,6 +124,149 @@ TEST(GpsTakeTimeTest, TheFuelLapsPassOverTheirCrossings) {
     }
 }
 
+// ---- a press near the line ----
+
+const std::string& LineKeys() {
+    static const std::string keys = "\r\nline=" + TheDrive().LineSetting();
+    return keys;
+}
+
+int TakeSounds(const Trial& trial) {
+    int sounds = 0;
+    for (const PlayedSound& sound : trial.platform.Sounds()) sounds += sound.file == "stop.wav";
+    return sounds;
+}
+
+// The arrival of the first fix after an instant: after a crossing, the fix that shows it.
+double FirstArrivalAfter(const Drive& drive, double ms) {
+    for (const Arrival& arrival : drive.arrivals)
+        if (static_cast<double>(arrival.atMs) > ms) return static_cast<double>(arrival.atMs);
+    return 1e18;
+}
+
+// A crossing of the 1 Hz drive whose fix comes late: a press just after the
+// line waits long enough for something else to happen meanwhile.
+int CrossingWithLateFix() {
+    for (int index = 1; index <= 4; ++index)
+        if (FirstArrivalAfter(TheDriveAt1Hz(), Crossing(index)) - Crossing(index) > 600) return index;
+    return 0;
+}
+
+struct Rate {
+    const char* name;
+    const Drive& (*drive)();
+    double toleranceMs;  // of a segment a crossing closed
+};
+const Rate kRates[] = {{"1 Hz", TheDriveAt1Hz, 5.0}, {"10 Hz", TheDrive, 1.0}};
+
+// At 1 Hz a crossing is known up to a second after it: a press from habit
+// just after the line waits for that fix, and the crossing takes the time,
+// with the one sound the press made.
+TEST(GpsHabitPressTest, APressJustAfterTheLineLeavesTheTimeToTheCrossing) {
+    for (const Rate& rate : kRates)
+        for (const double afterMs : {100.0, 300.0, 500.0, 700.0, 900.0}) {
+            SCOPED_TRACE(std::string(rate.name) + ", " + std::to_string(afterMs) + " ms after the line");
+            GpsTrial trial(LineKeys(), kQuietSettings, 0, rate.drive());
+            const int64_t start = trial.PressAt(Crossing(0) + 200);
+            for (int segment = 1; segment <= 3; ++segment) trial.PressAt(Crossing(segment) + afterMs);
+            trial.FeedUntil(Crossing(3) + 3000);
+            EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+            trial.ExpectSegment(1, Crossing(1) - static_cast<double>(start), rate.toleranceMs);
+            for (int segment = 2; segment <= 3; ++segment)
+                trial.ExpectSegment(segment, Crossing(segment) - Crossing(segment - 1), rate.toleranceMs);
+            EXPECT_EQ(TakeSounds(trial), 4);
+        }
+}
+
+// Far from the line, without a receiver to decide, or with nothing for it to
+// decide, a press takes the time at once, as it always did.
+TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
+    const struct {
+        const char* name;
+        const Drive& (*drive)();
+        std::string keys;
+        double startAt;    // the first press
+        double feedUntil;  // the receiver's last sentence before the press
+        double pressAt;
+        bool portGone;
+    } cases[] = {
+        {"2 s before the line, 1 Hz", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
+        {"2 s before the line, 10 Hz", TheDrive, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
+        {"the port gone", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 100, Crossing(1) + 100, true},
+        {"the next fix overdue", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 1300, Crossing(1) + 300, false},
+        {"take=0", TheDriveAt1Hz, LineKeys() + "\r\ntake=0", Crossing(0) + 200, Crossing(1) + 300, Crossing(1) + 300, false},
+        {"no line", TheDriveAt1Hz, "", 10, Crossing(1) + 300, Crossing(1) + 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpsTrial trial(c.keys, kQuietSettings, 0, c.drive());
+        const int64_t start = trial.PressAt(c.startAt);
+        trial.FeedUntil(c.feedUntil);
+        if (c.portGone) trial.dlg.OnGpsPortState(false);
+        trial.AdvanceTo(static_cast<int64_t>(c.pressAt));
+        trial.dlg.OnBnClickedStart();
+        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        trial.ExpectSegment(1, c.pressAt - static_cast<double>(start), 10.0);
+        EXPECT_EQ(TakeSounds(trial), 2);
+    }
+}
+
+// Whatever comes while a press waits for its fix: a command acts after the
+// press, which then takes the time at its own instant; a second press is the
+// first one bouncing.
+TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
+    const int k = CrossingWithLateFix();
+    ASSERT_NE(k, 0);
+    enum class Outcome { CrossingTook, PressTook, PressTakenBack, SessionEnded };
+    using D = CRQZStopwatchDlg;
+    const struct {
+        const char* name;
+        void (D::*command)();
+        Outcome outcome;
+    } cases[] = {
+        {"the ticks only", nullptr, Outcome::CrossingTook},
+        {"a second press", &D::OnBnClickedStart, Outcome::CrossingTook},
+        {"the key lock switched on", &D::OnBnClickedKeyLock, Outcome::PressTook},
+        {"pause", &D::OnBnClickedPause, Outcome::PressTook},
+        {"correction", &D::OnBnClickedCorrection, Outcome::PressTakenBack},
+        {"K", &D::CorrectIfSegmentsClosed, Outcome::PressTakenBack},
+        {"stop", &D::OnBnClickedStop, Outcome::SessionEnded},
+        {"reset", &D::OnBnClickedReset, Outcome::SessionEnded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpsTrial trial(LineKeys(), kQuietSettings, 0, TheDriveAt1Hz());
+        trial.PressAt(Crossing(0) + 200);
+        const double press = static_cast<double>(trial.PressAt(Crossing(k) + 100));
+        EXPECT_EQ(trial.dlg.m_nCurLap, k) << "the press waits";
+        trial.FeedUntil(Crossing(k) + 200);
+        if (c.command == &D::OnBnClickedKeyLock) trial.platform.SetCheck(kIdKeyLock, 1);
+        if (c.command) (trial.dlg.*c.command)();
+        trial.FeedUntil(Crossing(k) + 2000);
+        const double segmentStart = Crossing(k - 1);
+        switch (c.outcome) {
+        case Outcome::CrossingTook:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            trial.ExpectSegment(k, Crossing(k) - segmentStart, 5.0);
+            EXPECT_EQ(TakeSounds(trial), k + 1);
+            break;
+        case Outcome::PressTook:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            trial.ExpectSegment(k, press - segmentStart, 2.0);
+            break;
+        case Outcome::PressTakenBack:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k);
+            EXPECT_EQ(trial.Text(kSegmentControls[k - 1]), kRunning);
+            break;
+        case Outcome::SessionEnded:
+            EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+            EXPECT_EQ(trial.dlg.m_nLastLap, 0);
+            break;
+        }
+        EXPECT_EQ(trial.dlg.m_bPaused, c.command == &D::OnBnClickedPause ? 1 : 0);
+    }
+}
+
 // The caption follows the receiver, and is written only when its text changes:
 // never at a tick that changes nothing.
 TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
@@ -144,7 +287,7 @@ TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz") << "a fix or two missing is no news";
     trial.AdvanceBy(200);
     const std::vector<std::string> expected = {
-        "", "GPS: kein Fix", "GPS 10 Hz", "GPS: COM7 fehlt", "GPS 10 Hz", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
+        "", "GPS: kein Fix", "keine Linie", "GPS: COM7 fehlt", "keine Linie", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
     EXPECT_EQ(trial.platform.WindowWarnings(), expected);
 }
 

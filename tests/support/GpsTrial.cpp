@@ -4,9 +4,9 @@
 
 namespace lapwatch::test {
 
-Drive::Drive() : drive(track, kLaps) {
+Drive::Drive(int periodMs) : drive(track, kLaps) {
     FixOptions options;
-    options.periodMs = 100;
+    options.periodMs = periodMs;
     options.firstFixMs = 37;
     for (const GpsFix& fix : FixesOf(drive, options, globe)) {
         const std::string text = NmeaOf({fix});
@@ -30,19 +30,24 @@ const Drive& TheDrive() {
     return drive;
 }
 
+const Drive& TheDriveAt1Hz() {
+    static const Drive drive(1000);
+    return drive;
+}
+
 double Crossing(int index) { return TheDrive().crossingMs.at(index); }
 
 std::string GpsSettingsText(const std::string& keys, const std::string& settings) {
     return settings + "\r\n\r\n[gps]\r\nport=COM7" + keys;
 }
 
-DriveFeed::DriveFeed(int64_t originMs) : m_originMs(originMs) {
-    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+DriveFeed::DriveFeed(int64_t originMs, const Drive& drive) : m_drive(drive), m_originMs(originMs) {
+    const std::vector<Arrival>& arrivals = m_drive.arrivals;
     while (m_next < arrivals.size() && arrivals[m_next].atMs < originMs) ++m_next;
 }
 
 void DriveFeed::Until(SimulatedStopwatch& stopwatch, double ms) {
-    const std::vector<Arrival>& arrivals = TheDrive().arrivals;
+    const std::vector<Arrival>& arrivals = m_drive.arrivals;
     // As on Windows, the window's thread hands a sentence on a little
     // after the reader's thread stamped it, perhaps after a tick.
     constexpr int64_t kHandOverMs = 3;
@@ -66,10 +71,10 @@ int64_t GpsTrial::SegmentMs(int segment) {
     return (minutes * 60 + seconds) * 1000 + hundredths * 10;
 }
 
-void GpsTrial::ExpectSegment(int segment, double trueMs) {
+void GpsTrial::ExpectSegment(int segment, double trueMs, double toleranceMs) {
     const int64_t recorded = SegmentMs(segment);
-    EXPECT_LE(static_cast<double>(recorded), trueMs + 1.0) << "segment " << segment;
-    EXPECT_GT(static_cast<double>(recorded + 10), trueMs - 1.0) << "segment " << segment;
+    EXPECT_LE(static_cast<double>(recorded), trueMs + toleranceMs) << "segment " << segment;
+    EXPECT_GT(static_cast<double>(recorded + 10), trueMs - toleranceMs) << "segment " << segment;
 }
 
 }  // namespace lapwatch::test

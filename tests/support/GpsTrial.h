@@ -22,10 +22,11 @@ struct Arrival {
     std::string sentence;
 };
 
-// 13 laps of the 20.8 km track at 10 Hz, the line across the start and finish straight.
+// 13 laps of the 20.8 km track at 10 Hz (or another rate), the line across
+// the start and finish straight.
 class Drive {
 public:
-    Drive();
+    explicit Drive(int periodMs = 100);
     std::string LineSetting() const;
 
     SyntheticTrack track;
@@ -36,6 +37,8 @@ public:
 };
 
 const Drive& TheDrive();
+const Drive& TheDriveAt1Hz();
+// The same instants at every rate.
 double Crossing(int index);
 
 // Settings (the quiet ones unless others are given) with a section [gps]
@@ -47,11 +50,12 @@ std::string GpsSettingsText(const std::string& keys, const std::string& settings
 // again after a crash hears only what arrives from then on.
 class DriveFeed {
 public:
-    explicit DriveFeed(int64_t originMs = 0);
+    explicit DriveFeed(int64_t originMs = 0, const Drive& drive = TheDrive());
     // Up to ms of the drive.
     void Until(SimulatedStopwatch& stopwatch, double ms);
 
 private:
+    const Drive& m_drive;
     int64_t m_originMs;
     size_t m_next = 0;
 };
@@ -59,15 +63,17 @@ private:
 class GpsTrial : public Trial {
 public:
     // The stopwatch's time 0 lies at originMs of the drive.
-    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0)
-        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs) {}
+    explicit GpsTrial(const std::string& keys, const std::string& settings = kQuietSettings, int64_t originMs = 0,
+                      const Drive& drive = TheDrive())
+        : Trial(GpsSettingsText(keys, settings)), m_feed(originMs, drive) {}
 
     void FeedUntil(double ms) { m_feed.Until(stopwatch, ms); }
     int64_t PressAt(double ms);
     // A segment's read-out in milliseconds (hundredths).
     int64_t SegmentMs(int segment);
-    // Recorded hundredths are the true time truncated; the crossings are timed within a millisecond.
-    void ExpectSegment(int segment, double trueMs);
+    // Recorded hundredths are the true time truncated; the crossings are timed
+    // within a millisecond at 10 Hz.
+    void ExpectSegment(int segment, double trueMs, double toleranceMs = 1.0);
 
 private:
     DriveFeed m_feed;
