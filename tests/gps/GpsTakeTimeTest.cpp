@@ -213,6 +213,9 @@ TEST(GpsHabitPressTest, APressJustAfterTheLineLeavesTheTimeToTheCrossing) {
 // Far from the line, without a receiver to decide, or with nothing for it to
 // decide, a press takes the time at once, as it always did.
 TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
+    // The 1 Hz receiver's last fix before it falls silent near the line: a
+    // press 1.7 s later still has a fix, but the next one is overdue.
+    const double overdueFrom = FirstArrivalAfter(TheDriveAt1Hz(), Crossing(1) - 2200);
     const struct {
         const char* name;
         const Drive& (*drive)();
@@ -225,7 +228,8 @@ TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
         {"2 s before the line, 1 Hz", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
         {"2 s before the line, 10 Hz", TheDrive, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
         {"the port gone", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 100, Crossing(1) + 100, true},
-        {"the next fix overdue", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 1300, Crossing(1) + 300, false},
+        {"the next fix overdue", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, overdueFrom,
+         overdueFrom + 1700, false},
         {"take=0", TheDriveAt1Hz, LineKeys() + "\r\ntake=0", Crossing(0) + 200, Crossing(1) + 300, Crossing(1) + 300, false},
         {"no line", TheDriveAt1Hz, "", 10, Crossing(1) + 300, Crossing(1) + 300, false},
     };
@@ -253,27 +257,30 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
     using D = CRQZStopwatchDlg;
     const struct {
         const char* name;
-        void (D::*command)();
+        void (*command)(D&);
         Outcome outcome;
     } cases[] = {
         {"the ticks only", nullptr, Outcome::CrossingTook},
-        {"a second press", &D::OnBnClickedStart, Outcome::CrossingTook},
-        {"the key lock switched on", &D::OnBnClickedKeyLock, Outcome::PressTook},
-        {"pause", &D::OnBnClickedPause, Outcome::PressTook},
-        {"correction", &D::OnBnClickedCorrection, Outcome::PressTakenBack},
-        {"K", &D::CorrectIfSegmentsClosed, Outcome::PressTakenBack},
-        {"stop", &D::OnBnClickedStop, Outcome::SessionEnded},
-        {"reset", &D::OnBnClickedReset, Outcome::SessionEnded},
+        {"a second press", [](D& d) { d.OnBnClickedStart(); }, Outcome::CrossingTook},
+        {"the key lock switched on", [](D& d) { d.OnBnClickedKeyLock(); }, Outcome::PressTook},
+        {"pause", [](D& d) { d.OnBnClickedPause(); }, Outcome::PressTook},
+        {"the window closed", [](D& d) { d.ConfirmExit(); }, Outcome::PressTook},
+        {"correction", [](D& d) { d.OnBnClickedCorrection(); }, Outcome::PressTakenBack},
+        {"K", [](D& d) { d.CorrectIfSegmentsClosed(); }, Outcome::PressTakenBack},
+        {"stop", [](D& d) { d.OnBnClickedStop(); }, Outcome::SessionEnded},
+        {"reset", [](D& d) { d.OnBnClickedReset(); }, Outcome::SessionEnded},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GpsTrial trial(LineKeys(), kQuietSettings, 0, TheDriveAt1Hz());
         trial.PressAt(Crossing(0) + 200);
+        trial.FeedUntil(Crossing(k) - 1000);
+        const std::string closedBefore = k >= 2 ? trial.Text(kSegmentControls[k - 2]) : "";
         const double press = static_cast<double>(trial.PressAt(Crossing(k) + 100));
         EXPECT_EQ(trial.dlg.m_nCurLap, k) << "the press waits";
         trial.FeedUntil(Crossing(k) + 200);
-        if (c.command == &D::OnBnClickedKeyLock) trial.platform.SetCheck(kIdKeyLock, 1);
-        if (c.command) (trial.dlg.*c.command)();
+        trial.platform.SetCheck(kIdKeyLock, 1);  // read by the key lock's command only
+        if (c.command) c.command(trial.dlg);
         trial.FeedUntil(Crossing(k) + 2000);
         const double segmentStart = Crossing(k - 1);
         switch (c.outcome) {
@@ -295,7 +302,8 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
             EXPECT_EQ(trial.dlg.m_nLastLap, 0);
             break;
         }
-        EXPECT_EQ(trial.dlg.m_bPaused, c.command == &D::OnBnClickedPause ? 1 : 0);
+        EXPECT_EQ(trial.dlg.m_bPaused, std::string(c.name) == "pause" ? 1 : 0);
+        if (k >= 2) EXPECT_EQ(trial.Text(kSegmentControls[k - 2]), closedBefore) << "the segment before, untouched";
     }
 }
 
