@@ -24,6 +24,7 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     EnableCorrectionForSegment();
     Refresh();
     if (!m_pGps) return;
+    ReleaseHeldPressIfDue(m_tNow);
     ShowGpsStateIfChanged(m_tNow);
     WriteGpsLogIfDue(m_tNow);
 }

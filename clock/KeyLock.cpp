@@ -39,6 +39,7 @@ bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
 }
 
 void CRQZStopwatchDlg::OnBnClickedKeyLock() {
+    SettleHeldPress();
     UpdateData(true);
     RecordInJournal(JournalEvent::Options);
 }

@@ -43,6 +43,7 @@ bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
 
 // While the intro lap runs there is nothing to take back.
 void CRQZStopwatchDlg::CorrectIfSegmentsClosed() {
+    SettleHeldPress();
     if (IsCorrectionPossible(m_nCurLap)) OnBnClickedCorrection();
 }
 

@@ -10,6 +10,7 @@
 namespace lapwatch {
 
 void CRQZStopwatchDlg::OnBnClickedCorrection() {
+    SettleHeldPress();
     if (!Confirm("Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!",
                  "Rundenkorrektur best\xE4tigen"))
         return;

@@ -2,6 +2,9 @@
 // receiver, takes time as a precise press at the crossing instant would, with
 // the key lock, bounce guard, completion, questions and sounds of a press.
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
@@ -33,9 +36,11 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     if (m_nCurLap != 0) m_gpsLog.Add(sentence, arrivalTick);
     std::vector<GpsCrossing> crossings;
     m_pGps->Add(sentence, arrivalTick, crossings);
+    const int64_t knownUntil = m_pGps->CrossingsKnownUntilTick();
+    if (!m_pGps->NewFixes().empty() && knownUntil != std::numeric_limits<int64_t>::min())
+        m_tCrossingsKnownLagMs = std::max<int64_t>(arrivalTick - knownUntil, 0);
     KeepLineSetByPress();
-    if (m_gpsSettings.take)
-        for (const GpsCrossing& crossing : crossings) TakeCrossing(crossing);
+    if (m_gpsSettings.take) TakeCrossings(crossings);
     if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_nCurLap != 0 && m_bSoundOn)
         m_platform.PlaySoundAsync(kSetTimeSound);
     FeedPrognose();
@@ -78,6 +83,45 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
     if (!m_bRebuilding && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
 }
 
+// At 1 Hz a crossing is known up to a second after it, and a press from habit
+// just after the line comes first. So a press near the line waits for the fix
+// that decides, or for that fix to be overdue; the first press starts the
+// session at once, and a press the stopwatch refuses is refused at once.
+bool CRQZStopwatchDlg::HoldsPressNearLine(int64_t pressTick) {
+    if (!m_gpsSettings.take || m_nCurLap == 0 || m_bRebuilding || !m_pGps->IsNearLine(pressTick)) return false;
+    if (IsRefusedByKeyLock(pressTick - m_tLapStart) || IsBounce()) return false;
+    const int64_t deadline =
+        pressTick + 1000 / m_pGps->RateHz() + kCrossingDecisionMarginMs + m_tCrossingsKnownLagMs;
+    m_heldPress = HeldPress{pressTick, deadline};
+    if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
+    return true;
+}
+
+// A crossing after the held press comes after it; one before it takes the
+// time, and the guard then drops the press as the habit press it was.
+void CRQZStopwatchDlg::TakeCrossings(const std::vector<GpsCrossing>& crossings) {
+    for (const GpsCrossing& crossing : crossings) {
+        if (m_heldPress && crossing.tick > m_heldPress->tick) ReleaseHeldPress();
+        TakeCrossing(crossing);
+    }
+    if (m_heldPress && m_pGps->CrossingsKnownUntilTick() >= m_heldPress->tick) ReleaseHeldPress();
+}
+
+void CRQZStopwatchDlg::ReleaseHeldPressIfDue(int64_t nowTick) {
+    if (m_heldPress && nowTick >= m_heldPress->deadline) ReleaseHeldPress();
+}
+
+// Precise, whatever the mode: the last tick measured long after the press.
+void CRQZStopwatchDlg::ReleaseHeldPress() {
+    const int64_t pressTick = m_heldPress->tick;
+    if (!IsGuarded(TakeSource::Key, pressTick)) TakePress(true, pressTick);
+    m_heldPress.reset();
+}
+
+void CRQZStopwatchDlg::SettleHeldPress() {
+    if (m_heldPress) ReleaseHeldPress();
+}
+
 // Crossings take time once a press has started the session. A segment that a
 // crossing opened lasts the GPS time between its two crossings, whatever the
 // PC's clock did meanwhile.
@@ -101,7 +145,7 @@ void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
 // as for a press; the GPS time of the segment it opened is gone with the
 // program, so the next crossing is put on the clock by the new offset.
 void CRQZStopwatchDlg::TakeJournaledCrossing() {
-    if (TakeTime(true, ReadTick())) NoteTake(TakeSource::Gps, m_tLapStart);
+    if (TakeTime(true, ReadTick(), JournalEvent::Crossing)) NoteTake(TakeSource::Gps, m_tLapStart);
 }
 
 void CRQZStopwatchDlg::PassJournaledCrossing() { ++m_nFuelCrossingsPassed; }

@@ -103,6 +103,7 @@ void CRQZStopwatchDlg::EnableCorrectionForSegment() {
 // A running session is not ended by closing the program: its journal stays,
 // so that a close by mistake loses nothing, and the next start offers it.
 bool CRQZStopwatchDlg::ConfirmExit() {
+    SettleHeldPress();
     const bool running = m_nCurLap != 0;
     const char* question = running ? "Wirklich beenden?\nDie laufende Messung kann beim n\xE4" "chsten Start "
                                      "fortgesetzt werden."

@@ -73,13 +73,15 @@ public:  // ---- engine/TakeTime.cpp ----
     void OnBnClickedStart();
 
 private:
+    void TakePress(bool precise, int64_t pressTick);
     // Timed by the last tick, or precise: at the given reading. False when refused.
     bool TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs = JournalEvent::Press);
     void TakeBackRestartAfter(int64_t pressTick);
     bool IsBounce() const;
     void ReadSessionStartTime();
     void StoreSegmentStart(bool precise);
-    void CloseSegment(int number);
+    void CloseSegment(int number, JournalEvent takenBy);
+    const char* LogMarkOf(JournalEvent takenBy) const;
     void CloseConfirmationLap(int segmentNumber);
     void Advance();
 
@@ -101,6 +103,12 @@ private:
     void LoadGpsSettings();
     bool IsGuarded(TakeSource source, int64_t tick) const;
     void NoteTake(TakeSource source, int64_t tick);
+    bool HoldsPressNearLine(int64_t pressTick);
+    void TakeCrossings(const std::vector<GpsCrossing>& crossings);
+    void ReleaseHeldPressIfDue(int64_t nowTick);
+    void ReleaseHeldPress();
+    // A command after a held press acts after it, as the operator gave them.
+    void SettleHeldPress();
     void TakeCrossing(const GpsCrossing& crossing);
     bool PassesOverCrossing();
     void KeepLineSetByPress();
@@ -410,6 +418,15 @@ private:
     int64_t m_tLastTake = 0;
     std::optional<int64_t> m_gpsSegmentStartUtcMs;  // the running segment opened by a crossing
     int m_nFuelCrossingsPassed = 0;
+    // A press near the line waits for the fix that tells whether the car
+    // crossed it just before: it sounded at once, and takes time at its own
+    // instant when no crossing came first.
+    struct HeldPress {
+        int64_t tick;
+        int64_t deadline;  // when the deciding fix is overdue
+    };
+    std::optional<HeldPress> m_heldPress;
+    int64_t m_tCrossingsKnownLagMs = 0;  // from a fix's arrival back to the tick its crossings are known until
     GpsState m_gpsStateShown;  // in the caption
     GpsSentenceLog m_gpsLog{m_platform};
     std::string m_gpsLogWarning;

@@ -24,6 +24,7 @@ constexpr ReadoutText D::*kTrialReadouts[] = {
 }  // namespace
 
 void CRQZStopwatchDlg::OnBnClickedStop() {
+    SettleHeldPress();
     if (!Confirm("Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen")) return;
     m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
     WriteRunningSegmentTime();
@@ -31,6 +32,7 @@ void CRQZStopwatchDlg::OnBnClickedStop() {
 }
 
 void CRQZStopwatchDlg::OnBnClickedReset() {
+    SettleHeldPress();
     if (!Confirm("Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen"))
         return;
     WriteRunningSegmentTime();
@@ -40,6 +42,7 @@ void CRQZStopwatchDlg::OnBnClickedReset() {
 }
 
 void CRQZStopwatchDlg::OnBnClickedClear() {
+    SettleHeldPress();
     if (!Confirm("Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
                  "L\xF6schen best\xE4tigen"))
         return;
@@ -50,6 +53,7 @@ void CRQZStopwatchDlg::OnBnClickedClear() {
 }
 
 void CRQZStopwatchDlg::OnBnClickedPause() {
+    SettleHeldPress();
     if (m_bPauseReady) {
         m_bPaused = 1;
         m_strPauseLabel = "ZWISCHENSTOPP:";

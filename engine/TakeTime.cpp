@@ -6,19 +6,27 @@
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
+#include "log/SessionLog.h"
 
 namespace lapwatch {
 
 const char kTakeTimeSound[] = "stop.wav";
 
 // A journaled press was accepted: the rebuild runs it past the guard window.
+// A press while another waits for its fix is that press bouncing.
 void CRQZStopwatchDlg::OnBnClickedStart() {
+    if (m_heldPress) return;
     const bool gps = m_gpsSettings.On();
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
     const int64_t pressTick = m_bPrecise || gps ? ReadTick() : 0;
     if (gps && !m_bRebuilding && IsGuarded(TakeSource::Key, pressTick)) return;
-    if (TakeTime(m_bPrecise != 0, pressTick) && gps) NoteTake(TakeSource::Key, pressTick);
+    if (gps && HoldsPressNearLine(pressTick)) return;
+    TakePress(m_bPrecise != 0, pressTick);
+}
+
+void CRQZStopwatchDlg::TakePress(bool precise, int64_t pressTick) {
+    if (TakeTime(precise, pressTick) && m_gpsSettings.On()) NoteTake(TakeSource::Key, pressTick);
 }
 
 bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs) {
@@ -27,7 +35,8 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     if (IsRefusedByKeyLock(lapMs) || IsBounce()) return false;
     if (precise && m_nCurLap != 0) MeasureLapAt(pressTick);
 
-    if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
+    // A held press sounded at the press: the take that decides it is silent.
+    if (m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_platform.EnableItem(kIdLogDelete, false);
     m_bPaused = 0;
     m_nNextBeep = 10;
@@ -52,7 +61,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
         m_nPenTotal = 0;
         m_nDevTotal = 0;
     } else {
-        CloseSegment(m_nLastLap);
+        CloseSegment(m_nLastLap, journaledAs);
         if (!IsLastSegment(m_nCurLap)) DisplayOf(m_nCurLap + 1) = kRunningText;
     }
     m_bAwaitingTick = true;
@@ -90,12 +99,12 @@ void CRQZStopwatchDlg::StoreSegmentStart(bool precise) {
 }
 
 // Closes with the time that the last tick measured, or in precise mode the
-// reading at the press.
-void CRQZStopwatchDlg::CloseSegment(int number) {
+// reading at the press. The log line ends with the mark of its source.
+void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
     this->*segment.display = TimeText(m_nMin, m_nSec, m_nHund);
     if (m_bLoggingOn)
-        WriteLog(segment.kind == SegmentKind::Confirmation ? "%s%02d:%02d.%02d " : "%s%02d:%02d.%02d\n",
+        WriteLog(segment.kind == SegmentKind::Confirmation ? "%s%02d:%02d.%02d " : "%s%02d:%02d.%02d",
                  segment.logLabel, m_nMin, m_nSec, m_nHund);
 
     switch (segment.kind) {
@@ -121,6 +130,13 @@ void CRQZStopwatchDlg::CloseSegment(int number) {
     case SegmentKind::FuelLaps:
         break;
     }
+    if (m_bLoggingOn) WriteLog("%s\n", LogMarkOf(takenBy));
+}
+
+// With a receiver, a segment that a press closed says so; one that a
+// crossing closed has no mark. Without one, the log is as it always was.
+const char* CRQZStopwatchDlg::LogMarkOf(JournalEvent takenBy) const {
+    return m_gpsSettings.On() && takenBy == JournalEvent::Press ? kPressLogMark : "";
 }
 
 void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
@@ -148,7 +164,7 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     m_nDevFrac = absolute % 100;
     const std::string deviationText = SignedHundredthsText(-deviation);
     this->*lap.deviation = deviationText;
-    if (m_bLoggingOn) WriteLog("(Zeitabweichung: %s Sek.)\n", deviationText.c_str());
+    if (m_bLoggingOn) WriteLog("(Zeitabweichung: %s Sek.)", deviationText.c_str());
     m_nDevTotal += absolute;
     m_nDevTotalSec = m_nDevTotal / 100;
     m_nDevTotalFrac = m_nDevTotal % 100;

@@ -14,6 +14,8 @@ std::string GpsStateText(const GpsState& state) {
         return Format("GPS: COM%d fehlt", state.value);
     case GpsStateKind::LineMissed:
         return "GPS: Linie verpasst";
+    case GpsStateKind::NoLine:
+        return "keine Linie";
     case GpsStateKind::NoFix:
         break;
     }

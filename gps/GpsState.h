@@ -6,7 +6,7 @@
 
 namespace lapwatch {
 
-enum class GpsStateKind { NoFix, Rate, LineSet, PortMissing, LineMissed };
+enum class GpsStateKind { NoFix, Rate, LineSet, PortMissing, LineMissed, NoLine };
 
 struct GpsState {
     GpsStateKind kind = GpsStateKind::NoFix;
@@ -16,7 +16,8 @@ struct GpsState {
     bool operator!=(const GpsState& other) const { return !(*this == other); }
 };
 
-// "GPS 10 Hz", "GPS: kein Fix", "GPS: COM3 fehlt", "Linie gesetzt", "GPS: Linie verpasst".
+// "GPS 10 Hz", "GPS: kein Fix", "GPS: COM3 fehlt", "Linie gesetzt", "GPS: Linie verpasst",
+// "keine Linie".
 std::string GpsStateText(const GpsState& state);
 
 }  // namespace lapwatch

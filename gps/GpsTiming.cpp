@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lapwatch {
 namespace {
@@ -15,6 +16,18 @@ constexpr size_t kRecentIntervals = 10;
 constexpr int64_t kNoFixAfterMs = 3000;
 constexpr int64_t kLineSetShownMs = 5000;
 constexpr int64_t kLineMissedShownMs = 8000;
+// A fix without a speed: the car may be as fast as any.
+constexpr double kFastestCarMs = 100.0;
+// A fix's position may be this far off the car's.
+constexpr double kPositionNoiseMetres = 10.0;
+
+double DistanceToLine(const LineCrossingFinder& finder, const GpsFix& fix) {
+    const LocalProjection projection(finder.End1());
+    const LineFrame line = LineFrameOf(projection, finder.End1(), finder.End2());
+    const Vec2 place = projection.ToLocal({*fix.latitude, *fix.longitude});
+    const double along = std::clamp(line.Along(place), -line.halfLength, line.halfLength);
+    return Length(place - (line.middle + along * line.along));
+}
 
 }  // namespace
 
@@ -42,7 +55,7 @@ void GpsTiming::AddFix(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCr
     m_lastFixTick = arrivalTick;
     if (fix.HasPosition()) m_lastPositionTick = arrivalTick;
     if (m_finder) FindCrossing(fix, arrivalTick, crossings);
-    if (!m_finder || !m_finder->IsWaiting()) m_crossingsKnownUntilTick = arrivalTick;
+    if (!m_finder || !m_finder->IsWaiting()) m_crossingsKnownUntilUtcMs = fix.utcMs;
 }
 
 void GpsTiming::FindCrossing(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings) {
@@ -62,7 +75,7 @@ void GpsTiming::NoteInterval(const GpsFix& fix) {
 }
 
 bool GpsTiming::SetLineAtPress(int64_t pressTick) {
-    if (m_finder || !HasFix(pressTick)) return false;
+    if (m_finder || m_pressUtcMs || !HasFix(pressTick)) return false;
     m_pressUtcMs = static_cast<double>(UtcOf(pressTick));
     return true;
 }
@@ -111,13 +124,33 @@ int GpsTiming::RateHz() const {
     return std::max(1, static_cast<int>(std::lround(1000.0 / static_cast<double>(shortest))));
 }
 
-// A port gone says the most; a line just missed or set is news; a rate needs two fixes.
+// A port gone says the most; a line just missed or set is news; a rate needs
+// two fixes; a receiver with fixes and no line waits for a press to set it.
 GpsState GpsTiming::StateAt(int64_t nowTick, int port) const {
     if (!m_portPresent) return {GpsStateKind::PortMissing, port};
     if (m_lineMissedTick && nowTick - *m_lineMissedTick < kLineMissedShownMs) return {GpsStateKind::LineMissed, 0};
     if (m_lineSetTick && nowTick - *m_lineSetTick < kLineSetShownMs) return {GpsStateKind::LineSet, 0};
     if (!m_lastPositionTick || nowTick - *m_lastPositionTick > kNoFixAfterMs || RateHz() == 0) return {};
+    if (!m_finder) return {GpsStateKind::NoLine, 0};
     return {GpsStateKind::Rate, RateHz()};
+}
+
+// A crossing lies between two fixes: up to the instant of the last fix that
+// was judged, Add has found them all.
+int64_t GpsTiming::CrossingsKnownUntilTick() const {
+    return m_crossingsKnownUntilUtcMs ? TickOf(*m_crossingsKnownUntilUtcMs) : std::numeric_limits<int64_t>::min();
+}
+
+// A receiver whose next fix is overdue is lost for the decision; the car may
+// reach the line from its last fix in the time until the next one is due.
+bool GpsTiming::IsNearLine(int64_t tick) const {
+    if (!m_portPresent || !m_finder || !HasFix(tick) || RateHz() == 0) return false;
+    const int64_t intervalMs = 1000 / RateHz();
+    const int64_t sinceFixMs = tick - TickOf(m_lastFix->utcMs);
+    if (sinceFixMs > intervalMs + kCrossingDecisionMarginMs) return false;
+    const double reachMs = static_cast<double>(sinceFixMs + intervalMs + kCrossingDecisionMarginMs);
+    const double reach = m_lastFix->speedMs.value_or(kFastestCarMs) * reachMs / 1000.0 + kPositionNoiseMetres;
+    return DistanceToLine(*m_finder, *m_lastFix) <= reach;
 }
 
 }  // namespace lapwatch

@@ -19,6 +19,10 @@
 
 namespace lapwatch {
 
+// How late the fix that decides on a crossing may come after its due time:
+// transport, and a receiver that sends its sentences late in the interval.
+constexpr int64_t kCrossingDecisionMarginMs = 500;
+
 struct GpsCrossing {
     int64_t utcMs;  // GPS time on the receiver's continuous timeline, rounded to the millisecond
     int64_t tick;   // the same instant on the stopwatch's clock
@@ -33,7 +37,8 @@ public:
     // appends the crossings the fix it completes has made.
     void Add(std::string_view sentence, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
     // A press while there is no line: the line goes through the car's place
-    // at the press once the fix after it has come. False without a recent fix.
+    // at the press once the fix after it has come. False without a recent fix,
+    // and while an earlier press waits for that fix: the first press sets it.
     bool SetLineAtPress(int64_t pressTick);
     // The line a press has set, once.
     std::optional<TimingLineEnds> TakeLineSetByPress();
@@ -48,9 +53,13 @@ public:
     std::optional<TimingLineEnds> TakeDirectedLine();
     // True once when a gap in the fixes lost a crossing.
     bool TakeLineMissed() { return std::exchange(m_lineMissedNews, false); }
-    // The stopwatch's tick up to which every crossing has been reported: a fix
-    // held back to be judged holds back the crossings it may make.
-    int64_t CrossingsKnownUntilTick() const { return m_crossingsKnownUntilTick; }
+    // The stopwatch's tick up to which Add has reported every crossing: one
+    // after the last fix is found with the next, and a fix held back to be
+    // judged holds back the crossings it may make.
+    int64_t CrossingsKnownUntilTick() const;
+    // The receiver is healthy, the line set, and the car so close to it that
+    // a crossing may be decided within the next fix interval and a margin.
+    bool IsNearLine(int64_t tick) const;
 
     bool HasLine() const { return m_finder.has_value(); }
     // The last fix has a position and came within the last two seconds of the clock.
@@ -87,7 +96,7 @@ private:
     std::optional<TimingLineEnds> m_lineSetByPress;
     std::optional<int64_t> m_lineMissedTick;
     bool m_lineMissedNews = false;
-    int64_t m_crossingsKnownUntilTick = 0;
+    std::optional<int64_t> m_crossingsKnownUntilUtcMs;  // the last fix judged
 };
 
 }  // namespace lapwatch

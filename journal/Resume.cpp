@@ -75,15 +75,16 @@ void (D::*CommandOf(JournalEvent event))() {
 // longer than a day, a restart, an option change, a waiting time, a crossing
 // or a line before the first press.
 // The wall clock may step back between events (time synchronisation does),
-// and a crossing's clock behind the records before it, back to its segment's
-// start: it is timed at the crossing, and known only at the fix after it.
+// and a take-time's clock behind the records before it, back to its segment's
+// start: a crossing is timed at the crossing, and known only at the fix after
+// it; a press near the line waits for that fix.
 int RunningSegmentOf(const JournalSession& journal) {
     int running = 0;
     bool paused = false;
     int64_t segmentStart[kSegmentCount + 1] = {};
     std::optional<int64_t> latestClock;
     for (const JournalRecord& record : journal.records) {
-        if (latestClock && record.clockMs < *latestClock && record.event != JournalEvent::Crossing) return 0;
+        if (latestClock && record.clockMs < *latestClock && !IsTakeTime(record.event)) return 0;
         if (record.lapMs < 0 || record.lapMs > kDayMs || record.clockMs - journal.records.front().clockMs > kDayMs)
             return 0;
         latestClock = std::max(latestClock.value_or(record.clockMs), record.clockMs);

@@ -18,6 +18,7 @@ namespace lapwatch {
 
 const char kLogFileName[] = "RQZ_Logfile.txt";
 const char kLogNotOpenedWarning[] = "Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!";
+const char kPressLogMark[] = " [Taste]";
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Cp1252.h"
+#include "log/SessionLog.h"
 
 namespace lapwatch {
 namespace {
@@ -177,7 +178,13 @@ bool Evaluation(Scanner& scan, LoggedSegment& segment) {
     int magnitude = 0;
     if (sign == 2 || !scan.Decimal(magnitude, 2) || (sign == 0 && magnitude != 0)) return false;
     segment.deviation = sign * magnitude;
-    return scan.Blanks() && scan.Literal("Sek.)") && scan.End();
+    return scan.Blanks() && scan.Literal("Sek.)");
+}
+
+// What may follow a segment line's fixed part: its source's mark.
+bool LineEnd(Scanner& scan, LoggedSegment& segment) {
+    segment.byPress = scan.Literal(kPressLogMark);
+    return scan.End();
 }
 
 struct SegmentLine {
@@ -192,8 +199,9 @@ std::optional<SegmentLine> SegmentLineOf(std::string_view line) {
         if (!scan.Literal(Trimmed(SegmentNo(number).logLabel)) || !scan.Blanks() ||
             !SegmentTime(scan, found.segment.hundredths))
             continue;
-        const bool complete = SegmentNo(number).kind == SegmentKind::Confirmation ? Evaluation(scan, found.segment)
-                                                                                   : scan.End();
+        const bool complete =
+            (SegmentNo(number).kind != SegmentKind::Confirmation || Evaluation(scan, found.segment)) &&
+            LineEnd(scan, found.segment);
         return complete ? std::optional<SegmentLine>(found) : std::nullopt;
     }
     return std::nullopt;

@@ -26,6 +26,8 @@ struct LoggedSegment {
     int penaltyTenths = 0;
     // The times of earlier lines of this segment, which a correction took back.
     std::vector<int> replaced;
+    // The line's mark: a press closed the segment while a receiver could have.
+    bool byPress = false;
 };
 
 // The summary block, the texts as the log has them.

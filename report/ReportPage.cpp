@@ -118,8 +118,17 @@ int ScaleTop(long value, int floor) {
 struct SessionContext {
     const LoggedSession& session;
     long number;  // 1 for the first session in the file
-    const DriveRecord* drives;
+    const std::optional<DriveMap>& map;  // where the receiver's record covers the session
 };
+
+// Timed with a receiver: its drive is in the record, or a press is marked in
+// its log (a session whose every segment a crossing took has no mark).
+bool IsGpsSession(const SessionContext& context) {
+    return context.map || std::any_of(context.session.segments.begin(), context.session.segments.end(),
+                                      [](const std::optional<LoggedSegment>& segment) {
+                                          return segment && segment->byPress;
+                                      });
+}
 
 void WriteSessionHeading(Html& html, const SessionContext& context) {
     const LoggedSession& session = context.session;
@@ -144,29 +153,40 @@ void WriteSessionHeading(Html& html, const SessionContext& context) {
     html << "</p></div>\n";
 }
 
-void WriteSegmentRow(Html& html, int number, const std::optional<LoggedSegment>& segment) {
-    html << "<tr><td>";
-    html.Text(SegmentName(number)) << "</td>";
-    if (!segment) {
-        html << "<td class=\"zahl\">" << kNoValue << "</td><td></td><td></td></tr>\n";
-        return;
-    }
-    html << "<td class=\"zahl\">" << LapTimeText(segment->hundredths);
-    for (int earlier : segment->replaced) html << " <small>(korrigiert, zuvor " << LapTimeText(earlier) << ")</small>";
+void WriteSegmentCells(Html& html, int number, const LoggedSegment& segment) {
+    html << "<td class=\"zahl\">" << LapTimeText(segment.hundredths);
+    for (int earlier : segment.replaced) html << " <small>(korrigiert, zuvor " << LapTimeText(earlier) << ")</small>";
     html << "</td>";
     if (SegmentNo(number).kind == SegmentKind::Confirmation)
-        html << "<td class=\"zahl " << DeviationClass(segment->deviation) << "\">" << DeviationText(segment->deviation)
-             << "</td><td class=\"zahl\">" << PenaltyText(segment->penaltyTenths) << "</td>";
+        html << "<td class=\"zahl " << DeviationClass(segment.deviation) << "\">" << DeviationText(segment.deviation)
+             << "</td><td class=\"zahl\">" << PenaltyText(segment.penaltyTenths) << "</td>";
     else
         html << "<td></td><td></td>";
+}
+
+// In a GPS session, what took each segment's time: a press or the crossing.
+void WriteSourceCell(Html& html, const std::optional<LoggedSegment>& segment) {
+    html << "<td class=\"quelle\">" << (!segment ? "" : segment->byPress ? "Taste" : "GPS") << "</td>";
+}
+
+void WriteSegmentRow(Html& html, int number, const std::optional<LoggedSegment>& segment, bool gps) {
+    html << "<tr><td>";
+    html.Text(SegmentName(number)) << "</td>";
+    if (segment)
+        WriteSegmentCells(html, number, *segment);
+    else
+        html << "<td class=\"zahl\">" << kNoValue << "</td><td></td><td></td>";
+    if (gps) WriteSourceCell(html, segment);
     html << "</tr>\n";
 }
 
 void WriteSegmentTable(Html& html, const SessionContext& context) {
+    const bool gps = IsGpsSession(context);
     html << "<table class=\"segmente\"><thead><tr><th>Segment</th><th class=\"zahl\">Zeit</th>"
-            "<th class=\"zahl\">Abweichung (Sek.)</th><th class=\"zahl\">Strafpunkte</th></tr></thead><tbody>\n";
+            "<th class=\"zahl\">Abweichung (Sek.)</th><th class=\"zahl\">Strafpunkte</th>"
+         << (gps ? "<th>Genommen von</th>" : "") << "</tr></thead><tbody>\n";
     for (int number = 1; number <= kSegmentCount; ++number)
-        WriteSegmentRow(html, number, context.session.Segment(number));
+        WriteSegmentRow(html, number, context.session.Segment(number), gps);
     html << "</tbody></table>\n";
 }
 
@@ -280,9 +300,7 @@ void WriteTotals(Html& html, const SessionContext& context) {
 
 // Where the receiver's record covers the session; nothing otherwise.
 void WriteMap(Html& html, const SessionContext& context) {
-    if (!context.drives) return;
-    if (const std::optional<DriveMap> map = DriveMapOf(context.session, context.drives->record, context.drives->line))
-        WriteDriveMap(html, *map, context.number);
+    if (context.map) WriteDriveMap(html, *context.map, context.number);
 }
 
 // What a session shows, in order.
@@ -405,7 +423,9 @@ void WriteSessions(Html& html, const PageContext& page) {
     html << "<section id=\"sitzungen\"><h2>Sitzungen</h2>\n";
     if (log.sessions.empty()) html << "<p>Keine Sitzung im Log.</p>\n";
     for (size_t i = log.sessions.size(); i-- > 0;) {
-        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), page.drives};
+        const std::optional<DriveMap> map =
+            page.drives ? DriveMapOf(log.sessions[i], page.drives->record, page.drives->line) : std::nullopt;
+        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), map};
         html << "<article class=\"sitzung\" id=\"sitzung-" << context.number << "\" data-nummer=\"" << context.number
              << "\">\n";
         for (const auto part : kSessionParts) part(html, context);

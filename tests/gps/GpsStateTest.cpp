@@ -13,11 +13,21 @@ namespace {
 
 constexpr int64_t kDelayMs = 50;
 
+const SyntheticTrack& Track() {
+    static const SyntheticTrack track;
+    return track;
+}
+
+// A line across the track, which the drive's first seconds do not reach.
+TimingLineEnds Line() {
+    const LineEnds ends = LineAcross(Track(), 1000.0);
+    return {ends.end1, ends.end2};
+}
+
 // The fixes of the drive's first seconds at a rate, some left out; returns
 // the clock at the last one's arrival.
 int64_t FeedFixes(GpsTiming& timing, int periodMs, int leaveOutEvery) {
-    static const SyntheticTrack track;
-    static const SyntheticDrive drive(track, 1);
+    static const SyntheticDrive drive(Track(), 1);
     const DriveOnGlobe globe;
     FixOptions options;
     options.periodMs = periodMs;
@@ -48,7 +58,7 @@ TEST(GpsStateTest, TheRateIsTheReceiversWhateverItSkips) {
     };
     for (const auto& c : cases) {
         for (const int leaveOutEvery : {0, 3, 5}) {
-            GpsTiming timing(std::nullopt);
+            GpsTiming timing(Line());
             const int64_t last = FeedFixes(timing, c.periodMs, leaveOutEvery);
             EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), c.text) << c.periodMs << " ms, every " << leaveOutEvery;
         }
@@ -57,7 +67,7 @@ TEST(GpsStateTest, TheRateIsTheReceiversWhateverItSkips) {
 
 // A port gone says the most; without a position for three seconds there is no fix.
 TEST(GpsStateTest, NoPortAndNoFixAreSaid) {
-    GpsTiming timing(std::nullopt);
+    GpsTiming timing(Line());
     EXPECT_EQ(GpsStateText(timing.StateAt(0, 3)), "GPS: kein Fix") << "before the first sentence";
     const int64_t last = FeedFixes(timing, 100, 0);
     EXPECT_EQ(GpsStateText(timing.StateAt(last + 3000, 3)), "GPS 10 Hz");
@@ -65,6 +75,18 @@ TEST(GpsStateTest, NoPortAndNoFixAreSaid) {
     timing.SetPortPresent(false);
     EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "GPS: COM3 fehlt");
     EXPECT_EQ(GpsStateText(timing.StateAt(last, 256)), "GPS: COM256 fehlt");
+}
+
+// Without a line the caption says so, once there are fixes: the next press
+// with a fix sets it. No port and no fix say more.
+TEST(GpsStateTest, NoLineIsSaidWhileTheReceiverHasFixes) {
+    GpsTiming timing(std::nullopt);
+    EXPECT_EQ(GpsStateText(timing.StateAt(0, 3)), "GPS: kein Fix");
+    const int64_t last = FeedFixes(timing, 100, 0);
+    EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "keine Linie");
+    EXPECT_EQ(GpsStateText(timing.StateAt(last + 3001, 3)), "GPS: kein Fix");
+    timing.SetPortPresent(false);
+    EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "GPS: COM3 fehlt");
 }
 
 }  // namespace

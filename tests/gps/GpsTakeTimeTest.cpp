@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gps/GpsSettings.h"
 #include "journal/SessionJournal.h"
+#include "log/SessionLog.h"
+#include "report/LogReader.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/GpsTrial.h"
 #include "tests/support/WorkingDirectory.h"
@@ -20,6 +23,39 @@
 
 namespace lapwatch::test {
 namespace {
+
+const std::string& LineKeys() {
+    static const std::string keys = "\r\nline=" + TheDrive().LineSetting();
+    return keys;
+}
+
+int TakeSounds(const Trial& trial) {
+    int sounds = 0;
+    for (const PlayedSound& sound : trial.platform.Sounds()) sounds += sound.file == "stop.wav";
+    return sounds;
+}
+
+// The arrival of the first fix after an instant: after a crossing, the fix that shows it.
+double FirstArrivalAfter(const Drive& drive, double ms) {
+    for (const Arrival& arrival : drive.arrivals)
+        if (static_cast<double>(arrival.atMs) > ms) return static_cast<double>(arrival.atMs);
+    return 1e18;
+}
+
+// A crossing of the 1 Hz drive whose fix comes late: a press just after the
+// line waits long enough for something else to happen meanwhile.
+int CrossingWithLateFix() {
+    for (int index = 1; index <= 4; ++index)
+        if (FirstArrivalAfter(TheDriveAt1Hz(), Crossing(index)) - Crossing(index) > 600) return index;
+    return 0;
+}
+
+struct Rate {
+    const char* name;
+    const Drive& (*drive)();
+    double toleranceMs;  // of a segment a crossing closed
+};
+const Rate kRates[] = {{"1 Hz", TheDriveAt1Hz, 5.0}, {"10 Hz", TheDrive, 1.0}};
 
 // One press at the line, then every segment from the crossings; the fuel laps
 // pass over the crossing between their two laps.
@@ -90,6 +126,35 @@ TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
     EXPECT_NEAR(Length(projection.ToLocal(end2) - projection.ToLocal(end1)), 60.0, 0.01);
 }
 
+// Without a line, a press before the receiver has a fix sets none, and the
+// caption says so. The first press with a fix sets it; a press while that one
+// still waits for the fix after it moves nothing.
+TEST(GpsTakeTimeTest, TheFirstPressWithAFixSetsTheLine) {
+    const int k = CrossingWithLateFix();
+    ASSERT_NE(k, 0);
+    GpsTrial trial("", kQuietSettings, 0, TheDriveAt1Hz().arrivals);
+    trial.PressAt(10);
+    trial.FeedUntil(5000);
+    EXPECT_EQ(trial.platform.WindowWarning(), "keine Linie");
+    trial.PressAt(Crossing(k));
+    const int64_t second = trial.PressAt(Crossing(k) + 400);
+    trial.FeedUntil(Crossing(k) + 1500);
+    EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt");
+    trial.FeedUntil(Crossing(k + 1) + 2000);
+    EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+    trial.ExpectSegment(3, Crossing(k + 1) - static_cast<double>(second), 5.0);
+
+    const std::string line = ReadIniValue(kSettingsFileName, "gps", "line", "");
+    LatLon end1, end2;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &end1.latitude, &end1.longitude, &end2.latitude,
+                          &end2.longitude),
+              4)
+        << line;
+    const LocalProjection projection(TheDrive().globe.origin);
+    const Vec2 middle = 0.5 * (projection.ToLocal(end1) + projection.ToLocal(end2));
+    EXPECT_NEAR(Length(middle - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 2.0);
+}
+
 // A segment over an hour: the clock restarts it at the hour, and a crossing
 // just before the restart, known only at the fix after it, closes the segment
 // as it ran then; the next one starts at the crossing.
@@ -124,6 +189,124 @@ TEST(GpsTakeTimeTest, TheFuelLapsPassOverTheirCrossings) {
     }
 }
 
+// ---- a press near the line ----
+
+// At 1 Hz a crossing is known up to a second after it: a press from habit
+// just after the line waits for that fix, and the crossing takes the time,
+// with the one sound the press made.
+TEST(GpsHabitPressTest, APressJustAfterTheLineLeavesTheTimeToTheCrossing) {
+    for (const Rate& rate : kRates)
+        for (const double afterMs : {100.0, 300.0, 500.0, 700.0, 900.0}) {
+            SCOPED_TRACE(std::string(rate.name) + ", " + std::to_string(afterMs) + " ms after the line");
+            GpsTrial trial(LineKeys(), kQuietSettings, 0, rate.drive().arrivals);
+            const int64_t start = trial.PressAt(Crossing(0) + 200);
+            for (int segment = 1; segment <= 3; ++segment) trial.PressAt(Crossing(segment) + afterMs);
+            trial.FeedUntil(Crossing(3) + 3000);
+            EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+            trial.ExpectSegment(1, Crossing(1) - static_cast<double>(start), rate.toleranceMs);
+            for (int segment = 2; segment <= 3; ++segment)
+                trial.ExpectSegment(segment, Crossing(segment) - Crossing(segment - 1), rate.toleranceMs);
+            EXPECT_EQ(TakeSounds(trial), 4);
+        }
+}
+
+// Far from the line, without a receiver to decide, or with nothing for it to
+// decide, a press takes the time at once, as it always did.
+TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
+    // The 1 Hz receiver's last fix before it falls silent near the line: a
+    // press 1.7 s later still has a fix, but the next one is overdue.
+    const double overdueFrom = FirstArrivalAfter(TheDriveAt1Hz(), Crossing(1) - 2200);
+    const struct {
+        const char* name;
+        const Drive& (*drive)();
+        std::string keys;
+        double startAt;    // the first press
+        double feedUntil;  // the receiver's last sentence before the press
+        double pressAt;
+        bool portGone;
+    } cases[] = {
+        {"2 s before the line, 1 Hz", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
+        {"2 s before the line, 10 Hz", TheDrive, LineKeys(), Crossing(0) + 200, Crossing(1) - 2000, Crossing(1) - 2000, false},
+        {"the port gone", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, Crossing(1) - 100, Crossing(1) + 100, true},
+        {"the next fix overdue", TheDriveAt1Hz, LineKeys(), Crossing(0) + 200, overdueFrom,
+         overdueFrom + 1700, false},
+        {"take=0", TheDriveAt1Hz, LineKeys() + "\r\ntake=0", Crossing(0) + 200, Crossing(1) + 300, Crossing(1) + 300, false},
+        {"no line", TheDriveAt1Hz, "", 10, Crossing(1) + 300, Crossing(1) + 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpsTrial trial(c.keys, kQuietSettings, 0, c.drive().arrivals);
+        const int64_t start = trial.PressAt(c.startAt);
+        trial.FeedUntil(c.feedUntil);
+        if (c.portGone) trial.dlg.OnGpsPortState(false);
+        trial.AdvanceTo(static_cast<int64_t>(c.pressAt));
+        trial.dlg.OnBnClickedStart();
+        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        trial.ExpectSegment(1, c.pressAt - static_cast<double>(start), 10.0);
+        EXPECT_EQ(TakeSounds(trial), 2);
+    }
+}
+
+// Whatever comes while a press waits for its fix: a command acts after the
+// press, which then takes the time at its own instant; a second press is the
+// first one bouncing.
+TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
+    const int k = CrossingWithLateFix();
+    ASSERT_NE(k, 0);
+    enum class Outcome { CrossingTook, PressTook, PressTakenBack, SessionEnded };
+    using D = CRQZStopwatchDlg;
+    const struct {
+        const char* name;
+        void (*command)(D&);
+        Outcome outcome;
+    } cases[] = {
+        {"the ticks only", nullptr, Outcome::CrossingTook},
+        {"a second press", [](D& d) { d.OnBnClickedStart(); }, Outcome::CrossingTook},
+        {"the key lock switched on", [](D& d) { d.OnBnClickedKeyLock(); }, Outcome::PressTook},
+        {"pause", [](D& d) { d.OnBnClickedPause(); }, Outcome::PressTook},
+        {"the window closed", [](D& d) { d.ConfirmExit(); }, Outcome::PressTook},
+        {"correction", [](D& d) { d.OnBnClickedCorrection(); }, Outcome::PressTakenBack},
+        {"K", [](D& d) { d.CorrectIfSegmentsClosed(); }, Outcome::PressTakenBack},
+        {"stop", [](D& d) { d.OnBnClickedStop(); }, Outcome::SessionEnded},
+        {"reset", [](D& d) { d.OnBnClickedReset(); }, Outcome::SessionEnded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpsTrial trial(LineKeys(), kQuietSettings, 0, TheDriveAt1Hz().arrivals);
+        trial.PressAt(Crossing(0) + 200);
+        trial.FeedUntil(Crossing(k) - 1000);
+        const std::string closedBefore = k >= 2 ? trial.Text(kSegmentControls[k - 2]) : "";
+        const double press = static_cast<double>(trial.PressAt(Crossing(k) + 100));
+        EXPECT_EQ(trial.dlg.m_nCurLap, k) << "the press waits";
+        trial.FeedUntil(Crossing(k) + 200);
+        trial.platform.SetCheck(kIdKeyLock, 1);  // read by the key lock's command only
+        if (c.command) c.command(trial.dlg);
+        trial.FeedUntil(Crossing(k) + 2000);
+        const double segmentStart = Crossing(k - 1);
+        switch (c.outcome) {
+        case Outcome::CrossingTook:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            trial.ExpectSegment(k, Crossing(k) - segmentStart, 5.0);
+            EXPECT_EQ(TakeSounds(trial), k + 1);
+            break;
+        case Outcome::PressTook:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            trial.ExpectSegment(k, press - segmentStart, 2.0);
+            break;
+        case Outcome::PressTakenBack:
+            EXPECT_EQ(trial.dlg.m_nCurLap, k);
+            EXPECT_EQ(trial.Text(kSegmentControls[k - 1]), kRunning);
+            break;
+        case Outcome::SessionEnded:
+            EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+            EXPECT_EQ(trial.dlg.m_nLastLap, 0);
+            break;
+        }
+        EXPECT_EQ(trial.dlg.m_bPaused, std::string(c.name) == "pause" ? 1 : 0);
+        if (k >= 2) EXPECT_EQ(trial.Text(kSegmentControls[k - 2]), closedBefore) << "the segment before, untouched";
+    }
+}
+
 // The caption follows the receiver, and is written only when its text changes:
 // never at a tick that changes nothing.
 TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
@@ -144,7 +327,7 @@ TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz") << "a fix or two missing is no news";
     trial.AdvanceBy(200);
     const std::vector<std::string> expected = {
-        "", "GPS: kein Fix", "GPS 10 Hz", "GPS: COM7 fehlt", "GPS 10 Hz", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
+        "", "GPS: kein Fix", "keine Linie", "GPS: COM7 fehlt", "keine Linie", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
     EXPECT_EQ(trial.platform.WindowWarnings(), expected);
 }
 
@@ -185,6 +368,51 @@ TEST(GpsLogTest, TheSessionsSentencesAreLoggedAsTheyCame) {
     trial.FeedUntil(Crossing(1) + 6000);
     EXPECT_EQ(ReadFile("RQZ_GPS.nmea"), SentBetween(press, stop));
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
+}
+
+// With a receiver, the line of a segment that a press closed carries a mark
+// after its fixed part, which the Auswertung reads; a crossing's has none.
+TEST(GpsLogTest, ASegmentAPressClosedIsMarked) {
+    GpsTrial trial(LineKeys(), SettingsWith({{"logging", "1"}}, kQuietSettings));
+    trial.PressAt(Crossing(0) + 200);
+    trial.FeedUntil(Crossing(1) + 1000);
+    trial.PressAt(Crossing(2) - 2000);
+    trial.PressAt(Crossing(3) - 2000);
+    trial.FeedUntil(Crossing(4) + 1000);
+    trial.dlg.OnBnClickedStop();
+    const std::string log = ReadFile(kLogFileName);
+    // Each line as the log has it, without its line end: the fixed part, then the mark.
+    const struct {
+        const char* start;
+        const char* fixedEnd;
+        bool marked;
+    } lines[] = {
+        {"Einf\xFChrungsrunde: ", "", false},
+        {"Setzzeit 1:       ", "", true},
+        {"Best\xE4tigung 1A:   ", " Sek.)", true},
+        {"Best\xE4tigung 2A:   ", " Sek.)", false},
+    };
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const auto& line : lines) {
+        const size_t at = log.find(std::string("\r\n") + line.start);
+        ASSERT_NE(at, std::string::npos) << line.start;
+        std::string text = log.substr(at + 2, log.find("\r\n", at + 2) - at - 2);
+        EXPECT_EQ(endsWith(text, " [Taste]"), line.marked) << text;
+        if (line.marked) text.resize(text.size() - 8);
+        EXPECT_TRUE(endsWith(text, line.fixedEnd)) << text;
+        EXPECT_EQ(text.find('['), std::string::npos) << text;
+    }
+    std::istringstream in(log);
+    const SessionLog read = ReadSessionLog(in);
+    ASSERT_EQ(read.sessions.size(), 1u);
+    EXPECT_EQ(read.unreadLineCount, 0);
+    const bool byPress[4] = {false, true, true, false};
+    for (int segment = 1; segment <= 4; ++segment) {
+        ASSERT_TRUE(read.sessions[0].Segment(segment)) << segment;
+        EXPECT_EQ(read.sessions[0].Segment(segment)->byPress, byPress[segment - 1]) << segment;
+    }
 }
 
 // No file without a receiver set, or with logging off.
@@ -228,7 +456,8 @@ TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
 // A stopwatch started at a point of the drive in the test's folder: its clock
 // reads that point, as on a computer that ran on.
 struct DriveRun {
-    explicit DriveRun(int64_t fromMs) : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs) {
+    explicit DriveRun(int64_t fromMs, const Drive& drive = TheDrive())
+        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs, drive) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + fromMs);
         stopwatch.StartUp();
     }
@@ -311,6 +540,66 @@ TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
         RunDrive(resumed, steps, killedAt, end);
         EXPECT_EQ(SegmentTexts(resumed), uninterrupted);
     }
+}
+
+// A press before the line waits for the fix after it, and the sound is
+// switched meanwhile: the press is journaled behind that switch, at its own
+// instant, and a session killed later resumes with it.
+TEST(GpsJournalTest, APressJournaledAfterItsFixResumes) {
+    int index = 1;
+    while (index <= 4 && FirstArrivalAfter(TheDriveAt1Hz(), Crossing(index) - 101) < Crossing(index) - 90) ++index;
+    ASSERT_LE(index, 4) << "a crossing whose fix comes after the switch";
+    const std::vector<DriveStep> steps = {{Crossing(0) + 200, DriveAction::Press},
+                                          {Crossing(index) - 150, DriveAction::Press},
+                                          {Crossing(index) - 100, DriveAction::SwitchSound}};
+    const double killedAt = Crossing(index) + 3000;
+    const double end = Crossing(index + 1) + 2000;
+    std::string uninterrupted;
+    {
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", GpsSettingsText(LineKeys()));
+        DriveRun run(0, TheDriveAt1Hz());
+        RunDrive(run, steps, -1, end);
+        uninterrupted = SegmentTexts(run);
+        EXPECT_EQ(run.stopwatch.dlg.m_nCurLap, index + 2);
+    }
+    ScopedWorkingDirectory directory;
+    WriteFile("stopwatch.ini", GpsSettingsText(LineKeys()));
+    { 
+        DriveRun killed(0, TheDriveAt1Hz());
+        RunDrive(killed, steps, -1, killedAt);
+    }
+    DriveRun resumed(static_cast<int64_t>(killedAt) + 7000, TheDriveAt1Hz());
+    ASSERT_FALSE(resumed.stopwatch.platform.Messages().empty());
+    EXPECT_EQ(resumed.stopwatch.platform.Messages().front().caption, "Messung fortsetzen");
+    RunDrive(resumed, steps, killedAt, end);
+    EXPECT_EQ(SegmentTexts(resumed), uninterrupted);
+}
+
+// A press not yet journaled is lost with the program, as any would be: the
+// resumed session runs the segment it would have closed, up to the next crossing.
+TEST(GpsJournalTest, APressWaitingForItsFixIsLostWithTheProgram) {
+    const int k = CrossingWithLateFix();
+    ASSERT_NE(k, 0);
+    const std::vector<DriveStep> steps = {{Crossing(0) + 200, DriveAction::Press}, {Crossing(k) + 100, DriveAction::Press}};
+    ScopedWorkingDirectory directory;
+    WriteFile("stopwatch.ini", GpsSettingsText(LineKeys()));
+    const double killedAt = Crossing(k) + 300;
+    {
+        DriveRun killed(0, TheDriveAt1Hz());
+        RunDrive(killed, steps, -1, killedAt);
+        EXPECT_EQ(killed.stopwatch.dlg.m_nCurLap, k) << "the press waits";
+    }
+    DriveRun resumed(static_cast<int64_t>(killedAt) + 7000, TheDriveAt1Hz());
+    EXPECT_EQ(resumed.stopwatch.dlg.m_nCurLap, k);
+    RunDrive(resumed, steps, killedAt, Crossing(k + 1) + 2000);
+    EXPECT_EQ(resumed.stopwatch.dlg.m_nCurLap, k + 1);
+    int minutes = 0, seconds = 0, hundredths = 0;
+    ASSERT_EQ(std::sscanf(resumed.stopwatch.platform.Control(kSegmentControls[k - 1]).text.c_str(), "%d:%d.%d",
+                          &minutes, &seconds, &hundredths),
+              3);
+    const double recordedMs = (minutes * 60 + seconds) * 1000.0 + hundredths * 10.0;
+    EXPECT_NEAR(recordedMs + 5.0, Crossing(k + 1) - Crossing(k - 1), 7.0);
 }
 
 // The records a receiver adds read back as written, the line's ends to the

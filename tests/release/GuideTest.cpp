@@ -316,7 +316,7 @@ TEST_F(GuideTest, SaysToUnzipFirstAndWhatAMissingSoundFileDoes) {
 // its line, and the file of the receiver's sentences among the folder's files.
 TEST_F(GuideTest, NamesTheCaptionsGpsStatesAndTheGpsFile) {
     const GpsState states[] = {{GpsStateKind::Rate, 10}, {GpsStateKind::NoFix, 0}, {GpsStateKind::PortMissing, 3},
-                               {GpsStateKind::LineSet, 0}, {GpsStateKind::LineMissed, 0}};
+                               {GpsStateKind::LineSet, 0}, {GpsStateKind::LineMissed, 0}, {GpsStateKind::NoLine, 0}};
     for (const GpsState& state : states)
         EXPECT_TRUE(Says("\r\n  " + GpsStateText(state) + "  ")) << GpsStateText(state);
     EXPECT_TRUE(Says(std::string("\r\n  ") + kGpsLogFileName + "  ")) << "in the folder's files";

@@ -305,6 +305,21 @@ TEST(DriveMapTest, AMapForEachSessionTheRecordCoversOnly) {
               std::string::npos);
 }
 
+// A session the record covers was timed with the receiver: a segment
+// without a press's mark was taken by the crossing.
+TEST(DriveMapTest, ASessionTheRecordCoversNamesTheSourceOfEachSegment) {
+    const SteadyLaps laps(kSteadyTrial);
+    LoggedSession session = SessionOf(laps, kJuly5, 120);
+    session.segments[1]->byPress = true;
+    const std::string page = PageOf({session}, {RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine()});
+    static const std::regex source("<td class=\"quelle\">(\\w*)</td>");
+    const std::string article = Article(page, 1);
+    std::string sources;
+    for (std::sregex_iterator it(article.begin(), article.end(), source), end; it != end; ++it)
+        sources += (*it)[1].str() + " ";
+    EXPECT_EQ(sources, "GPS Taste GPS GPS GPS GPS GPS GPS GPS GPS GPS ");
+}
+
 // 1A a second slower than set lap 1, 2A a second faster, 3A as fast.
 TEST(DriveMapTest, EachLapColouredByItsDeltaToItsSetLap) {
     const SteadyLaps laps(LapsWith(121.0, 119.0, 120.0));

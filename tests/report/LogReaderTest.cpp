@@ -47,6 +47,9 @@ void PressSegments(Trial& trial, int segments) {
 
 using D = CRQZStopwatchDlg;
 
+const std::string kWorkedExampleHeaderForMarks =
+    "\r\n---------------------  Start Session: 05.07.2011 , 09:42 Uhr  ---------------------\r\n";
+
 struct Shape {
     const char* name;
     int segments;               // closed before the session ends
@@ -233,6 +236,33 @@ const BrokenLog kBrokenLogs[] = {
      std::string(kSession) + std::string("\x01\x00\xFF\x81", 4) + "\r\n" + std::string(100000, 'x') + "\r\n", 1, 2, 3,
      SessionEnd::CutOff},
 };
+
+// With a receiver, a press's segment line carries a mark after its fixed
+// part; any other text there leaves the line unread.
+TEST(LogReaderTest, APressMarkNamesTheSource) {
+    const struct {
+        const char* line;
+        bool read;
+        bool byPress;
+    } cases[] = {
+        {"Setzzeit 1:       12:48.20", true, false},
+        {"Setzzeit 1:       12:48.20 [Taste]", true, true},
+        {"Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.) [Taste]", true, true},
+        {"Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)", true, false},
+        {"Setzzeit 1:       12:48.20 [Tast]", false, false},
+        {"Setzzeit 1:       12:48.20 [Taste] x", false, false},
+        {"Setzzeit 1:       12:48.20[Taste]", false, false},
+        {"Best\xE4tigung 1A:   12:49.05 [Taste] (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)", false, false},
+    };
+    for (const auto& c : cases) {
+        const SessionLog log = ReadLogText(kWorkedExampleHeaderForMarks + c.line + "\r\n");
+        ASSERT_EQ(log.sessions.size(), 1u) << c.line;
+        EXPECT_EQ(log.unreadLineCount, c.read ? 0 : 1) << c.line;
+        const int last = log.sessions[0].LastSegment();
+        EXPECT_EQ(last != 0, c.read) << c.line;
+        if (last != 0) EXPECT_EQ(log.sessions[0].Segment(last)->byPress, c.byPress) << c.line;
+    }
+}
 
 TEST(LogReaderTest, BrokenLogsAreReadAsFarAsTheyGo) {
     for (const BrokenLog& c : kBrokenLogs) {

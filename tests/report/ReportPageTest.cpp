@@ -145,6 +145,25 @@ TEST(ReportPageTest, SteadinessPerHalf) {
     EXPECT_NE(page.find("<td class=\"zahl\">0.21</td><td>3B =0.00</td><td>1B +0.51</td>"), std::string::npos);
 }
 
+// A session with a press marked in its log names what took each segment's
+// time; one without a mark and without a receiver's record names nothing.
+TEST(ReportPageTest, AGpsSessionNamesTheSourceOfEachSegment) {
+    const std::string marked = Header("06.07.2011 , 10:05") +
+                               "Einf\xFChrungsrunde: 14:05.37\r\nSetzzeit 1:       12:48.20 [Taste]\r\n"
+                               "Best\xE4tigung 1A:   12:48.10 (Strafpunkte: 1.0 Pkt.) (Zeitabweichung: -0.10 Sek.)\r\n";
+    const std::string page = PageOf(CompleteSession("05.07.2011 , 09:42") + marked);
+    static const std::regex source("<td>([^<]+)</td><td class=\"zahl\">[^<]*</td>(?:<td[^>]*>[^<]*</td>){2}"
+                                   "<td class=\"quelle\">(\\w*)</td>");
+    const std::string article = Article(page, 2);
+    std::string sources;
+    for (std::sregex_iterator it(article.begin(), article.end(), source), end; it != end; ++it)
+        sources += (*it)[2].str() + " ";
+    EXPECT_EQ(sources, "GPS Taste GPS " + std::string(8, ' ')) << "nothing for the segments not driven";
+    EXPECT_NE(article.find("<th>Genommen von</th>"), std::string::npos);
+    EXPECT_EQ(Article(page, 1).find("quelle"), std::string::npos);
+    EXPECT_EQ(Article(page, 1).find("Genommen von"), std::string::npos);
+}
+
 // ---- the system menu's command ----
 
 const char kLoggingOn[] = "[init]\r\nlogging=1\r\nkeylock=0\r\nhundredth=1";

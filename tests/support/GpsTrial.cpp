@@ -17,9 +17,9 @@ std::vector<Arrival> ArrivalsOf(const std::vector<GpsFix>& fixes, const DriveOnG
     return arrivals;
 }
 
-Drive::Drive() : drive(track, kLaps) {
+Drive::Drive(int periodMs) : drive(track, kLaps) {
     FixOptions options;
-    options.periodMs = 100;
+    options.periodMs = periodMs;
     options.firstFixMs = 37;
     arrivals = ArrivalsOf(FixesOf(drive, options, globe), globe);
     for (double seconds : drive.PassingSeconds(kLineDistance))
@@ -33,6 +33,16 @@ std::string Drive::LineSetting() const {
 
 const Drive& TheDrive() {
     static const Drive drive;
+    return drive;
+}
+
+const Drive& TheDriveAt1Hz() {
+    static const Drive drive(1000);
+    return drive;
+}
+
+const Drive& TheDriveAt1Hz() {
+    static const Drive drive(1000);
     return drive;
 }
 
@@ -72,10 +82,10 @@ int64_t GpsTrial::SegmentMs(int segment) {
     return (minutes * 60 + seconds) * 1000 + hundredths * 10;
 }
 
-void GpsTrial::ExpectSegment(int segment, double trueMs) {
+void GpsTrial::ExpectSegment(int segment, double trueMs, double toleranceMs) {
     const int64_t recorded = SegmentMs(segment);
-    EXPECT_LE(static_cast<double>(recorded), trueMs + 1.0) << "segment " << segment;
-    EXPECT_GT(static_cast<double>(recorded + 10), trueMs - 1.0) << "segment " << segment;
+    EXPECT_LE(static_cast<double>(recorded), trueMs + toleranceMs) << "segment " << segment;
+    EXPECT_GT(static_cast<double>(recorded + 10), trueMs - toleranceMs) << "segment " << segment;
 }
 
 }  // namespace lapwatch::test

@@ -26,10 +26,11 @@ struct Arrival {
 // in milliseconds since the drive's start.
 std::vector<Arrival> ArrivalsOf(const std::vector<GpsFix>& fixes, const DriveOnGlobe& globe = {});
 
-// 13 laps of the 20.8 km track at 10 Hz, the line across the start and finish straight.
+// 13 laps of the 20.8 km track at 10 Hz (or another rate), the line across
+// the start and finish straight.
 class Drive {
 public:
-    Drive();
+    explicit Drive(int periodMs = 100);
     std::string LineSetting() const;
 
     SyntheticTrack track;
@@ -40,6 +41,8 @@ public:
 };
 
 const Drive& TheDrive();
+const Drive& TheDriveAt1Hz();
+// The same instants at every rate.
 double Crossing(int index);
 
 // Settings (the quiet ones unless others are given) with a section [gps]
@@ -73,8 +76,9 @@ public:
     int64_t PressAt(double ms);
     // A segment's read-out in milliseconds (hundredths).
     int64_t SegmentMs(int segment);
-    // Recorded hundredths are the true time truncated; the crossings are timed within a millisecond.
-    void ExpectSegment(int segment, double trueMs);
+    // Recorded hundredths are the true time truncated; the crossings are timed
+    // within a millisecond at 10 Hz.
+    void ExpectSegment(int segment, double trueMs, double toleranceMs = 1.0);
 
 private:
     DriveFeed m_feed;
