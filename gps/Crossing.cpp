@@ -141,14 +141,16 @@ void LineCrossingFinder::StartSession(const std::optional<GpsFix>& fixAtStart) {
     if (m_directionFromEnds) return;
     m_direction = 0.0;
     m_awaitingDirection = true;
-    if (fixAtStart && fixAtStart->speedMs && fixAtStart->courseDeg)
-        Decide(VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg));
+    if (fixAtStart && fixAtStart->HasPosition() && fixAtStart->speedMs && fixAtStart->courseDeg)
+        Decide(m_projection.ToLocal({*fixAtStart->latitude, *fixAtStart->longitude}),
+               VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg));
 }
 
-// Too slow a car, or one along the line, says nothing of the direction.
-void LineCrossingFinder::Decide(Vec2 velocity) {
+// Too slow a car, or one along the line, says nothing of the direction; nor
+// does a car away from the line, which a winding track may take any way.
+void LineCrossingFinder::Decide(Vec2 position, Vec2 velocity) {
     const double across = Dot(velocity, m_line.Normal());
-    if (!m_awaitingDirection || Length(velocity) < kSlowestForACourse || across == 0.0) return;
+    if (!m_awaitingDirection || !IsNear(position) || Length(velocity) < kSlowestForACourse || across == 0.0) return;
     m_direction = across > 0.0 ? 1.0 : -1.0;
     m_awaitingDirection = false;
     m_directionDecided = true;
@@ -177,7 +179,7 @@ void LineCrossingFinder::Follow(const GpsFix& fix, std::optional<LineCrossing>& 
     if (!previous ||
         !PathPointsOf(m_projection, *previous, fix, from, to, std::numeric_limits<double>::infinity()))
         return;
-    Decide(to.velocity);
+    Decide(to.position, to.velocity);
     if (m_direction == 0.0) return;
     if (IsClear(from.position)) m_armed = true;
     if (!m_armed) return;
@@ -206,9 +208,12 @@ bool LineCrossingFinder::CrossesOnTheChord(const PathPoint& from, const PathPoin
         .has_value();
 }
 
+bool LineCrossingFinder::IsNear(Vec2 position) const {
+    return Length(position - m_line.middle) < m_line.halfLength + kClearBeyondMetres;
+}
+
 bool LineCrossingFinder::IsClear(Vec2 position) const {
-    return m_direction * m_line.Ahead(position) >= kClearAheadMetres ||
-           Length(position - m_line.middle) >= m_line.halfLength + kClearBeyondMetres;
+    return m_direction * m_line.Ahead(position) >= kClearAheadMetres || !IsNear(position);
 }
 
 }  // namespace lapwatch

@@ -136,8 +136,8 @@ public:
     static LineCrossingFinder SetByPress(LatLon end1, LatLon end2) { return LineCrossingFinder(end1, end2, 1.0); }
 
     // The session starts: the direction is the course of the fix at its start,
-    // or without one the course of the first fix after it that moves. A line
-    // a press set keeps its own.
+    // or, without one or away from the line, the course of the first fix
+    // after it that moves near the line. A line a press set keeps its own.
     void StartSession(const std::optional<GpsFix>& fixAtStart);
     // The direction the session's start gave, once: +1 from end1 to end2's right side, -1 the other way.
     std::optional<double> TakeDirectionDecided();
@@ -154,8 +154,9 @@ public:
 private:
     LineCrossingFinder(LatLon end1, LatLon end2, double direction);
     void Follow(const GpsFix& fix, std::optional<LineCrossing>& crossing);
-    void Decide(Vec2 velocity);
+    void Decide(Vec2 position, Vec2 velocity);
     std::optional<double> CrossingFractionOf(const PathPoint& from, const PathPoint& to) const;
+    bool IsNear(Vec2 position) const;
     bool IsClear(Vec2 position) const;
     bool CrossesOnTheChord(const PathPoint& from, const PathPoint& to) const;
 

@@ -295,8 +295,12 @@ TEST(LineCrossingTest, AGapAcrossTheLineIsBridgedWhereTheCarMovedAlike) {
     };
     for (const auto& c : cases) {
         const double after = c.lastBefore + c.gap;
-        const Found found = Find(Joined({FixesOf(c.motion, Seconds(c.lastBefore - 1, c.lastBefore, 0.1)),
-                                         FixesOf(c.motion, Seconds(after, after + 1, 0.1))}));
+        // The session's press came at the line, a lap before.
+        LineCrossingFinder finder = TestLine();
+        finder.StartSession(FixesOf(c.motion, {kFastCrossingMs / 1000.0}).front());
+        const std::vector<GpsFix> fixes = Joined({FixesOf(c.motion, Seconds(c.lastBefore - 1, c.lastBefore, 0.1)),
+                                                  FixesOf(c.motion, Seconds(after, after + 1, 0.1))});
+        const Found found = Find(fixes, fixes.size(), finder);
         if (c.toleranceMs == kNoCrossing) {
             EXPECT_TRUE(found.crossings.empty()) << c.what;
             EXPECT_EQ(found.linesMissed, 1) << c.what;

@@ -45,7 +45,7 @@ double WorstCrossingErrorMs(const SyntheticDrive& drive, const std::vector<GpsFi
     double worstMs = 0.0;
     for (double distance = 0.0; distance < drive.Track().Length(); distance += 500.0) {
         const LineEnds ends = LineAcross(drive.Track(), distance, globe);
-        LineCrossingFinder finder(ends.end1, ends.end2);
+        LineCrossingFinder finder = LineCrossingFinder::SetByPress(ends.end2, ends.end1);
         std::vector<double> found;
         for (const GpsFix& fix : fixes)
             if (const std::optional<LineCrossing> crossing = finder.Add(fix))

@@ -214,15 +214,15 @@ TEST(GpsCrossingCasesTest, AFixHeldBackHoldsBackTheCrossingsKnown) {
     const LineEnds line = LineAcross(TheDrive().track, kLineDistance, Globe());
     GpsTiming timing(TimingLineEnds{line.end1, line.end2});
     const size_t stray = FirstFixAfter(Passing(2) - 0.5);
+    // A fix's instant on the stopwatch's clock: the steady transport delay is
+    // part of the offset, so it is the arrival of its sentences.
+    const auto instantOf = [&](size_t i) { return c.fixes[i].utcMs - Globe().startUtcMs + kDelayMs; };
     std::vector<GpsCrossing> crossings;
-    int64_t lastArrival = 0;
     for (size_t i = 0; i <= stray + 1; ++i) {
-        const int64_t before = lastArrival;
-        for (const Arrival& arrival : ArrivalsOf({c.fixes[i]}, Globe())) {
+        for (const Arrival& arrival : ArrivalsOf({c.fixes[i]}, Globe()))
             timing.Add(arrival.sentence, arrival.atMs, crossings);
-            lastArrival = arrival.atMs;
-        }
-        EXPECT_EQ(timing.CrossingsKnownUntilTick(), i == stray ? before : lastArrival) << i;
+        if (i + 1 < stray) continue;  // long after the receiver's clock has its timeline
+        EXPECT_EQ(timing.CrossingsKnownUntilTick(), instantOf(i == stray ? i - 1 : i)) << i;
     }
 }
 

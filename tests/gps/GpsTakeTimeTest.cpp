@@ -303,7 +303,9 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
             break;
         }
         EXPECT_EQ(trial.dlg.m_bPaused, std::string(c.name) == "pause" ? 1 : 0);
-        if (k >= 2) EXPECT_EQ(trial.Text(kSegmentControls[k - 2]), closedBefore) << "the segment before, untouched";
+        if (k >= 2) {
+            EXPECT_EQ(trial.Text(kSegmentControls[k - 2]), closedBefore) << "the segment before, untouched";
+        }
     }
 }
 
@@ -457,7 +459,7 @@ TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
 // reads that point, as on a computer that ran on.
 struct DriveRun {
     explicit DriveRun(int64_t fromMs, const Drive& drive = TheDrive())
-        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs, drive) {
+        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs, drive.arrivals) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + fromMs);
         stopwatch.StartUp();
     }

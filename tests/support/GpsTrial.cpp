@@ -41,11 +41,6 @@ const Drive& TheDriveAt1Hz() {
     return drive;
 }
 
-const Drive& TheDriveAt1Hz() {
-    static const Drive drive(1000);
-    return drive;
-}
-
 double Crossing(int index) { return TheDrive().crossingMs.at(index); }
 
 std::string GpsSettingsText(const std::string& keys, const std::string& settings) {
