@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,21 @@ TEST(GpsTakeTimeTest, TheGuardWindowIgnoresTheOtherSource) {
     EXPECT_EQ(trial.dlg.m_nCurLap, 4) << "the crossing a lap after the press";
 }
 
+// The line a press wrote into the settings file, in the drive's frame.
+struct SavedLine {
+    Vec2 end1, end2;
+    Vec2 Middle() const { return 0.5 * (end1 + end2); }
+};
+std::optional<SavedLine> LineInSettings() {
+    const std::string text = ReadIniValue(kSettingsFileName, "gps", "line", "");
+    LatLon end1, end2;
+    if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf", &end1.latitude, &end1.longitude, &end2.latitude,
+                    &end2.longitude) != 4)
+        return std::nullopt;
+    const LocalProjection projection(TheDrive().globe.origin);
+    return SavedLine{projection.ToLocal(end1), projection.ToLocal(end2)};
+}
+
 // Without a line, the first press with a fix sets it across the car's way
 // and keeps it in the settings file.
 TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
@@ -114,16 +130,10 @@ TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
     EXPECT_EQ(trial.dlg.m_nCurLap, 2);
     trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
 
-    const std::string line = ReadIniValue(kSettingsFileName, "gps", "line", "");
-    LatLon end1, end2;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &end1.latitude, &end1.longitude, &end2.latitude,
-                          &end2.longitude),
-              4)
-        << line;
-    const LocalProjection projection(TheDrive().globe.origin);
-    const Vec2 middle = 0.5 * (projection.ToLocal(end1) + projection.ToLocal(end2));
-    EXPECT_NEAR(Length(middle - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 1.0);
-    EXPECT_NEAR(Length(projection.ToLocal(end2) - projection.ToLocal(end1)), 60.0, 0.01);
+    const std::optional<SavedLine> line = LineInSettings();
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(Length(line->Middle() - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 1.0);
+    EXPECT_NEAR(Length(line->end2 - line->end1), 60.0, 0.01);
 }
 
 // Without a line, a press before the receiver has a fix sets none, and the
@@ -144,15 +154,9 @@ TEST(GpsTakeTimeTest, TheFirstPressWithAFixSetsTheLine) {
     EXPECT_EQ(trial.dlg.m_nCurLap, 4);
     trial.ExpectSegment(3, Crossing(k + 1) - static_cast<double>(second), 5.0);
 
-    const std::string line = ReadIniValue(kSettingsFileName, "gps", "line", "");
-    LatLon end1, end2;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &end1.latitude, &end1.longitude, &end2.latitude,
-                          &end2.longitude),
-              4)
-        << line;
-    const LocalProjection projection(TheDrive().globe.origin);
-    const Vec2 middle = 0.5 * (projection.ToLocal(end1) + projection.ToLocal(end2));
-    EXPECT_NEAR(Length(middle - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 2.0);
+    const std::optional<SavedLine> line = LineInSettings();
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(Length(line->Middle() - TheDrive().track.PlaceAt(kLineDistance)), 0.0, 2.0);
 }
 
 // A segment over an hour: the clock restarts it at the hour, and a crossing
