@@ -160,6 +160,9 @@ TEST(LineCrossingTest, CountsOnlyTheSessionsDirection) {
          Joined({FixesOf(Straight({0, -10}, north), {0, 1}), FixesOf(Straight({0, 40}, standing), {0, 1}, 60000),
                  FixesOf(Straight({0, 30}, south), Seconds(0, 3, 1), 62000)}),
          2, {63500}},
+        {"the first press away from the line, the car heading the other way there: its way to the line decides",
+         Joined({FixesOf(Straight({500, 300}, south), {0, 1}), FixesOf(Straight({0, -60}, north), Seconds(0, 5, 1), 60000)}),
+         0, {63000}},
     };
     for (const auto& c : cases) {
         const std::vector<double> crossings = Find(c.fixes, c.sessionStart).crossings;
