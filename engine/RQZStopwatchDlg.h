@@ -89,6 +89,8 @@ public:  // ---- engine/GpsTakeTime.cpp ----
     // The sentences of a recorded drive stand in for a receiver (the replay tool).
     void UseRecordedDrive() { m_bRecordedDrive = true; }
     bool IsGpsOn() const { return m_gpsSettings.On(); }
+    // A press near the line waits for the fix that decides it, a second or two at most.
+    bool IsPressWaitingForItsFix() const { return m_heldPress.has_value(); }
     const GpsSettings& GpsSettingsInUse() const { return m_gpsSettings; }
     // A sentence from the receiver, stamped with the clock at its arrival.
     void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);

@@ -52,7 +52,8 @@ bool ReadNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    // The whole word: a NUL byte inside it would end the C string early.
+    return end == word.c_str() + word.size() && std::isfinite(value);
 }
 
 bool ReadWithin(const std::string& word, double min, double max, double& value) {

@@ -272,6 +272,16 @@ public:
         }
     }
 
+    // The input ends while a press waits for the fix that decides it: no fix
+    // comes, and the clock decides it at its deadline, as it would in the program.
+    void DecideWaitingPress() {
+        if (!m_stopwatch.dlg.IsPressWaitingForItsFix()) return;
+        SimulatedPlatform& platform = m_stopwatch.platform;
+        while (m_stopwatch.dlg.IsPressWaitingForItsFix() && platform.TimerRunning()) platform.AdvanceBy(10);
+        m_out << "@" << platform.Now() << " press decided\n";
+        PrintAndKeep();
+    }
+
 private:
     void PrintAndKeep() {
         PrintChanges(m_out, m_stopwatch, m_readouts);
@@ -300,6 +310,7 @@ int PlayDrive(const std::vector<Arrival>& arrivals, const DriveReplayOptions& dr
     }
     if (!arrivals.empty()) run.PrintPrognoseBefore(arrivals.back().instantMs - drive.delayMs + 1);
     for (; event != events.end(); ++event) run.Play(*event);
+    run.DecideWaitingPress();
     return 0;
 }
 

@@ -179,11 +179,13 @@ TEST(PrognoseTraceTest, ReadsWhatTheSessionWrites) {
 
 // A line that cannot be makes the trace unreadable, as a broken one does.
 TEST(PrognoseTraceTest, RefusesWhatCannotBe) {
+    using namespace std::string_literals;
     const struct {
         const char* what;
-        const char* lines;
+        std::string lines;
     } cases[] = {
         {"a time not a number", "fix nan 50.3356 6.9475 41 271\n"},
+        {"a number cut by a NUL byte", "fix 1797500595150 50.3356 6.9475 41\0\0" "5 271\n"s},
         {"a time with a fraction", "fix 1797500595150.5 50.3356 6.9475 41 271\n"},
         {"a time with an exponent", "fix 1.7975005951e12 50.3356 6.9475 41 271\n"},
         {"a time beyond any trial (one digit inserted)", "fix 17975005951500 50.3356 6.9475 41 271\n"},

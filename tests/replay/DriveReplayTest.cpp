@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "gps/GpsSettings.h"
 #include "gps/Nmea.h"
@@ -197,6 +199,19 @@ TEST(DriveReplayTest, SentencesArriveWhenTheirStampsSay) {
     const StampedRun hoursOff = RunStamped(commented, drive.Keys());
     ASSERT_EQ(hoursOff.status, 0) << hoursOff.err;
     EXPECT_TRUE(hoursOff.out == asTheReceiver.out);
+}
+
+// The input ends while a press near the line waits for the fix that would
+// decide it: the clock decides it at its deadline, and the press takes its time.
+TEST(DriveReplayTest, APressStillWaitingWhenTheInputEndsIsDecided) {
+    const StampedDrive drive;
+    const long long pressMs = std::llround(drive.drive.PassingSeconds(1000.0)[1] * 1000.0) - 300;
+    std::istringstream all(drive.Arrivals(0));
+    std::string untilThePress;
+    for (std::string line; std::getline(all, line) && std::stoll(line) <= pressMs;) untilThePress += line + "\n";
+    const StampedRun run = RunStamped(untilThePress, drive.Keys() + std::to_string(pressMs) + " take\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" press decided\nm_nCurLap=2\n"), std::string::npos) << run.out;
 }
 
 // Bad arrivals are named by their line, and nothing runs.
