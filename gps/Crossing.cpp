@@ -30,6 +30,14 @@ constexpr double kAlikeShareOfSpeed = 0.3;
 // across it, crosses once.
 constexpr double kClearAheadMetres = 30.0;
 constexpr double kClearBeyondMetres = 100.0;
+// On a short track the car may never be that far from the line: it is clear
+// too once its own speed says it drove this far since the crossing and it is
+// off the line by more than its fixes scatter.
+constexpr double kClearDrivenMetres = 100.0;
+constexpr double kClearOffTheLineMetres = 10.0;
+// A press this close to the line is the press at the crossing: the car's
+// course then is the session's direction.
+constexpr double kAtTheLineMetres = 30.0;
 
 LatLon MiddleOf(LatLon a, LatLon b) {
     return {0.5 * (a.latitude + b.latitude), 0.5 * (a.longitude + b.longitude)};
@@ -141,19 +149,32 @@ void LineCrossingFinder::StartSession(const std::optional<GpsFix>& fixAtStart) {
     if (m_directionFromEnds) return;
     m_direction = 0.0;
     m_awaitingDirection = true;
-    if (fixAtStart && fixAtStart->HasPosition() && fixAtStart->speedMs && fixAtStart->courseDeg)
-        Decide(m_projection.ToLocal({*fixAtStart->latitude, *fixAtStart->longitude}),
-               VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg));
+    if (!fixAtStart || !fixAtStart->HasPosition() || !fixAtStart->speedMs || !fixAtStart->courseDeg) return;
+    const Vec2 place = m_projection.ToLocal({*fixAtStart->latitude, *fixAtStart->longitude});
+    if (std::fabs(m_line.Ahead(place)) > kAtTheLineMetres || !IsNear(place)) return;
+    const double across = Dot(VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg), m_line.Normal());
+    if (*fixAtStart->speedMs >= kSlowestForACourse && across != 0.0) Decide(across > 0.0 ? 1.0 : -1.0);
 }
 
-// Too slow a car, or one along the line, says nothing of the direction; nor
-// does a car away from the line, which a winding track may take any way.
-void LineCrossingFinder::Decide(Vec2 position, Vec2 velocity) {
-    const double across = Dot(velocity, m_line.Normal());
-    if (!m_awaitingDirection || !IsNear(position) || Length(velocity) < kSlowestForACourse || across == 0.0) return;
-    m_direction = across > 0.0 ? 1.0 : -1.0;
+void LineCrossingFinder::Decide(double direction) {
+    m_direction = direction;
     m_awaitingDirection = false;
     m_directionDecided = true;
+}
+
+// A session whose start did not give the direction (the press came away from
+// the line, or with the car standing) takes it from its first crossing: the
+// way the car drives its trial.
+std::optional<double> LineCrossingFinder::FirstCrossingOfTheSession(const PathPoint& from, const PathPoint& to) {
+    for (double direction : {1.0, -1.0}) {
+        m_direction = direction;
+        if (const std::optional<double> fraction = CrossingFractionOf(from, to)) {
+            Decide(direction);
+            return fraction;
+        }
+    }
+    m_direction = 0.0;
+    return std::nullopt;
 }
 
 std::optional<double> LineCrossingFinder::TakeDirectionDecided() {
@@ -179,8 +200,8 @@ void LineCrossingFinder::Follow(const GpsFix& fix, std::optional<LineCrossing>& 
     if (!previous ||
         !PathPointsOf(m_projection, *previous, fix, from, to, std::numeric_limits<double>::infinity()))
         return;
-    Decide(to.position, to.velocity);
-    if (m_direction == 0.0) return;
+    if (m_direction == 0.0 && !m_awaitingDirection) return;
+    m_drivenSinceCrossing += 0.5 * (Length(from.velocity) + Length(to.velocity)) * to.seconds;
     if (IsClear(from.position)) m_armed = true;
     if (!m_armed) return;
     const bool bridged = PositionsAgree(from, to) && (to.seconds <= kLongestFixGapSeconds ||
@@ -190,9 +211,11 @@ void LineCrossingFinder::Follow(const GpsFix& fix, std::optional<LineCrossing>& 
         m_armed = !m_lineMissed;
         return;
     }
-    const std::optional<double> fraction = CrossingFractionOf(from, to);
+    const std::optional<double> fraction = m_awaitingDirection ? FirstCrossingOfTheSession(from, to)
+                                                               : CrossingFractionOf(from, to);
     if (!fraction) return;
     m_armed = false;
+    m_drivenSinceCrossing = 0.0;
     if (!crossing) crossing = LineCrossing{static_cast<double>(previous->utcMs) + *fraction * to.seconds * 1000.0};
 }
 
@@ -202,10 +225,11 @@ std::optional<double> LineCrossingFinder::CrossingFractionOf(const PathPoint& fr
     return CrossingFraction(m_line, m_direction, [&](double f) { return PathAt(from, to, f); });
 }
 
+// Before the session's first crossing either way would have been it.
 bool LineCrossingFinder::CrossesOnTheChord(const PathPoint& from, const PathPoint& to) const {
-    return CrossingFraction(m_line, m_direction,
-                            [&](double f) { return (1.0 - f) * from.position + f * to.position; })
-        .has_value();
+    const auto chord = [&](double f) { return (1.0 - f) * from.position + f * to.position; };
+    if (!m_awaitingDirection) return CrossingFraction(m_line, m_direction, chord).has_value();
+    return CrossingFraction(m_line, 1.0, chord) || CrossingFraction(m_line, -1.0, chord);
 }
 
 bool LineCrossingFinder::IsNear(Vec2 position) const {
@@ -213,7 +237,8 @@ bool LineCrossingFinder::IsNear(Vec2 position) const {
 }
 
 bool LineCrossingFinder::IsClear(Vec2 position) const {
-    return m_direction * m_line.Ahead(position) >= kClearAheadMetres || !IsNear(position);
+    return m_direction * m_line.Ahead(position) >= kClearAheadMetres || !IsNear(position) ||
+           (m_drivenSinceCrossing >= kClearDrivenMetres && std::fabs(m_line.Ahead(position)) >= kClearOffTheLineMetres);
 }
 
 }  // namespace lapwatch

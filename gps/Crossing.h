@@ -135,9 +135,9 @@ public:
     // direction at the press.
     static LineCrossingFinder SetByPress(LatLon end1, LatLon end2) { return LineCrossingFinder(end1, end2, 1.0); }
 
-    // The session starts: the direction is the course of the fix at its start,
-    // or, without one or away from the line, the course of the first fix
-    // after it that moves near the line. A line a press set keeps its own.
+    // The session starts: the direction is the car's course at its start
+    // when the car is at the line then, or else that of the session's first
+    // crossing. A line a press set keeps its own.
     void StartSession(const std::optional<GpsFix>& fixAtStart);
     // The direction the session's start gave, once: +1 from end1 to end2's right side, -1 the other way.
     std::optional<double> TakeDirectionDecided();
@@ -154,7 +154,8 @@ public:
 private:
     LineCrossingFinder(LatLon end1, LatLon end2, double direction);
     void Follow(const GpsFix& fix, std::optional<LineCrossing>& crossing);
-    void Decide(Vec2 position, Vec2 velocity);
+    void Decide(double direction);
+    std::optional<double> FirstCrossingOfTheSession(const PathPoint& from, const PathPoint& to);
     std::optional<double> CrossingFractionOf(const PathPoint& from, const PathPoint& to) const;
     bool IsNear(Vec2 position) const;
     bool IsClear(Vec2 position) const;
@@ -168,6 +169,7 @@ private:
     bool m_awaitingDirection = false;
     bool m_directionDecided = false;
     bool m_armed = true;
+    double m_drivenSinceCrossing = 0.0;  // by the car's own speed
     bool m_lineMissed = false;
     FixFilter m_filter;
     std::optional<GpsFix> m_previous;
