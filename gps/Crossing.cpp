@@ -36,8 +36,10 @@ constexpr double kClearBeyondMetres = 100.0;
 constexpr double kClearDrivenMetres = 100.0;
 constexpr double kClearOffTheLineMetres = 10.0;
 // A press this close to the line is the press at the crossing: the car's
-// course then is the session's direction.
+// course then, when it crosses the line squarely, is the session's direction.
 constexpr double kAtTheLineMetres = 30.0;
+// A course that far from square to the line may still turn either way.
+constexpr double kAcrossShareOfSpeed = 0.5;
 
 LatLon MiddleOf(LatLon a, LatLon b) {
     return {0.5 * (a.latitude + b.latitude), 0.5 * (a.longitude + b.longitude)};
@@ -153,7 +155,8 @@ void LineCrossingFinder::StartSession(const std::optional<GpsFix>& fixAtStart) {
     const Vec2 place = m_projection.ToLocal({*fixAtStart->latitude, *fixAtStart->longitude});
     if (std::fabs(m_line.Ahead(place)) > kAtTheLineMetres || !IsNear(place)) return;
     const double across = Dot(VelocityOf(*fixAtStart->speedMs, *fixAtStart->courseDeg), m_line.Normal());
-    if (*fixAtStart->speedMs >= kSlowestForACourse && across != 0.0) Decide(across > 0.0 ? 1.0 : -1.0);
+    if (*fixAtStart->speedMs >= kSlowestForACourse && std::fabs(across) >= kAcrossShareOfSpeed * *fixAtStart->speedMs)
+        Decide(across > 0.0 ? 1.0 : -1.0);
 }
 
 void LineCrossingFinder::Decide(double direction) {
