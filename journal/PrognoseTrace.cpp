@@ -170,6 +170,7 @@ void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
     Close();
     m_recording = false;
     m_lastFix.reset();
+    m_lastFixWritten = false;
     m_failed = false;
     m_file = m_platform.OpenFile(kTraceFileName, "wb");
     if (!m_file) return Fail();
@@ -177,11 +178,15 @@ void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
     Write(true);
 }
 
-// A set-time lap's trace begins with the fix before the line.
+// A set-time lap's trace begins with the fix before the line. Written twice,
+// an old fix would read as a fix outside its lap.
 void PrognoseTraceFile::LapStarted(int segment, double startUtcMs) {
     m_recording = IsSetLap(segment);
     if (!m_file) return;
-    if (m_recording && m_lastFix) m_pending += FixLine(*m_lastFix);
+    if (m_recording && m_lastFix && !m_lastFixWritten) {
+        m_pending += FixLine(*m_lastFix);
+        m_lastFixWritten = true;
+    }
     m_pending += LapLine(segment, startUtcMs);
     Write(true);
 }
@@ -189,7 +194,8 @@ void PrognoseTraceFile::LapStarted(int segment, double startUtcMs) {
 void PrognoseTraceFile::Add(const GpsFix& fix) {
     if (!fix.HasPosition()) return;
     m_lastFix = fix;
-    if (!m_file || !m_recording) return;
+    m_lastFixWritten = m_file && m_recording;
+    if (!m_lastFixWritten) return;
     m_pending += FixLine(fix);
     Write(fix.utcMs - m_lastWriteUtcMs >= kWriteEveryMs);
     if (m_pending.empty()) m_lastWriteUtcMs = fix.utcMs;

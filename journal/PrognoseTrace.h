@@ -68,6 +68,7 @@ private:
     bool m_holding = false;    // while a restore reads the file back
     bool m_failed = false;
     std::optional<GpsFix> m_lastFix;
+    bool m_lastFixWritten = false;  // a lap's line needs it before it only once
 };
 
 }  // namespace lapwatch

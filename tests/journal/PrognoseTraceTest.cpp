@@ -147,13 +147,20 @@ const std::string kTraceEnd =
     "fix 1797500599900 50.3357 6.9481 41.3 271.6\n"
     "fix 1797500600000 50.33571 6.94815 41.3 271.7\n";
 
-bool RestoresText(const std::string& text) {
-    ScopedWorkingDirectory directory;
-    WriteFile(kTraceFileName, text);
+bool RestoreOnce() {
     SimulatedPlatform platform;
     PrognoseTraceFile trace(platform);
     Prognose prognose;
     return trace.Restore(kTraceSessionUtcMs, prognose);
+}
+
+// Read, and what the restore wrote back read again (a second crash).
+bool RestoresText(const std::string& text) {
+    ScopedWorkingDirectory directory;
+    WriteFile(kTraceFileName, text);
+    if (!RestoreOnce()) return false;
+    EXPECT_TRUE(RestoreOnce()) << "the trace written back by the restore";
+    return true;
 }
 
 bool Restores(const std::string& lines) { return RestoresText(kTraceStart + lines + kTraceEnd); }
@@ -172,6 +179,7 @@ TEST(PrognoseTraceTest, ReadsWhatTheSessionWrites) {
         {"a correction", "lap 3 1797500596000\nlap 2 1797500595037.25\n"},
         {"an hour's restart", "fix 1797500595100 50.3356 6.9475 41.2 271.5\nlap 2 1797500599000\n"},
         {"an old fix before a lap's line", "lap 3 1797500598000\nfix 1797500595150 50.3356 6.9475 41 271\nlap 7 1797500599000\n"},
+        {"an old fix before a set lap's line begun again", "lap 7 1797500598000\nfix 1797500595150 50.3356 6.9475 41 271\nlap 7 1797500598000\n"},
         {"a fix a little before its lap's start", "lap 3 1797500597000\nfix 1797500596500 50.3356 6.9475 41 271\n"},
     };
     for (const auto& c : cases) EXPECT_TRUE(Restores(c.lines)) << c.what;
