@@ -70,9 +70,9 @@ std::string MetresText(double metres) {
 const char kLineSetByPress[] = "Der erste Tastendruck mit GPS-Fix setzt die Linie.";
 
 void ReadLineKey(const std::string& text, GpsSettings& settings, std::vector<GpsSettingProblem>& problems) {
+    if (text.empty()) return;
     const char* key = kGpsSettingKeys[kGpsLine].name;
     TimingLineEnds line;
-    if (text.empty()) return;
     if (!ReadLine(text, line))
         problems.push_back({key, text, std::string("Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. ") +
                                            kLineSetByPress});
