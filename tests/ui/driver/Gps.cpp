@@ -326,7 +326,6 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
                           L"[gps] line=" + GpsSetting(run, L"line")))
         return;
     CheckCaptionSays(run, L"Linie gesetzt", L"after the press set the line");
-    CheckFileKeptAroundTheLine(run, before, GpsSetting(run, L"line"));
     const double lineAt = LapDistanceAt(quick.track, 0.5 * (line->first + line->second));
     const std::vector<double> crossings = quick.PassingSeconds(lineAt);
     for (int segment = 1; segment <= 2; ++segment) {
@@ -337,6 +336,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
                          HundredthsOfTimeText(ControlText(run.window, SegmentAt(segment).field)),
                          1000.0 * (crossings[segment] - crossings[segment - 1]));
     }
+    CheckFileKeptAroundTheLine(run, before, GpsSetting(run, L"line"));
     CloseProgram(run, true);
 }
 
