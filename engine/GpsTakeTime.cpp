@@ -10,6 +10,7 @@
 #include "engine/SoundFiles.h"
 #include "gps/GpsTiming.h"
 #include "prognose/Prognose.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 
@@ -18,8 +19,8 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
     m_gpsSettings = ReadGpsSettings(
         [this](const char* key) { return ReadProfileValue(kGpsSection, key, ""); }, problems,
         m_bRecordedDrive);
-    for (const GpsSettingProblem& problem : problems)
-        m_platform.ShowMessage(problem.message, problem.key, kMbIconError);
+    if (!problems.empty())
+        m_platform.ShowMessage(GpsSettingProblemsText(problems, kSettingsFileName), kSettingsFileName, kMbIconError);
     if (!m_gpsSettings.On()) return;
     m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line, [this] { return m_platform.ReadUtcMs(); });
     m_pPrognose = std::make_unique<Prognose>();

@@ -14,6 +14,7 @@ const char kGpsSection[] = "gps";
 constexpr GpsSettingKey kGpsSettingKeys[kGpsSettingCount] = {
     {"port", "", 1, 256},        {"baud", "9600", 1200, 921600}, {"line", "", 0, 0},
     {"take", "1", 0, 1},         {"fuelcrossings", "1", 0, 3},   {"guard", "30", 2, 600},
+    {"setup", "0", 0, 1},
 };
 static_assert(kGpsSettingKeys[kGpsSettingCount - 1].name != nullptr);
 
@@ -68,8 +69,20 @@ std::string MetresText(double metres) {
 
 const char kLineSetByPress[] = "Der erste Tastendruck mit GPS-Fix setzt die Linie.";
 
-std::string Problem(const char* key, const std::string& value, const std::string& instead) {
-    return Format("Ung\xFCltiger INI-Eintrag in [gps]: %s=%s\n%s", key, value.c_str(), instead.c_str());
+void ReadLineKey(const std::string& text, GpsSettings& settings, std::vector<GpsSettingProblem>& problems) {
+    if (text.empty()) return;
+    const char* key = kGpsSettingKeys[kGpsLine].name;
+    TimingLineEnds line;
+    if (!ReadLine(text, line))
+        problems.push_back({key, text, std::string("Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. ") +
+                                           kLineSetByPress});
+    else if (!IsLineLengthPossible(line))
+        problems.push_back({key, text,
+                            Format("Die Linie ist %s lang, erlaubt sind %.0f bis %.0f m. %s",
+                                   MetresText(LineLengthMetres(line)).c_str(), kShortestLineMetres,
+                                   kLongestLineMetres, kLineSetByPress)});
+    else
+        settings.line = line;
 }
 
 }  // namespace
@@ -77,19 +90,18 @@ std::string Problem(const char* key, const std::string& value, const std::string
 GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& read,
                             std::vector<GpsSettingProblem>& problems, bool recordedDrive) {
     GpsSettings settings;
-    auto report = [&](GpsSettingIndex index, const std::string& value, const std::string& instead) {
-        problems.push_back({kGpsSettingKeys[index].name, Problem(kGpsSettingKeys[index].name, value, instead)});
-    };
     const std::string port = read(kGpsSettingKeys[kGpsPort].name);
+    bool portWrong = false;
     if (recordedDrive) {
         settings.port = kRecordedDrive;
     } else if (port.empty()) {
         return settings;
     } else if (!ReadPort(port, settings.port)) {
-        report(kGpsPort, port, "Erlaubt sind COM1 bis COM256. GPS bleibt aus.");
-        return settings;
+        problems.push_back({kGpsSettingKeys[kGpsPort].name, port, "Erlaubt sind COM1 bis COM256. GPS bleibt aus."});
+        portWrong = true;
     }
     int take = 1;
+    int setup = 0;
     const struct {
         GpsSettingIndex index;
         int* member;
@@ -99,25 +111,26 @@ GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& r
         {kGpsTake, &take, "Erlaubt sind 0 und 1. Es gilt 1."},
         {kGpsFuelCrossings, &settings.fuelCrossings, "Erlaubt sind 0 bis 3. Es gilt 1."},
         {kGpsGuard, &settings.guardSeconds, "Erlaubt sind 2 bis 600 Sekunden. Es gilt 30."},
+        {kGpsSetup, &setup, "Erlaubt sind 0 und 1. Es gilt 0."},
     };
     for (const auto& number : numbers) {
-        const std::string value = read(kGpsSettingKeys[number.index].name);
-        if (!value.empty() && !ReadWhole(value, kGpsSettingKeys[number.index], *number.member))
-            report(number.index, value, number.instead);
+        const GpsSettingKey& key = kGpsSettingKeys[number.index];
+        const std::string value = read(key.name);
+        if (!value.empty() && !ReadWhole(value, key, *number.member)) problems.push_back({key.name, value, number.instead});
     }
     settings.take = take == 1;
-    const std::string lineText = read(kGpsSettingKeys[kGpsLine].name);
-    TimingLineEnds line;
-    if (lineText.empty()) return settings;
-    if (!ReadLine(lineText, line))
-        report(kGpsLine, lineText, std::string("Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. ") + kLineSetByPress);
-    else if (!IsLineLengthPossible(line))
-        report(kGpsLine, lineText,
-               Format("Die Linie ist %s lang, erlaubt sind %.0f bis %.0f m. %s", MetresText(LineLengthMetres(line)).c_str(),
-                      kShortestLineMetres, kLongestLineMetres, kLineSetByPress));
-    else
-        settings.line = line;
+    settings.setup = setup == 1;
+    ReadLineKey(read(kGpsSettingKeys[kGpsLine].name), settings, problems);
+    if (portWrong) return GpsSettings{};
     return settings;
+}
+
+std::string GpsSettingProblemsText(const std::vector<GpsSettingProblem>& problems, const char* fileName) {
+    std::string text = problems.size() == 1 ? "Ung\xFCltiger INI-Eintrag:" : "Ung\xFCltige INI-Eintr\xE4ge:";
+    for (const GpsSettingProblem& problem : problems)
+        text += Format("\n\n%s, [%s] %s=%s\n%s", fileName, kGpsSection, problem.key.c_str(), problem.value.c_str(),
+                       problem.instead.c_str());
+    return text;
 }
 
 double LineLengthMetres(const TimingLineEnds& line) {

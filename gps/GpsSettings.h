@@ -28,21 +28,28 @@ struct GpsSettings {
     bool take = true;                    // crossings take time
     int fuelCrossings = 1;               // crossings the fuel-laps segment passes over
     int guardSeconds = 30;               // a take-time from the other source is ignored this long
+    bool setup = false;                  // known receivers are set up for their best rate at the port's opening
 
     bool On() const { return port != 0; }
 };
 
-// A key with a wrong value: the box names key and value and what holds instead.
+// A key with a wrong value, and what holds instead.
 struct GpsSettingProblem {
     std::string key;
-    std::string message;
+    std::string value;
+    std::string instead;
 };
 
 // Reads the keys through read (the empty text for an absent key). Without a
 // port nothing else is read, unless the sentences come from elsewhere (a
-// recorded drive): then the port counts as given.
+// recorded drive): then the port counts as given. A wrong port turns GPS off,
+// and the other keys are still judged, so that one box names every wrong key.
 GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& read,
                             std::vector<GpsSettingProblem>& problems, bool recordedDrive = false);
+
+// The one box for all of them: each key named with its file and section, as
+// the crew finds it in the editor ("stopwatch.ini, [gps] port=COM0").
+std::string GpsSettingProblemsText(const std::vector<GpsSettingProblem>& problems, const char* fileName);
 
 // "lat1,lon1,lat2,lon2" in decimal degrees, 7 decimals (about a centimetre).
 std::string LineText(const TimingLineEnds& line);
@@ -60,7 +67,7 @@ struct GpsSettingKey {
     int min;               // for numbers: the range, both ends included
     int max;
 };
-enum GpsSettingIndex { kGpsPort, kGpsBaud, kGpsLine, kGpsTake, kGpsFuelCrossings, kGpsGuard, kGpsSettingCount };
+enum GpsSettingIndex { kGpsPort, kGpsBaud, kGpsLine, kGpsTake, kGpsFuelCrossings, kGpsGuard, kGpsSetup, kGpsSettingCount };
 extern const GpsSettingKey kGpsSettingKeys[kGpsSettingCount];
 
 }  // namespace lapwatch

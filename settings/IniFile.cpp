@@ -77,25 +77,6 @@ bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, "\xFF\xFE") 
 // Windows-1252: appending bytes to UTF-16 text would garble the whole file.
 std::string TextOf(const std::string& bytes) { return IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes; }
 
-std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    const std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes) return std::nullopt;
-    return SplitLines(TextOf(*bytes));
-}
-
-bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = true;
-    // Whole lines, NUL bytes included: a line cut short could move keys into
-    // another section.
-    for (const Line& line : lines) {
-        const std::string whole = line.text + line.end;
-        ok = ok && std::fwrite(whole.data(), 1, whole.size(), file) == whole.size();
-    }
-    return std::fclose(file) == 0 && ok;
-}
-
 std::optional<std::string> SectionName(const std::string& text) {
     const std::string trimmed = Trim(text);
     if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
@@ -162,9 +143,9 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
     return bytes ? IniText(*bytes).Value(section, key, fallback) : fallback;
 }
 
-bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
-                   const std::string& value) {
-    std::vector<Line> lines = ReadLines(path).value_or(std::vector<Line>{});
+std::string WithIniValue(const std::string& bytes, const std::string& section, const std::string& key,
+                         const std::string& value) {
+    std::vector<Line> lines = SplitLines(TextOf(bytes));
     const std::string keyLine = key + "=" + value;
     const auto span = FindSection(lines, section);
     if (!span) {
@@ -179,7 +160,20 @@ bool WriteIniValue(const std::string& path, const std::string& section, const st
             if (!Trim(lines[i].text).empty()) last = i;
         InsertAfter(lines, last, keyLine);
     }
-    return WriteLines(path, lines);
+    std::string text;
+    // Whole lines, NUL bytes included: a line cut short could move keys into
+    // another section.
+    for (const Line& line : lines) text += line.text + line.end;
+    return text;
+}
+
+bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    const std::string text = WithIniValue(ReadBytes(path).value_or(""), section, key, value);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace lapwatch

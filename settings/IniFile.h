@@ -36,9 +36,15 @@ private:
 std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key,
                          const std::string& fallback);
 
-// Replaces the key's value in its line, adds a missing key at the end of its
-// section, appends a missing section, creates a missing file; every other line
-// stays as it was. False when the file cannot be written.
+// The file's bytes with the key's value replaced in its line, a missing key
+// added at the end of its section, a missing section appended; every other
+// line (comments, blank lines, the other keys in their order, each line's end)
+// stays as it was.
+std::string WithIniValue(const std::string& bytes, const std::string& section, const std::string& key,
+                         const std::string& value);
+
+// WithIniValue on the file, a missing file created. False when the file
+// cannot be written.
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value);
 

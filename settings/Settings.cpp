@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "clock/TakeKeys.h"
@@ -133,6 +134,28 @@ int ToIntSaturated(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
+}
+
+// A file that is there but cannot be read is not written over with one key.
+std::optional<std::string> ReadSettingsFile(Platform& platform) {
+    if (!platform.FileExists(kSettingsFileName)) return std::string();
+    std::FILE* probe = platform.OpenFile(kSettingsFileName, "rb");
+    if (!probe) return std::nullopt;
+    platform.CloseFile(probe);
+    return ReadFileUpTo(platform, kSettingsFileName, std::string().max_size());
+}
+
+// Some systems' profile functions write the whole file back in their own
+// layout (blank lines dropped, blanks around "=" taken out, every line end
+// made CR LF): a key the program writes on its own, into a file the crew
+// keeps by hand, goes in by the reader's rules, changing only its line.
+bool WriteKeepingLayout(Platform& platform, const char* section, const char* key, const std::string& value) {
+    const std::optional<std::string> bytes = ReadSettingsFile(platform);
+    if (!bytes) return false;
+    std::FILE* file = platform.OpenFile(kSettingsFileName, "wb");
+    if (!file) return false;
+    const bool written = platform.WriteFile(file, WithIniValue(*bytes, section, key, value), false);
+    return platform.CloseFile(file) && written;
 }
 
 // The second line of a correction's message.
@@ -271,7 +294,7 @@ void CRQZStopwatchDlg::LoadWaitingTime() {
 // latest with the other settings at the close.
 bool CRQZStopwatchDlg::SaveLine() {
     const bool saved =
-        m_platform.WriteProfile(kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
+        WriteKeepingLayout(m_platform, kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
     const bool wasNotSaved = m_bLineNotSaved;
     m_bLineNotSaved = !saved;
     if (m_bLineNotSaved != wasNotSaved) ShowWarnings();

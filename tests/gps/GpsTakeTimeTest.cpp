@@ -682,7 +682,8 @@ TEST(GpsSettingsTest, ReadsEveryKeyWithinItsRange) {
                             {"line", "50.3356, 6.9475,50.3361,6.9479"},
                             {"take", "0"},
                             {"fuelcrossings", "3"},
-                            {"guard", "600"}},
+                            {"guard", "600"},
+                            {"setup", "1"}},
                            settings)
                     .empty());
     EXPECT_EQ(settings.port, 256);
@@ -692,6 +693,7 @@ TEST(GpsSettingsTest, ReadsEveryKeyWithinItsRange) {
     EXPECT_FALSE(settings.take);
     EXPECT_EQ(settings.fuelCrossings, 3);
     EXPECT_EQ(settings.guardSeconds, 600);
+    EXPECT_TRUE(settings.setup);
 
     // Absent keys: the defaults; no port: off, and nothing else read.
     EXPECT_TRUE(ProblemsOf({{"port", "COM3"}}, settings).empty());
@@ -700,6 +702,7 @@ TEST(GpsSettingsTest, ReadsEveryKeyWithinItsRange) {
     EXPECT_TRUE(settings.take);
     EXPECT_EQ(settings.fuelCrossings, 1);
     EXPECT_EQ(settings.guardSeconds, 30);
+    EXPECT_FALSE(settings.setup);
     EXPECT_TRUE(ProblemsOf({{"baud", "x"}}, settings).empty());
     EXPECT_FALSE(settings.On());
 }
@@ -712,7 +715,7 @@ TEST(GpsSettingsTest, ALineOf1To200MetresIsTaken) {
     }
 }
 
-// A wrong value gets a box naming key and value, and the feature falls back.
+// A wrong value is reported with key and value, and the feature falls back.
 TEST(GpsSettingsTest, AWrongValueIsReportedAndFallsBack) {
     const struct {
         const char* key;
@@ -730,6 +733,8 @@ TEST(GpsSettingsTest, AWrongValueIsReportedAndFallsBack) {
         {"fuelcrossings", "-1", "Es gilt 1."},
         {"guard", "1", "Es gilt 30."},
         {"guard", "601", "Es gilt 30."},
+        {"setup", "2", "Erlaubt sind 0 und 1. Es gilt 0."},
+        {"setup", "ja", "Es gilt 0."},
         {"line", "50.3,6.9,50.3", "Linie."},
         {"line", "50,3356;6,9475;50,3361;6,9479", "Linie."},
         {"line", "91,6.9,50.3,6.9", "Linie."},
@@ -746,24 +751,88 @@ TEST(GpsSettingsTest, AWrongValueIsReportedAndFallsBack) {
         const std::vector<GpsSettingProblem> problems = ProblemsOf(keys, settings);
         ASSERT_EQ(problems.size(), 1u) << c.key << "=" << c.value;
         EXPECT_EQ(problems[0].key, c.key);
-        EXPECT_NE(problems[0].message.find(std::string(c.key) + "=" + c.value), std::string::npos) << problems[0].message;
-        EXPECT_NE(problems[0].message.find(c.instead), std::string::npos) << problems[0].message;
+        EXPECT_EQ(problems[0].value, c.value);
+        EXPECT_NE(problems[0].instead.find(c.instead), std::string::npos) << problems[0].instead;
         const GpsSettings defaults;
         EXPECT_EQ(settings.On(), std::string(c.key) != "port");
         EXPECT_EQ(settings.baud, defaults.baud);
         EXPECT_EQ(settings.take, defaults.take);
         EXPECT_EQ(settings.fuelCrossings, defaults.fuelCrossings);
         EXPECT_EQ(settings.guardSeconds, defaults.guardSeconds);
+        EXPECT_EQ(settings.setup, defaults.setup);
         EXPECT_FALSE(settings.line);
     }
 }
 
-// The boxes come at start-up, captioned with the key, as for the other settings.
-TEST(GpsSettingsTest, TheStopwatchShowsTheBoxAtStartUp) {
-    Trial trial(kQuietSettings + "\r\n\r\n[gps]\r\nport=COM9\r\nguard=1");
-    ASSERT_EQ(trial.platform.Messages().size(), 1u);
-    EXPECT_EQ(trial.platform.Messages()[0].caption, "guard");
-    EXPECT_TRUE(trial.dlg.IsGpsOn());
+// Every wrong key is named at once, a wrong port too: the crew mends them all
+// in one go instead of meeting the next at the next start.
+TEST(GpsSettingsTest, EveryWrongKeyIsReportedAlongsideAWrongPort) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> keys;
+        std::vector<std::string> wrong;  // in the order reported
+        bool on;
+    } cases[] = {
+        {"wrong port and three more",
+         {{"port", "COM0"}, {"baud", "x"}, {"guard", "1"}, {"line", "50.3,6.9"}, {"take", "0"}},
+         {"port", "baud", "guard", "line"},
+         false},
+        {"right port, every other key wrong",
+         {{"port", "COM3"}, {"baud", "1"}, {"take", "2"}, {"fuelcrossings", "9"}, {"guard", "0"}, {"setup", "5"},
+          {"line", "x"}},
+         {"baud", "take", "fuelcrossings", "guard", "setup", "line"},
+         true},
+        {"wrong port alone", {{"port", "COM"}}, {"port"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GpsSettings settings;
+        std::vector<std::string> reported;
+        for (const GpsSettingProblem& problem : ProblemsOf(c.keys, settings)) reported.push_back(problem.key);
+        EXPECT_EQ(reported, c.wrong);
+        EXPECT_EQ(settings.On(), c.on);
+        EXPECT_FALSE(settings.line);
+    }
+}
+
+// The box's text names file and section with each key, as the editor shows them.
+TEST(GpsSettingsTest, TheBoxNamesFileSectionKeyAndValueOfEach) {
+    const struct {
+        const char* what;
+        std::vector<GpsSettingProblem> problems;
+        std::string text;
+    } cases[] = {
+        {"one",
+         {{"guard", "1", "Erlaubt sind 2 bis 600 Sekunden. Es gilt 30."}},
+         "Ung\xFCltiger INI-Eintrag:\n\nstopwatch.ini, [gps] guard=1\nErlaubt sind 2 bis 600 Sekunden. Es gilt 30."},
+        {"two",
+         {{"port", "COM0", "GPS bleibt aus."}, {"baud", "x", "Es gilt 9600."}},
+         "Ung\xFCltige INI-Eintr\xE4ge:\n\nstopwatch.ini, [gps] port=COM0\nGPS bleibt aus.\n\n"
+         "stopwatch.ini, [gps] baud=x\nEs gilt 9600."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GpsSettingProblemsText(c.problems, "stopwatch.ini"), c.text) << c.what;
+}
+
+// One box at start-up, captioned with the file, for all wrong keys.
+TEST(GpsSettingsTest, TheStopwatchShowsOneBoxAtStartUp) {
+    const struct {
+        const char* gps;
+        std::vector<std::string> named;
+        bool on;
+    } cases[] = {
+        {"port=COM9\r\nguard=1", {"[gps] guard=1"}, true},
+        {"port=COM0\r\nguard=1\r\nsetup=2", {"[gps] port=COM0", "[gps] guard=1", "[gps] setup=2"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gps);
+        Trial trial(kQuietSettings + "\r\n\r\n[gps]\r\n" + c.gps);
+        ASSERT_EQ(trial.platform.Messages().size(), 1u);
+        EXPECT_EQ(trial.platform.Messages()[0].caption, "stopwatch.ini");
+        for (const std::string& named : c.named)
+            EXPECT_NE(trial.platform.Messages()[0].text.find("stopwatch.ini, " + named + "\n"), std::string::npos)
+                << trial.platform.Messages()[0].text;
+        EXPECT_EQ(trial.dlg.IsGpsOn(), c.on);
+    }
     Trial without(kQuietSettings);
     EXPECT_TRUE(without.platform.Messages().empty());
     EXPECT_FALSE(without.dlg.IsGpsOn());

@@ -312,6 +312,14 @@ TEST_F(GuideTest, SaysToUnzipFirstAndWhatAMissingSoundFileDoes) {
     EXPECT_TRUE(Says("Fehlt eine .wav-Datei, bleibt dieser Ton stumm; Windows\r\nspielt keinen Ersatzton."));
 }
 
+// The guide's example of the settings box is quoted as the program words it.
+TEST_F(GuideTest, QuotesTheGpsSettingsBoxAsTheProgramWordsIt) {
+    const std::string example = std::string(kSettingsFileName) + ", [" + kGpsSection + "] guard=1";
+    ASSERT_TRUE(Says("\"" + example + "\"")) << example;
+    const std::string box = GpsSettingProblemsText({{"guard", "1", "Es gilt 30."}}, kSettingsFileName);
+    EXPECT_NE(box.find("\n" + example + "\n"), std::string::npos) << box;
+}
+
 // The caption's GPS states as the program writes them, each at the start of
 // its line, and the file of the receiver's sentences among the folder's files.
 TEST_F(GuideTest, NamesTheCaptionsGpsStatesAndTheGpsFile) {

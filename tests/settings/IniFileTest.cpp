@@ -135,6 +135,15 @@ TEST_F(IniFileTest, WriteChangesOnlyTheLineOfItsKey) {
         {"append a section to an LF file", "; x\n[init]\na=1\n", "usercontrol", "b", "2",
          "; x\n[init]\na=1\n[usercontrol]\r\nb=2\r\n"},
         {"empty file", "", "init", "c", "3", "[init]\r\nc=3\r\n"},
+        {"a file kept by hand: comments, blank lines, blanks and line ends stay",
+         "; Einstellungen\r\n\r\n[init]\r\nsound_on=1\r\n\r\n\r\n; Empf\xE4nger am USB\r\n[gps]\r\n  port = COM7 \n"
+         "\r\n; knapp\r\nguard=4\n\n[x]\ny=1\n",
+         "gps", "line", "50.1,6.9,50.2,6.9",
+         "; Einstellungen\r\n\r\n[init]\r\nsound_on=1\r\n\r\n\r\n; Empf\xE4nger am USB\r\n[gps]\r\n  port = COM7 \n"
+         "\r\n; knapp\r\nguard=4\nline=50.1,6.9,50.2,6.9\r\n\n[x]\ny=1\n"},
+        {"a line set anew replaces the old one among comments",
+         "[gps]\r\n; von Hand\r\nline=1,2,3,4\r\n\r\n; Ende\r\n", "gps", "line", "5,6,7,8",
+         "[gps]\r\n; von Hand\r\nline=5,6,7,8\r\n\r\n; Ende\r\n"},
         {"replace keeps CR line ends", "[init]\rsound_on=1\rlogging=1\r", "init", "sound_on", "0",
          "[init]\rsound_on=0\rlogging=1\r"},
     };

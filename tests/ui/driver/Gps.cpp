@@ -287,10 +287,34 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
     CheckTrialLog(run, crossings);
 }
 
+// The crew's own layout of the file: a comment, blank lines, blanks round a
+// key's "=" and a line ending in LF alone, all kept by the line's write.
+const char kGpsSectionByHand[] =
+    "\r\n; Empf\xE4nger am USB\r\n[gps]\r\n  port = COM7 \n\r\n; knapp\r\nguard=4\r\n\r\n";
+
+bool PrepareGpsByHand(TestRun& run, const QuickDrive& quick, std::string& before) {
+    const fs::path file = fs::path(run.folder) / L"stopwatch.ini";
+    before = ReadBytes(file) + kGpsSectionByHand;
+    return run.report.Check(WriteBytes(file, before) && WriteBytes(fs::path(run.folder) / kDriveFile, quick.Nmea()),
+                            L"stopwatch.ini names [gps] port=COM7 among comments and blank lines; the drive is written");
+}
+
+// Only the new line is added, after the section's last key.
+void CheckFileKeptAroundTheLine(TestRun& run, std::string before, const std::wstring& line) {
+    const std::string afterGuard = "guard=4\r\n";
+    before.insert(before.rfind(afterGuard) + afterGuard.size(), "line=" + std::string(line.begin(), line.end()) + "\r\n");
+    run.report.Check(ReadBytes(fs::path(run.folder) / L"stopwatch.ini") == before,
+                     L"stopwatch.ini keeps its comments, blank lines and line ends around the line written",
+                     Widen(ReadBytes(fs::path(run.folder) / L"stopwatch.ini")));
+}
+
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
     const QuickDrive quick(4);
     GpsFeeder feeder;
-    if (!PrepareGps(run, quick, L"") || !StartFeeder(run, feeder, L"") || !StartProgramWithReceiver(run, exe)) return;
+    std::string before;
+    if (!PrepareGpsByHand(run, quick, before) || !StartFeeder(run, feeder, L"") ||
+        !StartProgramWithReceiver(run, exe))
+        return;
     feeder.Begin();
     // The press needs the receiver's fix around it.
     if (!run.report.Check(feeder.WaitForDriveSeconds(1.0, timeout::kVisibleEffect), L"the drive has begun") ||
@@ -312,6 +336,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
                          HundredthsOfTimeText(ControlText(run.window, SegmentAt(segment).field)),
                          1000.0 * (crossings[segment] - crossings[segment - 1]));
     }
+    CheckFileKeptAroundTheLine(run, before, GpsSetting(run, L"line"));
     CloseProgram(run, true);
 }
 
