@@ -40,6 +40,11 @@ const SetupCase kSetupCases[] = {
      ReceiverMaker::MediaTek, 38400, 100, kRmcGga},
     {"MediaTek at 4800 Bd", {ReceiverKind::MediaTek, ReceiverTemper::Obliging, 4800}, SetupOutcome::Done,
      ReceiverMaker::MediaTek, 38400, 100, kRmcGga},
+    // The first poll goes unheard.
+    {"MediaTek starting up", {ReceiverKind::MediaTek, ReceiverTemper::Obliging, 9600, false, 1500},
+     SetupOutcome::Done, ReceiverMaker::MediaTek, 38400, 100, kRmcGga},
+    {"u-blox starting up", {ReceiverKind::Ublox, ReceiverTemper::Obliging, 9600, false, 1500}, SetupOutcome::Done,
+     ReceiverMaker::Ublox, 38400, 100, kRmcGga},
     {"MediaTek at 38400 Bd", {ReceiverKind::MediaTek, ReceiverTemper::Obliging, 38400}, SetupOutcome::Done,
      ReceiverMaker::MediaTek, 38400, 100, kRmcGga},
     {"u-blox at 9600 Bd", {ReceiverKind::Ublox, ReceiverTemper::Obliging, 9600}, SetupOutcome::Done,

@@ -66,8 +66,8 @@ std::vector<std::string> SimulatedReceiver::Types() const {
     return types;
 }
 
-void SimulatedReceiver::Hear(std::string_view bytes, int portBaud) {
-    if (m_traits.kind == ReceiverKind::Deaf || !Understands(portBaud)) return;
+void SimulatedReceiver::Hear(std::string_view bytes, int portBaud, int64_t nowMs) {
+    if (m_traits.kind == ReceiverKind::Deaf || !Understands(portBaud) || nowMs < m_traits.wakesAtMs) return;
     std::vector<UbxFrame> frames;
     if (m_traits.kind == ReceiverKind::Ublox) m_scanner.Add(bytes, frames);
     for (const UbxFrame& frame : frames) HearUbx(frame);
@@ -227,7 +227,7 @@ void SetupLine::RunUntil(int64_t ms) {
 
 void SetupLine::Apply(const SetupStep& step) {
     m_written += step.write;
-    m_receiver.Hear(step.write, m_portBaud);
+    m_receiver.Hear(step.write, m_portBaud, m_nowMs);
     if (step.baud) m_portBaud = step.baud;
 }
 

@@ -33,6 +33,7 @@ struct ReceiverTraits {
     ReceiverTemper temper = ReceiverTemper::Obliging;
     int baud = 9600;
     bool usb = false;  // a u-blox on its own USB port: any baud rate reads it
+    int64_t wakesAtMs = 0;  // still starting up before: sends its sentences, hears nothing
 };
 
 class SimulatedReceiver {
@@ -40,7 +41,7 @@ public:
     explicit SimulatedReceiver(const ReceiverTraits& traits);
 
     // Bytes the port writes at its baud rate.
-    void Hear(std::string_view bytes, int portBaud);
+    void Hear(std::string_view bytes, int portBaud, int64_t nowMs);
     // What the receiver has sent up to nowMs, as the port reads it at its rate.
     std::string Send(int64_t nowMs, int portBaud);
 
