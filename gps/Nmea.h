@@ -44,10 +44,6 @@ int32_t DaysFromCivil(int year, int month, int day);
 
 // One sentence from '$' up to its checksum, with or without the line end.
 NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence);
-// The body between '$' and '*' of a sentence whose checksum matches.
-bool NmeaBody(std::string_view sentence, std::string_view& body);
-// "$" body "*hh" CR LF, as a receiver or a command to one carries it.
-std::string NmeaWithChecksum(std::string_view body);
 
 // Cuts a byte stream into sentences. A sentence starts at '$' and ends at a
 // line end; bytes between sentences, and sentences cut off by another '$', by
@@ -65,6 +61,11 @@ private:
     std::string m_pending;  // from '$' on
     uint64_t m_droppedBytes = 0;
 };
+
+// The body between '$' and '*' of a sentence whose checksum matches.
+bool NmeaBody(std::string_view sentence, std::string_view& body);
+// "$" body "*hh" CR LF, as a receiver or a command to one carries it.
+std::string NmeaWithChecksum(std::string_view body);
 
 // One fix: what the sentences of one time of day say together.
 struct GpsFix {

@@ -1,6 +1,6 @@
 #include "gps/ReceiverSetup.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "gps/Nmea.h"
 

@@ -414,6 +414,7 @@ def feed(sentences, receiver, control, report, unplugs, garbage_at, answering=No
             if answering:
                 answering.restart()
                 receiver.baud = answering.baud
+                log(report, "rate", answering.state())
             receiver.plug()
             back_at = unplug_at + length
             log(report, "replugged", f"{back_at:.3f}")

@@ -78,6 +78,7 @@ void CheckMissingSoundNamed(TestRun& run, const std::wstring& exe);       // Sou
 void CheckReportMenu(TestRun& run, const std::wstring& exe);            // ReportMenu.cpp
 void CheckGpsTrial(TestRun& run, const std::wstring& exe);              // Gps.cpp
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.cpp
+void CheckGpsSetup(TestRun& run, const std::wstring& exe);              // GpsSetup.cpp
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their
