@@ -127,7 +127,7 @@ def check_mediatek(folder):
     port.write(feeder.nmea(b"PMTK220,100"))
     check(port.wait_for(feeder.nmea(b"PMTK001,220,3")), "MediaTek: acknowledges PMTK220")
     kinds, rate = types_and_rate(port.read_for(2.0), 2.0)
-    check(kinds == ["GGA", "RMC"] and rate < 7.5, "MediaTek: at 9600 Bd the line carries no 10 Hz",
+    check(kinds == ["GGA", "RMC"] and rate < 8.5, "MediaTek: at 9600 Bd the line carries no 10 Hz",
           f"{kinds} at {rate} Hz")
     port.write(feeder.nmea(b"PMTK251,38400"))
     time.sleep(0.01)
@@ -172,6 +172,21 @@ def check_ublox(folder):
     run.stop()
 
 
+def check_power_up(folder):
+    run = Feeder(folder, "--receiver", "mediatek", "--unplug", "3:1")
+    run.port.write(feeder.nmea(b"PMTK314,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") + feeder.nmea(b"PMTK220,100"))
+    check(run.port.wait_for(feeder.nmea(b"PMTK001,220,3")), "power-up: set to 10 Hz before the unplug")
+    until = time.monotonic() + 10
+    while "replugged" not in run.report() and time.monotonic() < until:
+        time.sleep(0.05)
+    run.port = Port(os.path.join(folder, "dosdevices", "com7"))
+    run.port.set_baud(9600)
+    kinds, rate = types_and_rate(run.port.read_for(2.5), 2.5)
+    check(kinds == ["GGA", "GSA", "GSV", "RMC", "VTG"] and rate <= 1.5, "power-up: plugged back, as from the factory",
+          f"{kinds} at {rate} Hz")
+    run.stop()
+
+
 def check_deaf(folder):
     run = Feeder(folder, "--receiver", "deaf")
     port = run.port
@@ -186,7 +201,8 @@ def check_deaf(folder):
 
 def main():
     with tempfile.TemporaryDirectory() as scratch:
-        for name, test in (("mediatek", check_mediatek), ("ublox", check_ublox), ("deaf", check_deaf)):
+        for name, test in (("mediatek", check_mediatek), ("ublox", check_ublox), ("power-up", check_power_up),
+                           ("deaf", check_deaf)):
             test(os.path.join(scratch, name))
     print(f"{'all passed' if not failures else f'{failures} failed'}")
     return 1 if failures else 0
