@@ -63,14 +63,17 @@ bool PrepareSetup(TestRun& run) {
     return run.report.Check(ok, L"stopwatch.ini names [gps] port=COM7 and setup=1; the 10 Hz drive is written");
 }
 
-// The feeder begins before the program opens the port: the receiver sends
-// from its power-up on.
+// The receiver answers from the feeder's start on; its sentences come from
+// Begin, right after the window shows the state before the first sentence,
+// well within the time the set-up gives a receiver at a new baud rate.
 bool StartReceiverAndProgram(TestRun& run, GpsFeeder& feeder, const std::wstring& options, const std::wstring& exe) {
     if (!PrepareSetup(run)) return false;
     const std::wstring problem = feeder.Start(run.folder, kDriveFile, options);
-    if (!run.report.Check(problem.empty(), L"the feeder links a pseudo-terminal as COM7", problem)) return false;
+    if (!run.report.Check(problem.empty(), L"the feeder links a pseudo-terminal as COM7", problem) ||
+        !StartProgramWithReceiver(run, exe))
+        return false;
     feeder.Begin();
-    return StartProgramWithReceiver(run, exe);
+    return true;
 }
 
 bool CaptionSays(TestRun& run, const std::wstring& state, DWORD within, const std::wstring& when) {
