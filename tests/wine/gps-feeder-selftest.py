@@ -19,6 +19,7 @@ import tty
 from importlib.machinery import SourceFileLoader
 
 FEEDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gps-feeder.py")
+sys.dont_write_bytecode = True  # no cache beside the sources
 feeder = SourceFileLoader("gps_feeder", FEEDER).load_module()
 
 DRIVE_SECONDS = 60
