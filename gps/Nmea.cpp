@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "gps/Crossing.h"
 
@@ -181,6 +182,16 @@ NmeaResult ReadGga(const Fields& fields, size_t count, NmeaSentence& sentence) {
 }
 
 }  // namespace
+
+bool NmeaBody(std::string_view sentence, std::string_view& body) { return CheckedBody(sentence, body); }
+
+std::string NmeaWithChecksum(std::string_view body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + std::string(body) + tail;
+}
 
 NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence) {
     std::string_view body;

@@ -62,6 +62,11 @@ private:
     uint64_t m_droppedBytes = 0;
 };
 
+// The body between '$' and '*' of a sentence whose checksum matches.
+bool NmeaBody(std::string_view sentence, std::string_view& body);
+// "$" body "*hh" CR LF, as a receiver or a command to one carries it.
+std::string NmeaWithChecksum(std::string_view body);
+
 // One fix: what the sentences of one time of day say together.
 struct GpsFix {
     // Milliseconds since 1970-01-01 UTC. Before the first RMC gives a date,

@@ -81,6 +81,18 @@ int GpsFeeder::CountEvents(const char* event) const {
     return count;
 }
 
+std::string GpsFeeder::LastDetail(const char* event) const {
+    std::istringstream lines(Report());
+    std::string detail;
+    for (std::string line; std::getline(lines, line);) {
+        const ReportLine parsed = Parse(line);
+        if (parsed.event != event) continue;
+        const size_t at = line.find(' ', line.find(' ') + 1);
+        detail = at == std::string::npos ? "" : line.substr(at + 1);
+    }
+    return detail;
+}
+
 void GpsFeeder::Command(const char* command) const {
     std::ofstream control(m_folder / kControlFile, std::ios::app);
     control << command << "\n";

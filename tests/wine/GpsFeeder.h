@@ -37,6 +37,8 @@ public:
     bool WaitForEvent(const char* event, double timeoutMs) const;
     // Lines of the report of that event, for a check's detail.
     int CountEvents(const char* event) const;
+    // What follows the event's name on its last line; empty without one.
+    std::string LastDetail(const char* event) const;
 
 private:
     void Command(const char* command) const;

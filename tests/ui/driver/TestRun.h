@@ -79,6 +79,7 @@ void CheckReportMenu(TestRun& run, const std::wstring& exe);            // Repor
 void CheckGpsTrial(TestRun& run, const std::wstring& exe);              // Gps.cpp
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.cpp
 void CheckGpsSettingsBox(TestRun& run, const std::wstring& exe);        // GpsSettingsBox.cpp
+void CheckGpsSetup(TestRun& run, const std::wstring& exe);              // GpsSetup.cpp
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their

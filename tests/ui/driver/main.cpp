@@ -65,6 +65,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"gps-trial", CheckGpsTrial},
     {L"gps-line-set-by-press", CheckGpsLineSetByPress},
     {L"gps-settings-box", CheckGpsSettingsBox},
+    {L"gps-setup", CheckGpsSetup},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
