@@ -79,6 +79,7 @@ void CheckReportMenu(TestRun& run, const std::wstring& exe);            // Repor
 void CheckGpsTrial(TestRun& run, const std::wstring& exe);              // Gps.cpp
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.cpp
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
+void CheckPrognoseWindowPlace(TestRun& run, const std::wstring& exe);   // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their
 // button and checked to come up, closed with OK and checked to go.
