@@ -256,9 +256,12 @@ void CheckAfterAResume(TestRun& run, const std::wstring& exe) {
     HWND box = nullptr;
     WaitUntil([&] { return (box = FindDialogCaptioned(run.program.ProcessId(), kResumeCaption)); },
               timeout::kWindowAppears);
-    if (!run.report.Check(box != nullptr, L"the resume question appears") ||
-        !AnswerMessageBox(run, box, IDYES, L"Ja") || !FindMainWindow(run))
+    if (!run.report.Check(box != nullptr, L"the resume question appears") || !AnswerMessageBox(run, box, IDYES, L"Ja"))
         return;
+    // Its caption carries the receiver's state.
+    WaitUntil([&] { return (run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart))); },
+              timeout::kWindowAppears);
+    if (!run.report.Check(run.window != nullptr, L"resumed, the main window appears")) return;
     HWND window = nullptr;
     if (!run.report.Check(WaitUntilShown(run, window, true), L"resumed, the window opens by itself")) return;
     run.report.Check(IsBehind(run.window, window), L"resumed, the window is before the main window");
