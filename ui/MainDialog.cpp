@@ -379,15 +379,13 @@ bool MainDialog::OnSysCommand(WPARAM command) {
     return false;
 }
 
-// The reader thread's sentences arrive; the main window comes to the front,
-// the Prognose window stays before it; the system menu is about to open:
+// The reader thread's sentences arrive; the system menu is about to open:
 // "Auswertung" is offered only while no session runs.
 INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kGpsSentencesMessage) {
         OnGpsSentences();
         return TRUE;
     }
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) m_prognoseWindow.KeepAboveOwner();
     if (message == WM_INITMENUPOPUP && HIWORD(lParam))
         EnableMenuItem(reinterpret_cast<HMENU>(wParam), kSysCommandReport,
                        MF_BYCOMMAND | (m_core.IsReportOffered() ? MF_ENABLED : MF_GRAYED));

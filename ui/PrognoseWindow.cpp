@@ -183,20 +183,10 @@ void PrognoseWindow::Open(bool activate) {
         ShowWindow(m_hwnd, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
     else
         ShowWindow(m_hwnd, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
-    if (activate)
-        SetForegroundWindow(m_hwnd);
-    else
-        KeepAboveOwner();
+    if (activate) SetForegroundWindow(m_hwnd);
     if (wasOpen) return;
     SetTimer(m_hwnd, kRefreshTimerId, kRefreshEveryMs, nullptr);
     Show(m_viewNow(), true);
-}
-
-// Owned, it should never be behind the main window; said once more where the
-// main window came to the front after it opened.
-void PrognoseWindow::KeepAboveOwner() {
-    if (m_hwnd && IsWindowVisible(m_hwnd))
-        SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 // Only a change reaches the controls: the view changes at a fix, not at every tick.

@@ -35,8 +35,6 @@ public:
     void Open(bool activate);
     // Asks for the view and changes what changed.
     void Refresh();
-    // Back in front of the main window, without the focus, if it is open.
-    void KeepAboveOwner();
     HWND Handle() const { return m_hwnd; }
 
 private:
