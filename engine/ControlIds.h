@@ -85,9 +85,10 @@ constexpr int kIdAboutMakerLink = 1068;
 constexpr int kIdAboutRqzLink = 1089;
 constexpr int kIdAboutDownloadLink = 1100;
 
-// ---- Prognose window: the digits and the line under them ----
+// ---- Prognose window: the digits, the word of their direction and the line under them ----
 constexpr int kIdPrognoseDigits = 1;
 constexpr int kIdPrognoseLine = 2;
+constexpr int kIdPrognoseWord = 3;
 
 // The seconds bar and its check box swap identifiers between the two builds;
 // each build states its pair in its own header (ui/res/build-*.h).

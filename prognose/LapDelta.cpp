@@ -23,11 +23,6 @@ constexpr double kSlowestReferenceMs = 2.0;
 // by the speeds: GPS speed over ground is much steadier than its position.
 constexpr double kSmoothingSeconds = 0.5;
 
-int HundredthsOf(double seconds) {
-    // Like every time of the stopwatch: milliseconds truncated to hundredths.
-    return static_cast<int>(std::llround(seconds * 1000.0) / 10);
-}
-
 }  // namespace
 
 std::optional<double> LapDelta::Add(double secondsIntoLap, Vec2 position, std::optional<double> speedMs) {
@@ -61,14 +56,11 @@ double LapDelta::SetLapSecondsAt(double secondsIntoLap, const TracePlace& place,
     return seconds;
 }
 
-std::string PrognoseText(std::optional<double> deltaSeconds) {
-    return deltaSeconds ? SignedHundredthsText(HundredthsOf(*deltaSeconds)) : "\x96";
-}
+// Like every time of the stopwatch: milliseconds truncated to hundredths.
+int DeltaHundredths(double seconds) { return static_cast<int>(std::llround(seconds * 1000.0) / 10); }
 
-PrognoseBand PrognoseBandOf(std::optional<double> deltaSeconds) {
-    if (!deltaSeconds) return PrognoseBand::None;
-    const int hundredths = std::abs(HundredthsOf(*deltaSeconds));
-    return hundredths <= 10 ? PrognoseBand::Close : hundredths <= 50 ? PrognoseBand::Near : PrognoseBand::Far;
+std::string PrognoseText(std::optional<double> deltaSeconds) {
+    return deltaSeconds ? SignedHundredthsText(DeltaHundredths(*deltaSeconds)) : "\x96";
 }
 
 }  // namespace lapwatch

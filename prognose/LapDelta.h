@@ -36,9 +36,7 @@ private:
 // them ("+0.84" slower than the set lap here, "-0.32" faster, "=0.00" on it),
 // and "\x96" without one.
 std::string PrognoseText(std::optional<double> deltaSeconds);
-
-// The colour beside the digits: within a tenth, within half a second, beyond.
-enum class PrognoseBand { None, Close, Near, Far };
-PrognoseBand PrognoseBandOf(std::optional<double> deltaSeconds);
+// The delta in the hundredths that the digits show.
+int DeltaHundredths(double seconds);
 
 }  // namespace lapwatch

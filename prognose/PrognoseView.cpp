@@ -15,24 +15,22 @@ namespace {
 
 constexpr char kSeparator[] = " \xB7 ";
 
-// German decimal comma; the trace may begin a few metres before the line.
-std::string KilometresText(double metres) {
-    std::string text = Format("%.2f km", std::max(metres, 0.0) / 1000.0);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
+// The decimal point of the digits above it and of the log; the trace may
+// begin a few metres before the line.
+std::string KilometresText(double metres) { return Format("%.2f km", std::max(metres, 0.0) / 1000.0); }
 
 }  // namespace
 
 bool operator==(const PrognoseView& a, const PrognoseView& b) {
-    return a.digits == b.digits && a.band == b.band && a.line == b.line;
+    return a.digits == b.digits && a.band == b.band && a.word == b.word && a.line == b.line;
 }
 
 PrognoseView PrognoseViewOf(std::optional<double> delta, const char* lapName, double metresIntoLap,
                             const std::optional<GpsState>& gps) {
     PrognoseView view;
     view.digits = PrognoseText(delta);
-    view.band = PrognoseBandOf(delta);
+    view.band = DeltaBandOf(delta);
+    view.word = StyleOf(view.band).word;
     if (lapName) view.line = std::string(lapName) + kSeparator;
     view.line += gps ? GpsStateText(*gps) : kGpsOffText;
     if (delta) view.line += kSeparator + KilometresText(metresIntoLap);

@@ -1,19 +1,22 @@
 #pragma once
 // What the Prognose window shows, decided here so that the window only paints
-// it: the delta's digits, the colour band beside them, and a small line with
-// the lap, the receiver's state and the distance into the lap.
+// it: the delta's digits, the colour band behind them, the word that says the
+// direction without colour, and a small line with the lap, the receiver's
+// state and the distance into the lap.
 
 #include <optional>
 #include <string>
 
 #include "gps/GpsState.h"
+#include "prognose/DeltaBand.h"
 #include "prognose/LapDelta.h"
 
 namespace lapwatch {
 
 struct PrognoseView {
     std::string digits = "\x96";
-    PrognoseBand band = PrognoseBand::None;
+    DeltaBand band = DeltaBand::None;
+    std::string word;
     std::string line;
 };
 bool operator==(const PrognoseView& a, const PrognoseView& b);

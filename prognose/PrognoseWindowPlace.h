@@ -44,4 +44,19 @@ PrognoseWindowPlace ReadPrognoseWindowPlace(Platform& platform);
 bool CanTakeHold(const WindowRect& window, const std::vector<WindowRect>& screens);
 void WritePrognoseWindowPlace(Platform& platform, const PrognoseWindowPlace& place);
 
+// What of the main window the Prognose window must leave free, in screen pixels.
+struct MainWindowParts {
+    WindowRect window;
+    WindowRect clock;                  // the running clock, never covered by a kept place
+    std::vector<WindowRect> controls;  // read-outs, buttons and the caption
+};
+
+// Where the Prognose window opens, in the same pixels: the kept place where
+// the crew can take hold of it and it leaves the clock free; else, in the
+// kept or the default size, beside the main window on a screen with room for
+// it (right, left, below), else where it covers least of the clock, then of
+// the controls, then of the main window.
+WindowRect PrognoseWindowRect(const std::optional<WindowRect>& kept, int defaultWidth, int defaultHeight,
+                              const MainWindowParts& main, const std::vector<WindowRect>& screens);
+
 }  // namespace lapwatch

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Segments.h"
-#include "prognose/LapDelta.h"
+#include "prognose/DeltaBand.h"
 
 namespace lapwatch {
 namespace {
@@ -152,21 +152,25 @@ void WriteScaleBarAndNorth(Html& html, const MapFrame& frame, double top) {
          << Coordinate(top + 26) << "\">N</text></g>\n";
 }
 
-const struct {
-    const char* band;
-    const char* text;
-} kLegend[] = {
-    {"band-schnell-weit", "mehr als 0,5 s schneller"},
-    {"band-schnell", "0,1 bis 0,5 s schneller"},
-    {"band-genau", "bis 0,1 s"},
-    {"band-langsam", "0,1 bis 0,5 s langsamer"},
-    {"band-langsam-weit", "mehr als 0,5 s langsamer"},
-};
+std::string LimitText(int hundredths) { return Format("%g s", hundredths / 100.0); }
+
+// The deltas of a band, from the limits the bands are cut at.
+std::string RangeText(DeltaBand band) {
+    switch (band) {
+    case DeltaBand::FasterFar:
+    case DeltaBand::SlowerFar: return "mehr als " + LimitText(kNearHundredths);
+    case DeltaBand::Faster:
+    case DeltaBand::Slower: return Format("%g bis ", kOnTimeHundredths / 100.0) + LimitText(kNearHundredths);
+    default: return "bis " + LimitText(kOnTimeHundredths);
+    }
+}
 
 void WriteLegend(Html& html, const DriveMap& map) {
     html << "<figcaption class=\"legende\">Die Best\xC3\xA4tigungsrunden auf der Strecke, gef\xC3\xA4rbt nach "
             "ihrem Abstand zur Setzrunde an der Stelle:";
-    for (const auto& entry : kLegend) html << "<span class=\"" << entry.band << "\"></span>" << entry.text;
+    for (const DeltaBandStyle& style : kDeltaBands)
+        if (style.band != DeltaBand::None)
+            html << "<span class=\"" << style.cssClass << "\"></span>" << style.word << " (" << RangeText(style.band) << ")";
     html << ". Schwarzer Strich: die Ziellinie"
          << (map.lineEstimated ? std::string(", aus den Segmentzeiten gesch\xC3\xA4tzt") : std::string())
          << ".</figcaption>";
@@ -182,15 +186,7 @@ double RoundLengthAtMost(double metres) {
     return round;
 }
 
-const char* DeltaBandClass(std::optional<double> deltaSeconds) {
-    switch (PrognoseBandOf(deltaSeconds)) {
-    case PrognoseBand::None: return "band-ohne";
-    case PrognoseBand::Close: return "band-genau";
-    case PrognoseBand::Near: return *deltaSeconds > 0 ? "band-langsam" : "band-schnell";
-    case PrognoseBand::Far: return *deltaSeconds > 0 ? "band-langsam-weit" : "band-schnell-weit";
-    }
-    return "band-ohne";
-}
+const char* DeltaBandClass(std::optional<double> deltaSeconds) { return StyleOf(DeltaBandOf(deltaSeconds)).cssClass; }
 
 void WriteDriveMap(Html& html, const DriveMap& map, long sessionNumber) {
     const MapFrame frame(map);

@@ -14,7 +14,7 @@ namespace lapwatch {
 // metres that is at most the given length.
 double RoundLengthAtMost(double metres);
 
-// The CSS class of a stretch of a lap by its delta: the Prognose's bands, signed.
+// The CSS class of a stretch of a lap by its delta: the Prognose window's band.
 const char* DeltaBandClass(std::optional<double> deltaSeconds);
 
 void WriteDriveMap(Html& html, const DriveMap& map, long sessionNumber);

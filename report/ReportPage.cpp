@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Format.h"
+#include "prognose/DeltaBand.h"
 #include "report/DriveMapPage.h"
 #include "report/Html.h"
 
@@ -41,7 +42,6 @@ const char kPageStart[] =
     "svg text { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 11px; fill: #222; }\n"
     ".sitzung { border-top: 2px solid #444; padding-top: 0.6em; margin-top: 1.2em; break-inside: avoid; }\n"
     ".diagramm { max-width: 125mm; }\n"
-    ".schnell { fill: #1565c0; color: #1565c0; } .langsam { fill: #c62828; color: #c62828; }\n"
     ".genau { stroke: #222; stroke-width: 2; } .achse { stroke: #222; stroke-width: 1; }\n"
     ".raster { stroke: #bbb; stroke-width: 0.5; } .trennung { stroke: #888; stroke-dasharray: 3 3; }\n"
     ".linie { fill: none; stroke: #1565c0; stroke-width: 1.5; } .punkt { fill: #1565c0; }\n"
@@ -54,14 +54,32 @@ const char kPageStart[] =
     ".strecke { fill: none; stroke: #bbb; stroke-width: 1.2; stroke-linejoin: round; }\n"
     ".runde { fill: none; stroke-width: 2.6; stroke-linecap: round; stroke-linejoin: round; }\n"
     ".ziellinie { stroke: #111; stroke-width: 3; } .norden polygon { fill: #222; }\n"
-    ".band-schnell-weit { stroke: #0d47a1; color: #0d47a1; } .band-schnell { stroke: #64b5f6; color: #64b5f6; }\n"
-    ".band-genau { stroke: #2e7d32; color: #2e7d32; } .band-ohne { stroke: #999; color: #999; }\n"
-    ".band-langsam { stroke: #ef9a9a; color: #ef9a9a; } .band-langsam-weit { stroke: #b71c1c; color: #b71c1c; }\n"
     "code { font-size: 0.85em; white-space: pre-wrap; word-break: break-all; }\n"
-    "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 10pt; } }\n"
-    "</style>\n</head>\n<body>\n";
+    "@media print { body { max-width: none; margin: 0; padding: 0; font-size: 10pt; } }\n";
+
+const char kHeadEnd[] = "</style>\n</head>\n<body>\n";
 
 const char kPageEnd[] = "</body>\n</html>\n";
+
+// The charts' two directions in the far bands' colours.
+const struct {
+    const char* cssClass;
+    DeltaBand band;
+} kDirections[] = {{"schnell", DeltaBand::FasterFar}, {"langsam", DeltaBand::SlowerFar}};
+
+// The delta's colours are the Prognose window's: the map's stretches and
+// legend by band (stroke, and color for what is filled with currentColor),
+// the charts by direction.
+std::string DeltaBandStyleSheet() {
+    std::string css;
+    for (const DeltaBandStyle& style : kDeltaBands)
+        css += Format(".%s { stroke: #%06x; color: #%06x; }\n", style.cssClass, style.background, style.background);
+    for (const auto& direction : kDirections) {
+        const uint32_t colour = StyleOf(direction.band).background;
+        css += Format(".%s { fill: #%06x; color: #%06x; }\n", direction.cssClass, colour, colour);
+    }
+    return css;
+}
 
 const char kNoValue[] = "\xE2\x80\x93";  // en dash, UTF-8
 
@@ -474,7 +492,7 @@ HalfSteadiness SteadinessOf(const LoggedSession& session, int half) {
 
 void WriteReportPage(const SessionLog& log, std::ostream& out, const DriveRecord* drives) {
     Html html(out);
-    html << kPageStart;
+    html << kPageStart << DeltaBandStyleSheet() << kHeadEnd;
     const PageContext page{log, drives};
     for (const auto section : kPageSections) section(html, page);
     html << kPageEnd;

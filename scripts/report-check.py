@@ -336,6 +336,36 @@ def check_page(checks, page):
                  "complete and unfinished sessions said so")
 
 
+# The Prognose window's colours, from the table both the window and the page are made from.
+DELTA_BANDS = re.compile(r'\{DeltaBand::(\w+), "([\w-]+)", 0x([0-9a-fA-F]{6}), 0x[0-9a-fA-F]{6}, "[^"]*"\}')
+# The charts' two directions and the window's bands they take their colour from.
+CHART_DIRECTIONS = {"schnell": "FasterFar", "langsam": "SlowerFar"}
+
+READ_LEGEND_COLOURS = r"""
+(() => Object.fromEntries([...document.querySelectorAll('.legende span')]
+  .map(s => [s.className, getComputedStyle(s).backgroundColor])))()
+"""
+
+
+def rgb_text(hex_colour):
+    return "rgb({}, {}, {})".format(*(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4)))
+
+
+def check_legend_colours(checks, browser):
+    """Each legend square shows the Prognose window's colour of its band."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "prognose", "DeltaBand.cpp")
+    with open(source) as f:
+        bands = {band: (css, rgb_text(colour)) for band, css, colour in DELTA_BANDS.findall(f.read())}
+    expected = {css: colour for band, (css, colour) in bands.items() if band != "None"}
+    expected.update({css: bands[band][1] for css, band in CHART_DIRECTIONS.items()})
+    shown = browser.evaluate(READ_LEGEND_COLOURS)
+    wrong = [f"{css}: {shown.get(css)} instead of {colour}" for css, colour in expected.items()
+             if shown.get(css) != colour]
+    unread = {"FasterFar", "Faster", "OnTime", "Slower", "SlowerFar"} - set(bands)
+    checks.check(not unread and not wrong, "the legends' colours are the Prognose window's",
+                 "; ".join(wrong) or f"{sorted(unread)} not read from {source}")
+
+
 # (what, the text at its top, the text below its bottom, how many the page has)
 PRINTED_CHARTS = [
     ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + 1),
@@ -383,6 +413,7 @@ def main():
         try:
             browser.open_page("file://" + page_path)
             check_page(checks, browser.evaluate(READ_PAGE))
+            check_legend_colours(checks, browser)
             errors = browser.console_errors()
             checks.check(not errors, "no console error", "; ".join(errors))
             pdf = os.path.join(work, "page.pdf")

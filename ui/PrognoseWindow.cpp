@@ -26,24 +26,10 @@ constexpr int kDefaultWidth = 360;
 constexpr int kDefaultHeight = 200;
 constexpr int kSmallestLine = 14;
 constexpr int kLargestLine = 40;
+constexpr int kSmallestWord = 16;
+constexpr int kLargestWord = 56;
 
-struct BandColor {
-    PrognoseBand band;
-    COLORREF background;
-};
-
-// Light enough for black digits on every one of them.
-constexpr BandColor kBandColors[] = {
-    {PrognoseBand::Close, RGB(150, 230, 150)},
-    {PrognoseBand::Near, RGB(255, 225, 110)},
-    {PrognoseBand::Far, RGB(255, 150, 150)},
-};
-
-COLORREF BackgroundOf(PrognoseBand band) {
-    for (const BandColor& entry : kBandColors)
-        if (entry.band == band) return entry.background;
-    return GetSysColor(COLOR_WINDOW);
-}
+COLORREF ColorOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 FontHandle CreateArial(int cellHeight, LONG weight) {
     LOGFONTW font{};
@@ -86,15 +72,32 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM workAreas) {
     return TRUE;
 }
 
-// The screens' work areas in pixels at 96 DPI, as the place is kept.
-std::vector<WindowRect> ScreensAt96(UINT dpi) {
-    std::vector<RECT> workAreas;
-    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&workAreas));
+std::vector<WindowRect> WorkAreas() {
+    std::vector<RECT> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
     std::vector<WindowRect> screens;
-    auto at96 = [dpi](LONG pixels) { return MulDiv(pixels, 96, static_cast<int>(dpi)); };
-    for (const RECT& area : workAreas)
-        screens.push_back({at96(area.left), at96(area.top), at96(Width(area)), at96(Height(area))});
+    for (const RECT& area : areas) screens.push_back({area.left, area.top, Width(area), Height(area)});
     return screens;
+}
+
+WindowRect RectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top, Width(rect), Height(rect)};
+}
+
+bool IsGroupBox(HWND control) { return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX; }
+
+// The caption with its GPS state, and every read-out and button shown; a
+// group box only frames them.
+MainWindowParts PartsOf(HWND main) {
+    MainWindowParts parts{RectOf(main), RectOf(GetDlgItem(main, kIdClock)), {}};
+    POINT clientOrigin{0, 0};
+    ClientToScreen(main, &clientOrigin);
+    parts.controls.push_back({parts.window.x, parts.window.y, parts.window.width, clientOrigin.y - parts.window.y});
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && !IsGroupBox(child)) parts.controls.push_back(RectOf(child));
+    return parts;
 }
 
 }  // namespace
@@ -110,23 +113,27 @@ void PrognoseWindow::Create(HWND owner) {
     RegisterClassOnce(m_instance, WindowProc);
     m_dpi = SystemDpi();
     CreateWindowExW(0, kClassName, Cp1252ToWide(kPrognoseCaption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                    CW_USEDEFAULT,
-                    CW_USEDEFAULT, Scaled(kDefaultWidth), Scaled(kDefaultHeight), owner, nullptr, m_instance, this);
+                    CW_USEDEFAULT, CW_USEDEFAULT, Scaled(kDefaultWidth), Scaled(kDefaultHeight), owner, nullptr,
+                    m_instance, this);
     if (!m_hwnd) return;
     CreateTexts();
     AddSystemMenuItem();
-    PlaceAsKept();
+    const PrognoseWindowPlace place = ReadPrognoseWindowPlace(m_settings);
+    SetOnTop(place.onTop);
+    if (place.rect) m_kept = WindowRect{Scaled(place.rect->x), Scaled(place.rect->y), Scaled(place.rect->width),
+                                        Scaled(place.rect->height)};
 }
 
 // Single lines, centred both ways; a line too long for the window ends in "...".
 void PrognoseWindow::CreateTexts() {
-    m_background.reset(CreateSolidBrush(BackgroundOf(PrognoseBand::None)));
+    m_background.reset(CreateSolidBrush(ColorOf(StyleOf(DeltaBand::None).background)));
     const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
     auto create = [this](int id, DWORD extra) {
         return CreateWindowExW(0, L"STATIC", L"", style | extra, 0, 0, 0, 0, m_hwnd,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
     };
     m_digits = create(kIdPrognoseDigits, 0);
+    m_word = create(kIdPrognoseWord, 0);
     m_line = create(kIdPrognoseLine, SS_ENDELLIPSIS);
     Show(m_shown, true);
 }
@@ -138,15 +145,14 @@ void PrognoseWindow::AddSystemMenuItem() {
     AppendMenuW(systemMenu, MF_STRING, kSysCommandOnTop, Cp1252ToWide(kPrognoseOnTopText).c_str());
 }
 
-// A place on a screen that is no longer there, or mostly off it, would hide the window.
-void PrognoseWindow::PlaceAsKept() {
-    const PrognoseWindowPlace place = ReadPrognoseWindowPlace(m_settings);
-    SetOnTop(place.onTop);
-    if (!place.rect) return;
-    const WindowRect& kept = *place.rect;
-    if (!CanTakeHold(kept, ScreensAt96(m_dpi))) return;
-    RECT rect{Scaled(kept.x), Scaled(kept.y), Scaled(kept.x + kept.width), Scaled(kept.y + kept.height)};
-    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, Width(rect), Height(rect), SWP_NOZORDER | SWP_NOACTIVATE);
+// Each time it opens, from where it was (or was kept) and where the main
+// window is now: the crew sees the main window's clock, read-outs and buttons.
+void PrognoseWindow::Place() {
+    const HWND owner = GetWindow(m_hwnd, GW_OWNER);
+    if (!owner) return;
+    const WindowRect rect =
+        PrognoseWindowRect(m_kept, Scaled(kDefaultWidth), Scaled(kDefaultHeight), PartsOf(owner), WorkAreas());
+    SetWindowPos(m_hwnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // In pixels at 96 DPI, so that a screen of another DPI gets the same window.
@@ -156,6 +162,7 @@ void PrognoseWindow::KeepPlace() {
     place.onTop = m_onTop;
     RECT rect;
     if (!IsIconic(m_hwnd) && !IsZoomed(m_hwnd) && GetWindowRect(m_hwnd, &rect)) {
+        m_kept = RectOf(m_hwnd);
         auto at96 = [this](LONG pixels) { return MulDiv(pixels, 96, static_cast<int>(m_dpi)); };
         place.rect = WindowRect{at96(rect.left), at96(rect.top), at96(Width(rect)), at96(Height(rect))};
     }
@@ -171,6 +178,7 @@ void PrognoseWindow::SetOnTop(bool onTop) {
 void PrognoseWindow::Open(bool activate) {
     if (!m_hwnd) return;
     const bool wasOpen = IsWindowVisible(m_hwnd) != FALSE;
+    if (!wasOpen) Place();
     if (IsIconic(m_hwnd))
         ShowWindow(m_hwnd, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
     else
@@ -192,10 +200,11 @@ void PrognoseWindow::Show(const PrognoseView& view, bool whole) {
     const bool fontsChange = whole || view.digits.size() != m_shown.digits.size();
     const bool bandChanges = whole || view.band != m_shown.band;
     if (whole || view.digits != m_shown.digits) SetWindowTextW(m_digits, Cp1252ToWide(view.digits).c_str());
+    if (whole || view.word != m_shown.word) SetWindowTextW(m_word, Cp1252ToWide(view.word).c_str());
     if (whole || view.line != m_shown.line) SetWindowTextW(m_line, Cp1252ToWide(view.line).c_str());
     m_shown = view;
     if (bandChanges) {
-        m_background.reset(CreateSolidBrush(BackgroundOf(view.band)));
+        m_background.reset(CreateSolidBrush(ColorOf(StyleOf(view.band).background)));
         RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     if (fontsChange) LayOut();
@@ -232,8 +241,8 @@ LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC: {
         const auto dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, BackgroundOf(m_shown.band));
-        SetTextColor(dc, m_shown.band == PrognoseBand::None ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+        SetBkColor(dc, ColorOf(StyleOf(m_shown.band).background));
+        SetTextColor(dc, ColorOf(StyleOf(m_shown.band).text));
         return reinterpret_cast<LRESULT>(m_background.get());
     }
     case WM_SIZE:
@@ -271,17 +280,21 @@ void PrognoseWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The digits fill the window above the line as far as the widest text of
-// their length would: the size then holds while the delta runs, and changes
-// only with its length. The line takes a seventh of the height, within limits.
+// The digits fill the window above the word and the line as far as the
+// widest text of their length would: the size then holds while the delta
+// runs, and changes only with its length. The line takes a seventh of the
+// height, the word a fifth, within limits.
 void PrognoseWindow::LayOut() {
     RECT client;
     if (!m_digits || !GetClientRect(m_hwnd, &client) || Width(client) <= 0 || Height(client) <= 0) return;
     const int lineHeight =
         std::min(Height(client) / 2, std::clamp(Height(client) / 7, Scaled(kSmallestLine), Scaled(kLargestLine)));
-    const int digitsHeight = Height(client) - lineHeight;
+    const int wordHeight =
+        std::min(Height(client) / 3, std::clamp(Height(client) / 5, Scaled(kSmallestWord), Scaled(kLargestWord)));
+    const int digitsHeight = std::max(0, Height(client) - lineHeight - wordHeight);
     MoveWindow(m_digits, 0, 0, Width(client), digitsHeight, TRUE);
-    MoveWindow(m_line, 0, digitsHeight, Width(client), lineHeight, TRUE);
+    MoveWindow(m_word, 0, digitsHeight, Width(client), wordHeight, TRUE);
+    MoveWindow(m_line, 0, digitsHeight + wordHeight, Width(client), lineHeight, TRUE);
 
     constexpr size_t kShortest = 6;  // "+10.00"
     const size_t chars = std::max(m_shown.digits.size(), kShortest);
@@ -297,8 +310,10 @@ void PrognoseWindow::LayOut() {
     }
     const int byWidth = extent.cx > 0 ? MulDiv(kProbeHeight, Width(client) * 9 / 10, extent.cx) : 1;
     m_digitsFont = CreateArial(std::max(1, std::min(byWidth, digitsHeight * 9 / 10)), FW_BOLD);
+    m_wordFont = CreateArial(std::max(1, wordHeight * 4 / 5), FW_BOLD);
     m_lineFont = CreateArial(std::max(1, lineHeight * 4 / 5), FW_NORMAL);
     SendMessageW(m_digits, WM_SETFONT, reinterpret_cast<WPARAM>(m_digitsFont.get()), TRUE);
+    SendMessageW(m_word, WM_SETFONT, reinterpret_cast<WPARAM>(m_wordFont.get()), TRUE);
     SendMessageW(m_line, WM_SETFONT, reinterpret_cast<WPARAM>(m_lineFont.get()), TRUE);
 }
 

@@ -2,14 +2,16 @@
 // The Prognose window: a top-level window of its own, owned by the main
 // window but not modal, that shows the core's PrognoseView in digits as large
 // as the window allows, for a second screen or a tablet by the driver. It
-// shows what the core decides and nothing else, in two static controls (so
+// shows what the core decides and nothing else, in three static controls (so
 // that a screen reader, and the window test, read it as text), on a
 // background of the band's colour; its place, size and "always on top" are
-// kept in stopwatch.ini's [prognose].
+// kept in stopwatch.ini's [prognose]. It opens beside the main window, never
+// over its clock.
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 #include "engine/Platform.h"
 #include "prognose/PrognoseView.h"
@@ -40,7 +42,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateTexts();
     void AddSystemMenuItem();
-    void PlaceAsKept();
+    void Place();
     void KeepPlace();
     void SetOnTop(bool onTop);
     void OnDpiChanged(UINT dpi, const RECT& suggested);
@@ -53,12 +55,15 @@ private:
     std::function<PrognoseView()> m_viewNow;
     HWND m_hwnd = nullptr;
     HWND m_digits = nullptr;
+    HWND m_word = nullptr;
     HWND m_line = nullptr;
     UINT m_dpi = 96;
     bool m_onTop = false;
+    std::optional<WindowRect> m_kept;  // in pixels: where it was moved to or kept, if anywhere
     PrognoseView m_shown;
     BrushHandle m_background;  // of the band shown
     FontHandle m_digitsFont;
+    FontHandle m_wordFont;
     FontHandle m_lineFont;
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 
+#include "prognose/DeltaBand.h"
 #include "tests/support/RepeatedLap.h"
 
 namespace lapwatch::test {
@@ -291,29 +292,37 @@ TEST_F(PrognoseTest, ASetLapDrivenAgainReplacesItsTrace) {
     EXPECT_TRUE(prognose.TraceOf(kSetLap2)->Points().empty());
 }
 
-TEST(PrognoseTextTest, SignAndHundredthsAsTheDeviationsAndABandBeside) {
+// The band follows the digits shown, so a limit belongs to the band nearer
+// the set lap, and + is slower on both sides of the window and the page.
+TEST(PrognoseTextTest, SignAndHundredthsAsTheDeviationsAndTheirBand) {
     const struct {
         std::optional<double> delta;
         const char* text;
-        PrognoseBand band;
+        DeltaBand band;
     } cases[] = {
-        {std::nullopt, "\x96", PrognoseBand::None},
-        {0.0, "=0.00", PrognoseBand::Close},
-        {0.0049, "=0.00", PrognoseBand::Close},
-        {-0.0094, "=0.00", PrognoseBand::Close},
-        {0.84, "+0.84", PrognoseBand::Far},
-        {-0.32, "-0.32", PrognoseBand::Near},
-        {0.10, "+0.10", PrognoseBand::Close},
-        {-0.1094, "-0.10", PrognoseBand::Close},
-        {0.11, "+0.11", PrognoseBand::Near},
-        {-0.50, "-0.50", PrognoseBand::Near},
-        {0.51, "+0.51", PrognoseBand::Far},
-        {-12.345, "-12.34", PrognoseBand::Far},
-        {125.0, "+125.00", PrognoseBand::Far},
+        {std::nullopt, "\x96", DeltaBand::None},
+        {0.0, "=0.00", DeltaBand::OnTime},
+        {0.0049, "=0.00", DeltaBand::OnTime},
+        {-0.0094, "=0.00", DeltaBand::OnTime},
+        {0.84, "+0.84", DeltaBand::SlowerFar},
+        {-0.32, "-0.32", DeltaBand::Faster},
+        {0.32, "+0.32", DeltaBand::Slower},
+        {0.10, "+0.10", DeltaBand::OnTime},
+        {0.1094, "+0.10", DeltaBand::OnTime},
+        {-0.1094, "-0.10", DeltaBand::OnTime},
+        {0.11, "+0.11", DeltaBand::Slower},
+        {-0.11, "-0.11", DeltaBand::Faster},
+        {0.50, "+0.50", DeltaBand::Slower},
+        {-0.50, "-0.50", DeltaBand::Faster},
+        {-0.5094, "-0.50", DeltaBand::Faster},
+        {0.51, "+0.51", DeltaBand::SlowerFar},
+        {-0.51, "-0.51", DeltaBand::FasterFar},
+        {-12.345, "-12.34", DeltaBand::FasterFar},
+        {125.0, "+125.00", DeltaBand::SlowerFar},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PrognoseText(c.delta), c.text) << c.text;
-        EXPECT_EQ(PrognoseBandOf(c.delta), c.band) << c.text;
+        EXPECT_EQ(DeltaBandOf(c.delta), c.band) << c.text;
     }
 }
 

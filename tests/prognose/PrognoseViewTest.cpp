@@ -1,5 +1,6 @@
 // What the Prognose window shows, decided by the core: the digits, their
-// colour band and the line under them, and when the window opens by itself.
+// colour band and word, and the line under them, and when the window opens by
+// itself.
 
 #include <gtest/gtest.h>
 
@@ -25,32 +26,36 @@ struct ViewCase {
     double metres;
     std::optional<GpsState> gps;  // nothing without [gps]
     const char* digits;
-    PrognoseBand band;
+    DeltaBand band;
+    const char* word;
     const char* line;
 };
 
+// The distance with the decimal point of the digits above it.
 const ViewCase kViewCases[] = {
-    {"slower", 0.844, "1A", 3254.0, kTenHz, "+0.84", PrognoseBand::Far, "1A \xB7 GPS 10 Hz \xB7 3,25 km"},
-    {"faster", -0.32, "2B", 100.0, kTenHz, "-0.32", PrognoseBand::Near, "2B \xB7 GPS 10 Hz \xB7 0,10 km"},
-    {"on it", 0.004, "3A", 20799.0, kTenHz, "=0.00", PrognoseBand::Close, "3A \xB7 GPS 10 Hz \xB7 20,80 km"},
-    {"a tenth", -0.1, "1A", 0.0, kTenHz, "-0.10", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
-    {"half a second", 0.5, "1A", 0.0, kTenHz, "+0.50", PrognoseBand::Near, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
-    {"before the line", 0.0, "1A", -4.0, kTenHz, "=0.00", PrognoseBand::Close, "1A \xB7 GPS 10 Hz \xB7 0,00 km"},
-    {"the line just set", 0.2, "1B", 5.0, GpsState{GpsStateKind::LineSet, 0}, "+0.20", PrognoseBand::Near,
-     "1B \xB7 Linie gesetzt \xB7 0,01 km"},
-    {"no port", std::nullopt, "1A", 0.0, GpsState{GpsStateKind::PortMissing, 7}, "\x96", PrognoseBand::None,
+    {"slower", 0.844, "1A", 3254.0, kTenHz, "+0.84", DeltaBand::SlowerFar, "langsamer", "1A \xB7 GPS 10 Hz \xB7 3.25 km"},
+    {"faster", -0.32, "2B", 100.0, kTenHz, "-0.32", DeltaBand::Faster, "schneller", "2B \xB7 GPS 10 Hz \xB7 0.10 km"},
+    {"on it", 0.004, "3A", 20799.0, kTenHz, "=0.00", DeltaBand::OnTime, "im Soll", "3A \xB7 GPS 10 Hz \xB7 20.80 km"},
+    {"a tenth", -0.1, "1A", 0.0, kTenHz, "-0.10", DeltaBand::OnTime, "im Soll", "1A \xB7 GPS 10 Hz \xB7 0.00 km"},
+    {"half a second", 0.5, "1A", 0.0, kTenHz, "+0.50", DeltaBand::Slower, "langsamer", "1A \xB7 GPS 10 Hz \xB7 0.00 km"},
+    {"well ahead", -0.62, "2A", 1500.0, kTenHz, "-0.62", DeltaBand::FasterFar, "schneller",
+     "2A \xB7 GPS 10 Hz \xB7 1.50 km"},
+    {"before the line", 0.0, "1A", -4.0, kTenHz, "=0.00", DeltaBand::OnTime, "im Soll", "1A \xB7 GPS 10 Hz \xB7 0.00 km"},
+    {"the line just set", 0.2, "1B", 5.0, GpsState{GpsStateKind::LineSet, 0}, "+0.20", DeltaBand::Slower, "langsamer",
+     "1B \xB7 Linie gesetzt \xB7 0.01 km"},
+    {"no port", std::nullopt, "1A", 0.0, GpsState{GpsStateKind::PortMissing, 7}, "\x96", DeltaBand::None, "",
      "1A \xB7 GPS: COM7 fehlt"},
-    {"no fix", std::nullopt, "1A", 3254.0, kNoFix, "\x96", PrognoseBand::None,
-     "1A \xB7 GPS: kein Fix"},
-    {"outside a confirmation lap", std::nullopt, nullptr, 0.0, kTenHz, "\x96", PrognoseBand::None, "GPS 10 Hz"},
-    {"no receiver", std::nullopt, nullptr, 0.0, std::nullopt, "\x96", PrognoseBand::None, "GPS aus"},
+    {"no fix", std::nullopt, "1A", 3254.0, kNoFix, "\x96", DeltaBand::None, "", "1A \xB7 GPS: kein Fix"},
+    {"outside a confirmation lap", std::nullopt, nullptr, 0.0, kTenHz, "\x96", DeltaBand::None, "", "GPS 10 Hz"},
+    {"no receiver", std::nullopt, nullptr, 0.0, std::nullopt, "\x96", DeltaBand::None, "", "GPS aus"},
 };
 
-TEST(PrognoseViewTest, DigitsBandAndLine) {
+TEST(PrognoseViewTest, DigitsBandWordAndLine) {
     for (const ViewCase& c : kViewCases) {
         const PrognoseView view = PrognoseViewOf(c.delta, c.lapName, c.metres, c.gps);
         EXPECT_EQ(view.digits, c.digits) << c.what;
         EXPECT_EQ(view.band, c.band) << c.what;
+        EXPECT_EQ(view.word, c.word) << c.what;
         EXPECT_EQ(view.line, c.line) << c.what;
         // The digits never rely on the colour: a sign, or the dash without a delta.
         EXPECT_TRUE(view.digits == "\x96" || std::string("+-=").find(view.digits[0]) != std::string::npos) << c.what;
@@ -168,6 +173,94 @@ TEST(PrognoseWindowPlaceTest, AWindowMostlyOffTheScreensIsNotWhereItWasKept) {
     };
     for (const auto& c : cases) EXPECT_EQ(CanTakeHold(c.window, screens), c.held) << c.what;
     EXPECT_FALSE(CanTakeHold({100, 50, 400, 200}, {})) << "no screen";
+}
+
+
+// Where the window opens, on a screen 1920 x 1040 (work area) unless a case
+// says otherwise, for a window of 360 x 200 by default.
+constexpr int kWidth = 360, kHeight = 200;
+const std::vector<WindowRect> kOneScreen = {{0, 0, 1920, 1040}};
+
+// A main window's clock, start button and caption at their places in it.
+MainWindowParts PartsOf(const WindowRect& window) {
+    const WindowRect caption{window.x, window.y, window.width, 30};
+    const WindowRect clock{window.x + 50, window.y + 40, 300, 80};
+    const WindowRect start{window.x + 50, window.y + window.height - 60, 100, 50};
+    return {window, clock, {caption, clock, start}};
+}
+
+
+std::string Describe(const WindowRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+TEST(PrognoseWindowPlaceTest, BesideTheMainWindowWhereTheScreenHasRoom) {
+    const struct {
+        const char* what;
+        std::vector<WindowRect> screens;
+        WindowRect main;
+        std::optional<WindowRect> kept;
+        WindowRect expected;
+    } cases[] = {
+        {"room on the right", kOneScreen, {400, 200, 700, 600}, std::nullopt, {1100, 200, kWidth, kHeight}},
+        {"right as far as the screen reaches", kOneScreen, {400, 200, 1160, 600}, std::nullopt,
+         {1560, 200, kWidth, kHeight}},
+        {"one pixel short on the right: left", kOneScreen, {400, 200, 1161, 600}, std::nullopt,
+         {40, 200, kWidth, kHeight}},
+        {"at the right edge: left", kOneScreen, {1200, 200, 700, 600}, std::nullopt, {840, 200, kWidth, kHeight}},
+        {"low on the screen: beside, moved up onto it", kOneScreen, {400, 900, 700, 130}, std::nullopt,
+         {1100, 840, kWidth, kHeight}},
+        {"as wide as the screen: below", kOneScreen, {0, 100, 1920, 600}, std::nullopt, {0, 700, kWidth, kHeight}},
+        {"a narrow screen: below, moved left onto it", {{0, 0, 640, 1040}}, {300, 100, 340, 600}, std::nullopt,
+         {280, 700, kWidth, kHeight}},
+        {"filling its screen, a screen on the right", {{0, 0, 1920, 1040}, {1920, 0, 1280, 984}}, {0, 0, 1920, 1040},
+         std::nullopt, {1920, 0, kWidth, kHeight}},
+        {"filling its screen, a screen on the left", {{0, 0, 1920, 1040}, {-1280, 0, 1280, 984}}, {0, 0, 1920, 1040},
+         std::nullopt, {-360, 0, kWidth, kHeight}},
+        {"a kept place clear of the clock stays, over the start button too", kOneScreen, {400, 200, 700, 600},
+         WindowRect{420, 720, 420, 240}, {420, 720, 420, 240}},
+        {"a kept place over the clock is moved, in its size", kOneScreen, {400, 200, 700, 600},
+         WindowRect{500, 250, 420, 240}, {1100, 200, 420, 240}},
+        {"a kept place off the screens: the default place and size", kOneScreen, {400, 200, 700, 600},
+         WindowRect{3000, 250, 420, 240}, {1100, 200, kWidth, kHeight}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(PrognoseWindowRect(c.kept, kWidth, kHeight, PartsOf(c.main), c.screens)), Describe(c.expected))
+            << c.what;
+}
+
+long long Overlap(const WindowRect& a, const WindowRect& b) {
+    const long long width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long long height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// A main window that fills the one screen: the window goes where it covers
+// none of the read-outs and buttons if there is such a place, else it leaves
+// at least the clock free.
+TEST(PrognoseWindowPlaceTest, WithoutRoomBesideItCoversTheLeast) {
+    const WindowRect screen{0, 0, 1280, 1024};
+    const WindowRect caption{0, 0, 1280, 30}, clock{20, 40, 600, 100};
+    const struct {
+        const char* what;
+        std::vector<WindowRect> controls;
+        long long covered;  // of the controls at the best place
+    } cases[] = {
+        {"a free corner", {caption, clock, {20, 900, 200, 60}, {700, 40, 560, 960}}, 0},
+        {"a free middle", {caption, clock, {0, 140, 300, 884}, {700, 140, 580, 884}, {300, 900, 400, 124}}, 0},
+        {"read-outs everywhere but the clock",
+         {caption, clock, {0, 140, 1280, 884}, {620, 30, 660, 110}}, 360LL * 200},
+    };
+    for (const auto& c : cases) {
+        const MainWindowParts main{screen, clock, c.controls};
+        const WindowRect place = PrognoseWindowRect(std::nullopt, kWidth, kHeight, main, {screen});
+        long long covered = 0;
+        for (const WindowRect& control : c.controls) covered += Overlap(place, control);
+        EXPECT_EQ(Overlap(place, clock), 0) << c.what << ": " << Describe(place);
+        EXPECT_EQ(covered, c.covered) << c.what << ": " << Describe(place);
+        EXPECT_EQ(Overlap(place, screen), 360LL * 200) << c.what << ": on the screen, " << Describe(place);
+    }
 }
 
 }  // namespace

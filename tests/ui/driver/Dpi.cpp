@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "DpiSetting.h"
 #include "TestRun.h"
 #include "Text.h"
 #include "TextsFit.h"
@@ -26,37 +27,6 @@ constexpr int kDesignDpi = 96;
 constexpr LONG kThinWeight = 100;
 constexpr int kInkTolerance = 1;  // pixels: the screen's and our rounding of half-covered rows
 constexpr SIZE kLogoPixels{115, 40};
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-constexpr wchar_t kLogPixels[] = L"LogPixels";
-
-// Sets the pixels per inch for the programs started from now on; puts the
-// setting back as it was when it goes.
-class DpiSetting {
-public:
-    DpiSetting() {
-        DWORD value = 0;
-        DWORD size = sizeof value;
-        if (RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr,
-                         &value, &size) == ERROR_SUCCESS)
-            m_previous = value;
-    }
-    ~DpiSetting() {
-        if (m_previous)
-            Set(*m_previous);
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels);
-    }
-    DpiSetting(const DpiSetting&) = delete;
-    DpiSetting& operator=(const DpiSetting&) = delete;
-
-    static bool Set(DWORD dpi) {
-        return RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &dpi,
-                               sizeof dpi) == ERROR_SUCCESS;
-    }
-
-private:
-    std::optional<DWORD> m_previous;
-};
 
 int Red(DWORD pixel) { return (pixel >> 16) & 0xFF; }
 int Green(DWORD pixel) { return (pixel >> 8) & 0xFF; }
@@ -172,7 +142,7 @@ void CheckStartAt(TestRun& run, const std::wstring& exe, int dpi, SIZE& clientAt
 void CheckHighDpi(TestRun& run, const std::wstring& exe) {
     const DpiSetting restoredAtTheEnd;
     SIZE clientAtDesignDpi{1, 1};
-    for (int dpi : {kDesignDpi, 120, 144, 192}) CheckStartAt(run, exe, dpi, clientAtDesignDpi);
+    for (int dpi : kTestedDpis) CheckStartAt(run, exe, dpi, clientAtDesignDpi);
 }
 
 }  // namespace lapwatch::uitest

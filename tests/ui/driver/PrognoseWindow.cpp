@@ -5,7 +5,11 @@
 // before the line, the crossings take set lap 1 and start 1A, the window opens
 // by itself, and in the middle of 1A it shows what the replay tool prints for
 // the same drive (lapwatch-replay --nmea), within two hundredths. Closed, it
-// opens again from the menu.
+// opens again from the menu. The program killed and the session resumed, it
+// opens by itself before the main window, which keeps the focus.
+//
+// Where it opens by default, at each DPI: beside the main window where the
+// screen has room, never over the clock; measured on the real windows.
 
 #include <cmath>
 #include <cstdio>
@@ -18,12 +22,14 @@
 #include <vector>
 
 #include "Clock.h"
+#include "DpiSetting.h"
 #include "TestRun.h"
 #include "Text.h"
 #include "Wait.h"
 #include "Window.h"
 #include "engine/ControlIds.h"
 #include "gps/GpsState.h"
+#include "prognose/DeltaBand.h"
 #include "prognose/PrognoseView.h"
 
 namespace lapwatch::uitest {
@@ -34,8 +40,10 @@ namespace fs = std::filesystem;
 
 constexpr UINT kSysCommandPrognose = 48;
 constexpr wchar_t kPort[] = L"COM8";
-// Where the window is put and must come back, at 96 DPI as Wine runs.
-constexpr RECT kPlace{60, 80, 60 + 420, 80 + 240};
+// Where the window is put and must come back, at 96 DPI as Wine runs: the
+// bottom left corner of the screen, clear of the main window's clock.
+constexpr RECT kPlace{0, 700, 420, 700 + 240};
+constexpr wchar_t kResumeCaption[] = L"Messung fortsetzen";
 // The tolerance at 10 Hz without noise, and the display's hundredths.
 constexpr int kToleranceHundredths = 2;
 constexpr double kMidLapSeconds = 20.0;  // into 1A
@@ -184,8 +192,11 @@ void CheckDeltaShown(TestRun& run, const PreparedDrive& drive, HWND window, doub
     const std::wstring digits = ControlText(window, kIdPrognoseDigits);
     const std::wstring line = ControlText(window, kIdPrognoseLine);
     run.report.ExpectMatch(L"the line in 1A names the lap, the receiver and the distance",
-                           L"1A \u00B7 GPS 10 Hz \u00B7 \\d+,\\d\\d km", line);
+                           L"1A \u00B7 GPS 10 Hz \u00B7 \\d+\\.\\d\\d km", line);
     const std::optional<int> shown = HundredthsOf(ToCp1252(digits));
+    if (shown)
+        run.report.ExpectEqual(L"the word under the digits says their direction",
+                               Widen(StyleOf(DeltaBandOf(*shown / 100.0)).word), ControlText(window, kIdPrognoseWord));
     std::optional<int> low, high;
     for (long second = std::lround(std::floor(driveSeconds)) - 1; second <= std::lround(std::ceil(driveSeconds));
          ++second) {
@@ -220,7 +231,123 @@ void CheckTheDrive(TestRun& run, const PreparedDrive& drive) {
                          L"shown: " + ControlText(window, kIdPrognoseDigits));
 }
 
+
+// ---- Above the main window after a resume ----
+
+// Later in the z-order than the Prognose window: behind it.
+bool IsBehind(HWND window, HWND before) {
+    for (HWND next = GetWindow(before, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == window) return true;
+    return false;
+}
+
+HWND ActiveWindowOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndActive : nullptr;
+}
+
+// Killed in 1A and resumed: the window opens by itself at the next fix, in
+// front of the main window, and leaves it the focus (and the take-time keys).
+void CheckAfterAResume(TestRun& run, const std::wstring& exe) {
+    if (!run.report.Check(run.program.Kill(timeout::kProcessEnds), L"program killed hard in 1A")) return;
+    const std::wstring error = run.program.Start(exe, run.folder);
+    if (!run.report.Check(error.empty(), L"program starts again", error)) return;
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = FindDialogCaptioned(run.program.ProcessId(), kResumeCaption)); },
+              timeout::kWindowAppears);
+    if (!run.report.Check(box != nullptr, L"the resume question appears") || !AnswerMessageBox(run, box, IDYES, L"Ja"))
+        return;
+    // Its caption carries the receiver's state.
+    WaitUntil([&] { return (run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart))); },
+              timeout::kWindowAppears);
+    if (!run.report.Check(run.window != nullptr, L"resumed, the main window appears")) return;
+    HWND window = nullptr;
+    if (!run.report.Check(WaitUntilShown(run, window, true), L"resumed, the window opens by itself")) return;
+    run.report.Check(IsBehind(run.window, window), L"resumed, the window is before the main window");
+    run.report.Check(GetWindow(window, GW_OWNER) == run.window, L"resumed, the main window owns the window");
+    run.report.Check(ActiveWindowOf(run.window) == run.window, L"resumed, the main window keeps the focus",
+                     L"active: " + Caption(ActiveWindowOf(run.window)));
+}
+
+// ---- Where it opens ----
+
+struct Part {
+    std::wstring name;
+    RECT rect;
+};
+
+RECT RectOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// The caption with the receiver's state, and every read-out and button shown;
+// a group box only frames them.
+std::vector<Part> ReadOutsAndButtons(HWND main) {
+    const RECT window = RectOf(main);
+    POINT clientOrigin{0, 0};
+    ClientToScreen(main, &clientOrigin);
+    std::vector<Part> parts{{L"the caption", {window.left, window.top, window.right, clientOrigin.y}}};
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+            parts.push_back({L"control " + std::to_wstring(GetDlgCtrlID(child)), RectOf(child)});
+    return parts;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT common;
+    return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+// Right or left of the main window, or below it, on the screen.
+bool RoomBeside(const RECT& main, const RECT& window, const RECT& screen) {
+    const LONG width = window.right - window.left, height = window.bottom - window.top;
+    const bool tallEnough = screen.bottom - screen.top >= height, wideEnough = screen.right - screen.left >= width;
+    return (tallEnough && (screen.right - main.right >= width || main.left - screen.left >= width)) ||
+           (wideEnough && screen.bottom - main.bottom >= height);
+}
+
+void CheckPlaceBeside(TestRun& run, HWND window, const std::wstring& what) {
+    RECT screen{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    const RECT place = RectOf(window), main = RectOf(run.window), clock = RectOf(GetDlgItem(run.window, kIdClock));
+    std::wstring covered;
+    for (const Part& part : ReadOutsAndButtons(run.window))
+        if (Overlap(place, part.rect)) covered += (covered.empty() ? L"" : L", ") + part.name;
+    const std::wstring where = L"at " + Describe(place) + L" beside the main window at " + Describe(main) +
+                               L", covering: " + (covered.empty() ? L"nothing" : covered);
+    RECT onScreen;
+    run.report.Check(IntersectRect(&onScreen, &place, &screen) && EqualRect(&onScreen, &place),
+                     what + L": the window opens wholly on the screen", where);
+    run.report.Check(!Overlap(place, clock), what + L": the window leaves the main window's clock free", where);
+    if (RoomBeside(main, place, screen))
+        run.report.Check(covered.empty(), what + L": with room beside the main window, it covers none of its "
+                                                 L"read-outs and buttons", where);
+}
+
+void ForgetKeptPlace(const TestRun& run) {
+    const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
+    WritePrivateProfileStringW(L"prognose", nullptr, nullptr, file.c_str());
+}
+
+void CheckDefaultPlaceAt(TestRun& run, const std::wstring& exe, int dpi) {
+    const std::wstring what = L"at " + std::to_wstring(dpi) + L" DPI";
+    ForgetKeptPlace(run);
+    if (!run.report.Check(DpiSetting::Set(static_cast<DWORD>(dpi)), what + L": the setting is written") ||
+        !StartProgram(run, exe))
+        return;
+    if (const HWND window = OpenFromTheMenu(run, what)) CheckPlaceBeside(run, window, what);
+    CloseProgram(run);
+}
+
 }  // namespace
+
+void CheckPrognoseWindowPlace(TestRun& run, const std::wstring& exe) {
+    const DpiSetting restoredAtTheEnd;
+    for (int dpi : kTestedDpis) CheckDefaultPlaceAt(run, exe, dpi);
+}
 
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe) {
     PreparedDrive drive;
@@ -232,6 +359,7 @@ void CheckPrognoseWindow(TestRun& run, const std::wstring& exe) {
     if (StartProgramWithReceiver(run, exe) && CheckBeforeTheDrive(run) && StartProgramWithReceiver(run, exe)) {
         CheckPlaceKept(run);
         CheckTheDrive(run, drive);
+        CheckAfterAResume(run, exe);
         CloseProgram(run, true);
     }
     TellFeeder(drive, "stop");

@@ -81,6 +81,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.c
 void CheckGpsSettingsBox(TestRun& run, const std::wstring& exe);        // GpsSettingsBox.cpp
 void CheckGpsSetup(TestRun& run, const std::wstring& exe);              // GpsSetup.cpp
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
+void CheckPrognoseWindowPlace(TestRun& run, const std::wstring& exe);   // PrognoseWindow.cpp
 
 // The About box and the rules excerpt (Placement.cpp): opened with their
 // button and checked to come up, closed with OK and checked to go.

@@ -61,6 +61,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"sound-missing", CheckMissingSoundNamed},
     {L"report-menu", CheckReportMenu},
     {L"prognose-window", CheckPrognoseWindow},
+    {L"prognose-place", CheckPrognoseWindowPlace},
     {L"one-copy-per-folder", CheckOneCopyPerFolder},
     {L"gps-trial", CheckGpsTrial},
     {L"gps-line-set-by-press", CheckGpsLineSetByPress},
