@@ -28,6 +28,7 @@ struct GpsSettings {
     bool take = true;                    // crossings take time
     int fuelCrossings = 1;               // crossings the fuel-laps segment passes over
     int guardSeconds = 30;               // a take-time from the other source is ignored this long
+    bool setup = false;
 
     bool On() const { return port != 0; }
 };

@@ -7,13 +7,15 @@ file to it in real time: each at its own time of day after the first one's.
 
     gps-feeder.py DRIVE.nmea --port com7 [--prefix DIR] [--report FILE]
                   [--control FILE] [--unplug AT:FOR ...] [--garbage AT ...]
+                  [--silent-for S] [--receiver-baud B] [--no-fix-for S]
+                  [--watch-opens NAME ...]
 
 --prefix   the Wine prefix; default $WINEPREFIX.
 --report   one line per event, flushed at once, so that a test can wait for
            them: "<monotonic seconds> <event> [<drive seconds> [<sentence>]]".
            Events: linked, started, sent, dropped (the terminal's buffer was
-           full: nobody reads the port), garbage, unplugged, replugged, stopped,
-           ended.
+           full: nobody reads the port), garbage, garbled, unplugged, replugged,
+           opened, stopped, ended.
 --control  a file the feeder watches for lines of commands: "start" begins
            the drive (without --control it begins at once; without "start"
            within five minutes the feeder ends), "stop" ends the feeder early.
@@ -24,14 +26,30 @@ file to it in real time: each at its own time of day after the first one's.
            are lost, as from a receiver that is unplugged.
 --garbage  AT, seconds of the drive: bytes a receiver sends after a reset or
            in a binary protocol are written before the sentence due then.
+--silent-for  S: the receiver is there but sends nothing for S seconds after
+           "start"; the drive begins then.
+--receiver-baud  B: the receiver sends at B baud. While the terminal runs at
+           another speed (the program sets it with SetCommState, which Wine
+           passes on to the terminal), its bytes arrive as a UART at the
+           wrong rate makes them: bytes that hold no sentence ("garbled").
+--no-fix-for  S: the drive's first S seconds come without a position, as from
+           a receiver without sky view.
+--watch-opens  NAME: every opening of that file of the working folder is
+           reported ("opened NAME"): Wine opens a sound file each time it
+           plays it.
 
 The feeder ends at the end of the drive, at "stop", or when killed; it removes
 its link at the end.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
+import struct
 import sys
+import termios
+import threading
 import time
 import tty
 
@@ -91,8 +109,8 @@ def timed_sentences(path):
 class Receiver:
     """The pseudo-terminal behind the COM port's link."""
 
-    def __init__(self, link):
-        self.link = link
+    def __init__(self, link, baud=None):
+        self.link, self.baud = link, baud
         self.master = self.terminal = None
 
     def plug(self):
@@ -118,6 +136,75 @@ class Receiver:
             return os.write(self.master, data) == len(data)
         except BlockingIOError:
             return False
+
+    def send(self, data):
+        """The event of writing the bytes: sent, garbled (the terminal runs at
+        another speed than the receiver) or dropped."""
+        if self.baud and self.speed() != self.baud:
+            return "garbled" if self.write(garbled(data)) else "dropped"
+        return "sent" if self.write(data) else "dropped"
+
+    def speed(self):
+        """The terminal's input speed in baud, as the program set it; None if unknown."""
+        return SPEEDS.get(termios.tcgetattr(self.terminal)[4])
+
+
+SPEEDS = {getattr(termios, f"B{baud}"): baud
+          for baud in (1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600)
+          if hasattr(termios, f"B{baud}")}
+
+
+def garbled(data):
+    """What a UART at the wrong rate reads of the bytes: as many, none of them
+    printable, so that no sentence survives."""
+    return bytes(0x80 | (byte ^ 0x55) for byte in data)
+
+
+def without_position(sentence):
+    """An RMC or GGA of a receiver without a fix: status V, quality 0, no
+    position; other sentences as they are."""
+    body = sentence.rstrip(b"\r\n")
+    if not body.startswith(b"$") or b"*" not in body:
+        return sentence
+    fields = body[1:body.rindex(b"*")].split(b",")
+    kind = fields[0][2:]
+    if kind == b"RMC" and len(fields) >= 10:
+        fields[2] = b"V"
+        fields[3:9] = [b""] * 6
+    elif kind == b"GGA" and len(fields) >= 10:
+        fields[2:10] = [b""] * 4 + [b"0", b"00", b"", b""]
+    else:
+        return sentence
+    text = b",".join(fields)
+    checksum = 0
+    for byte in text:
+        checksum ^= byte
+    return b"$" + text + b"*%02X\r\n" % checksum
+
+
+class OpenWatch(threading.Thread):
+    """Reports each opening of files of the working folder, with inotify."""
+
+    IN_OPEN = 0x20
+
+    def __init__(self, names, report):
+        super().__init__(daemon=True)
+        self.report, self.watches = report, {}
+        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.fd = libc.inotify_init()
+        for name in names:
+            watch = libc.inotify_add_watch(self.fd, os.path.abspath(name).encode(), self.IN_OPEN)
+            if watch >= 0:
+                self.watches[watch] = name
+
+    def run(self):
+        while True:
+            data = os.read(self.fd, 4096)
+            while data:
+                watch, _mask, _cookie, length = struct.unpack_from("iIII", data)
+                if watch in self.watches:
+                    log(self.report, "opened", self.watches[watch])
+                data = data[16 + length:]
 
 
 class Control:
@@ -167,8 +254,8 @@ def sleep_until(instant, control):
         time.sleep(min(left, POLL_SECONDS))
 
 
-def feed(sentences, receiver, control, report, unplugs, garbage_at):
-    start = time.monotonic()
+def feed(sentences, receiver, control, report, unplugs, garbage_at, silent_for=0.0):
+    start = time.monotonic() + silent_for
     log(report, "started")
     unplugs, garbage_at = sorted(unplugs), sorted(garbage_at)
     back_at = 0.0
@@ -191,7 +278,7 @@ def feed(sentences, receiver, control, report, unplugs, garbage_at):
             log(report, "replugged", f"{back_at:.3f}")
         if at < back_at:
             continue
-        event = "sent" if receiver.write(sentence) else "dropped"
+        event = receiver.send(sentence)
         log(report, event, f"{at:.3f} {sentence.decode('ascii', 'replace').strip()}")
     log(report, "ended")
 
@@ -205,19 +292,26 @@ def main():
     parser.add_argument("--control")
     parser.add_argument("--unplug", action="append", default=[], type=parse_pair)
     parser.add_argument("--garbage", action="append", default=[], type=float)
+    parser.add_argument("--silent-for", type=float, default=0.0)
+    parser.add_argument("--receiver-baud", type=int)
+    parser.add_argument("--no-fix-for", type=float, default=0.0)
+    parser.add_argument("--watch-opens", action="append", default=[])
     args = parser.parse_args()
     if not args.prefix:
         sys.exit("gps-feeder: no Wine prefix (--prefix or WINEPREFIX)")
 
-    sentences = timed_sentences(args.drive)
+    sentences = [(at, without_position(sentence) if at < args.no_fix_for else sentence)
+                 for at, sentence in timed_sentences(args.drive)]
     report = open(args.report, "a", encoding="ascii") if args.report else None
+    if args.watch_opens:
+        OpenWatch(args.watch_opens, report).start()
     control = Control(args.control)
-    receiver = Receiver(os.path.join(args.prefix, "dosdevices", args.port.lower()))
+    receiver = Receiver(os.path.join(args.prefix, "dosdevices", args.port.lower()), args.receiver_baud)
     receiver.plug()
     log(report, "linked", os.ttyname(receiver.terminal))
     try:
         if wait_for_start(control):
-            feed(sentences, receiver, control, report, args.unplug, args.garbage)
+            feed(sentences, receiver, control, report, args.unplug, args.garbage, args.silent_for)
         else:
             log(report, "stopped")
     finally:
