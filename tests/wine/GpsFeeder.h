@@ -37,6 +37,8 @@ public:
     bool WaitForEvent(const char* event, double timeoutMs) const;
     // Lines of the report of that event, for a check's detail.
     int CountEvents(const char* event) const;
+    // Lines of that event whose detail is this ("opened gpsweg.wav").
+    int CountEvents(const char* event, const std::string& detail) const;
 
 private:
     void Command(const char* command) const;

@@ -64,6 +64,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"one-copy-per-folder", CheckOneCopyPerFolder},
     {L"gps-trial", CheckGpsTrial},
     {L"gps-line-set-by-press", CheckGpsLineSetByPress},
+    {L"gps-states", CheckGpsStates},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
