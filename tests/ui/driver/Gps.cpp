@@ -317,7 +317,15 @@ bool PrepareStates(TestRun& run, const QuickDrive& quick) {
 
 // The program first, so that the port is missing until the feeder links it.
 bool StartWithoutReceiver(TestRun& run, const std::wstring& exe) {
-    if (!StartProgram(run, exe)) return false;
+    const std::wstring error = run.program.Start(exe, run.folder);
+    if (!run.report.Check(error.empty(), L"program starts", error)) return false;
+    WaitUntil(
+        [&] {
+            run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
+            return (run.window && IsWindowVisible(run.window)) || !run.program.Running();
+        },
+        timeout::kWindowAppears);
+    if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
     return CaptionSays(run, StateText({GpsStateKind::PortMissing, 7}), L"before the receiver is linked",
                        timeout::kVisibleEffect);
 }
