@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gps/ReceiverLink.h"
@@ -62,6 +63,13 @@ public:
             link.Read(receiver.ReadAt(nowMs, baud), nowMs, step);
             Follow(step);
         }
+    }
+    // Bytes read now, then the clock goes on to the next read.
+    void ReadNow(std::string_view bytes) {
+        LinkStep step;
+        link.Read(bytes, nowMs, step);
+        Follow(step);
+        nowMs += kReadEveryMs;
     }
     GpsLinkStatus Status() const { return link.Status(); }
 
@@ -161,11 +169,11 @@ TEST(ReceiverLinkTest, NeverHuntsWhileSentencesComeOrAfterSilence) {
         port.RunUntil(30000, gone);
         EXPECT_TRUE(port.Status().silent);
         EXPECT_TRUE(port.ratesTried.empty()) << "silence";
-        // Back in the middle of a sentence.
-        LinkStep step;
-        port.link.Read(kFix.substr(20), port.nowMs, step);
+        // Back in the middle of a sentence, the next whole one a second later.
+        port.ReadNow(kFix.substr(20, 30));
         port.RunUntil(40000, {9600, c.second});
         EXPECT_TRUE(port.ratesTried.empty()) << "back";
+        EXPECT_EQ(port.Status().foundBaud, 0);
         EXPECT_FALSE(port.Status().silent);
     }
 }
