@@ -111,6 +111,7 @@ TEST(ReceiverLinkTest, TriesTheUsualRatesFromTheConfiguredOne) {
         EXPECT_EQ(port.ratesTried, c.tried);
         EXPECT_EQ(port.Status().foundBaud, c.receiver);
         EXPECT_FALSE(port.Status().notNmea);
+        ASSERT_FALSE(port.sentences.empty());
         EXPECT_EQ(port.sentences.back(), kFix.substr(kFix.find("$GPGGA"), kFix.size() - kFix.find("$GPGGA") - 2));
     }
 }
