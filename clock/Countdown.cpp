@@ -160,8 +160,10 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
 // a box then could take the operator's next press.
 void CRQZStopwatchDlg::WarnIfSoundsMissing() {
     if (m_nCurLap != 0) return;
+    std::vector<const char*> sounds = {kTakeTimeSound, kLastSecondsSound, kSetTimeSound};
+    if (m_pGps && !m_bRecordedDrive) sounds.insert(sounds.end(), {kGpsLostSound, kGpsBackSound});
     std::vector<std::string> missing;
-    for (const char* sound : {kTakeTimeSound, kLastSecondsSound, kSetTimeSound})
+    for (const char* sound : sounds)
         if (!m_platform.FileExists(sound)) missing.push_back(sound);
     if (missing.empty()) return;
     const bool one = missing.size() == 1;

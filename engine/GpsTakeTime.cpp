@@ -9,10 +9,14 @@
 #include "engine/Segments.h"
 #include "engine/SoundFiles.h"
 #include "gps/GpsTiming.h"
+#include "gps/ReceiverLink.h"
 #include "prognose/Prognose.h"
 #include "settings/Settings.h"
 
 namespace lapwatch {
+
+const char kGpsLostSound[] = "gpsweg.wav";
+const char kGpsBackSound[] = "gpsda.wav";
 
 void CRQZStopwatchDlg::LoadGpsSettings() {
     std::vector<GpsSettingProblem> problems;
@@ -23,7 +27,10 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
         m_platform.ShowMessage(GpsSettingProblemsText(problems, kSettingsFileName), kSettingsFileName, kMbIconError);
     if (!m_gpsSettings.On()) return;
     m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line, [this] { return m_platform.ReadUtcMs(); });
+    // A recorded drive's sentences come from a file that is there.
+    if (m_bRecordedDrive) m_pGps->SetLink({GpsLinkStatus::Open});
     m_pPrognose = std::make_unique<Prognose>();
+    m_gpsStateShown = m_pGps->StateAt(ReadTick(), m_gpsSettings.port);
     ShowWarnings();
 }
 
@@ -42,6 +49,9 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
         m_tCrossingsKnownLagMs = std::max<int64_t>(arrivalTick - knownUntil, 0);
     KeepLineSetByPress();
     if (m_gpsSettings.take) TakeCrossings(crossings);
+    // The fix that ends a gap may also tell of a crossing lost in it: that
+    // sound comes last, so that it is the one heard.
+    SoundGpsLossIfChanged(ReadTick());
     if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_nCurLap != 0 && m_bSoundOn)
         m_platform.PlaySoundAsync(kSetTimeSound);
     FeedPrognose();
@@ -50,18 +60,28 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     WriteGpsLogIfDue(nowTick);
 }
 
-void CRQZStopwatchDlg::OnGpsPortState(bool present) {
+void CRQZStopwatchDlg::OnGpsLinkState(const GpsLinkStatus& link) {
     if (!m_pGps) return;
-    m_pGps->SetPortPresent(present);
+    m_pGps->SetLink(link);
     ShowGpsStateIfChanged(ReadTick());
 }
 
 // Asked at every tick and sentence: the caption is written only when its text changes.
 void CRQZStopwatchDlg::ShowGpsStateIfChanged(int64_t nowTick) {
+    SoundGpsLossIfChanged(nowTick);
     const GpsState state = m_pGps->StateAt(nowTick, m_gpsSettings.port);
     if (state == m_gpsStateShown) return;
     m_gpsStateShown = state;
     ShowWarnings();
+}
+
+// The crew hears of a receiver lost during a session, and of its return,
+// once each: the caption alone is read too late, at the line.
+void CRQZStopwatchDlg::SoundGpsLossIfChanged(int64_t nowTick) {
+    const bool lost = m_pGps->IsLost(nowTick);
+    if (lost == m_bGpsLost) return;
+    m_bGpsLost = lost;
+    if (m_nCurLap != 0 && m_bSoundOn) m_platform.PlaySoundAsync(lost ? kGpsLostSound : kGpsBackSound);
 }
 
 // A take-time from the other source this soon after an accepted one is the

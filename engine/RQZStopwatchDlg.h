@@ -33,6 +33,7 @@ namespace lapwatch {
 
 struct SettingKey;
 class GpsTiming;
+struct GpsLinkStatus;
 class Prognose;
 struct GpsCrossing;
 
@@ -94,8 +95,8 @@ public:  // ---- engine/GpsTakeTime.cpp ----
     const GpsSettings& GpsSettingsInUse() const { return m_gpsSettings; }
     // A sentence from the receiver, stamped with the clock at its arrival.
     void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);
-    // Whether the receiver's port is there: missing, taken or unplugged.
-    void OnGpsPortState(bool present);
+    // What the reader's thread makes of the receiver's port.
+    void OnGpsLinkState(const GpsLinkStatus& link);
     // A rebuild runs these for a journaled crossing: taken, or passed over by the fuel laps.
     void TakeJournaledCrossing();
     void PassJournaledCrossing();
@@ -115,6 +116,7 @@ private:
     bool PassesOverCrossing();
     void KeepLineSetByPress();
     void ShowGpsStateIfChanged(int64_t nowTick);
+    void SoundGpsLossIfChanged(int64_t nowTick);
     void UseJournaledLine(const TimingLineEnds& line);
 
 public:  // ---- engine/PrognoseFeed.cpp ----
@@ -240,6 +242,7 @@ public:  // ---- report/ReportCommand.cpp ----
     // The page of the log ("Auswertung"), opened in the browser. Not offered
     // while a session runs: the log is still being written.
     bool IsReportOffered() const { return m_nCurLap == 0; }
+    bool IsSessionRunning() const { return m_nCurLap != 0; }
     void OnReport();
 
 private:  // ---- journal/Recording.cpp ----
@@ -430,6 +433,7 @@ private:
     std::optional<HeldPress> m_heldPress;
     int64_t m_tCrossingsKnownLagMs = 0;  // from a fix's arrival back to the tick its crossings are known until
     GpsState m_gpsStateShown;  // in the caption
+    bool m_bGpsLost = true;    // as last judged: a change during a session is heard
     GpsSentenceLog m_gpsLog{m_platform};
     std::string m_gpsLogWarning;
 

@@ -124,15 +124,38 @@ int GpsTiming::RateHz() const {
     return std::max(1, static_cast<int>(std::lround(1000.0 / static_cast<double>(shortest))));
 }
 
-// A port gone says the most; a line just missed or set is news; a rate needs
-// two fixes; a receiver with fixes and no line waits for a press to set it.
+bool GpsTiming::IsPortGone() const {
+    return m_link.port == GpsLinkStatus::Missing || m_link.port == GpsLinkStatus::Taken;
+}
+
+// The fix that would end a bridged gap may still come this much later.
+bool GpsTiming::IsLost(int64_t nowTick) const {
+    constexpr int64_t kLostAfterMs = static_cast<int64_t>(kLongestFixGapSeconds * 1000) + kCrossingDecisionMarginMs;
+    return IsPortGone() || m_link.silent || !m_lastPositionTick || nowTick - *m_lastPositionTick > kLostAfterMs;
+}
+
+// What the port does says the most: a port gone, silent or at a wrong rate
+// gives no fix; a line just missed or set is news; a rate needs two fixes; a
+// receiver with fixes and no line waits for a press to set it.
 GpsState GpsTiming::StateAt(int64_t nowTick, int port) const {
-    if (!m_portPresent) return {GpsStateKind::PortMissing, port};
+    if (m_link.port == GpsLinkStatus::Opening) return {GpsStateKind::Opening, port};
+    if (m_link.port == GpsLinkStatus::Missing) return {GpsStateKind::PortMissing, port};
+    if (m_link.port == GpsLinkStatus::Taken) return {GpsStateKind::PortTaken, port};
+    if (m_link.silent) return {GpsStateKind::Silent, port};
+    if (m_link.notNmea) return {GpsStateKind::NotNmea, 0};
     if (m_lineMissedTick && nowTick - *m_lineMissedTick < kLineMissedShownMs) return {GpsStateKind::LineMissed, 0};
     if (m_lineSetTick && nowTick - *m_lineSetTick < kLineSetShownMs) return {GpsStateKind::LineSet, 0};
     if (!m_lastPositionTick || nowTick - *m_lastPositionTick > kNoFixAfterMs || RateHz() == 0) return {};
     if (!m_finder) return {GpsStateKind::NoLine, 0};
-    return {GpsStateKind::Rate, RateHz()};
+    return RateState();
+}
+
+GpsState GpsTiming::RateState() const {
+    GpsState state{GpsStateKind::Rate, RateHz()};
+    state.foundBaud = m_link.foundBaud;
+    state.setup = m_link.setup;
+    state.maker = m_link.maker;
+    return state;
 }
 
 // A crossing lies between two fixes: up to the instant of the last fix that
@@ -144,7 +167,7 @@ int64_t GpsTiming::CrossingsKnownUntilTick() const {
 // A receiver whose next fix is overdue is lost for the decision; the car may
 // reach the line from its last fix in the time until the next one is due.
 bool GpsTiming::IsNearLine(int64_t tick) const {
-    if (!m_portPresent || !m_finder || !HasFix(tick) || RateHz() == 0) return false;
+    if (IsPortGone() || !m_finder || !HasFix(tick) || RateHz() == 0) return false;
     const int64_t intervalMs = 1000 / RateHz();
     const int64_t sinceFixMs = tick - TickOf(m_lastFix->utcMs);
     if (sinceFixMs > intervalMs + kCrossingDecisionMarginMs) return false;

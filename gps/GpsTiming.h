@@ -16,6 +16,7 @@
 #include "gps/GpsState.h"
 #include "gps/Nmea.h"
 #include "gps/ReceiverClock.h"
+#include "gps/ReceiverLink.h"
 
 namespace lapwatch {
 
@@ -66,8 +67,11 @@ public:
     bool HasFix(int64_t nowTick) const;
     // Fixes a second, from the recent ones; 0 before there are two.
     int RateHz() const;
-    // The window's side tells whether the receiver's port is there.
-    void SetPortPresent(bool present) { m_portPresent = present; }
+    // The reader's thread tells what it makes of the port.
+    void SetLink(const GpsLinkStatus& link) { m_link = link; }
+    // No crossing can be timed now: the port gone or silent, or no position
+    // for longer than a crossing can be bridged over.
+    bool IsLost(int64_t nowTick) const;
     // What the caption says of the receiver now.
     GpsState StateAt(int64_t nowTick, int port) const;
     int64_t TickOf(int64_t utcMs) const { return utcMs + m_clock.OffsetMs(); }
@@ -81,6 +85,8 @@ private:
     void FindCrossing(const GpsFix& fix, int64_t arrivalTick, std::vector<GpsCrossing>& crossings);
     void NoteInterval(const GpsFix& fix);
     void SetLineIfPressPassed(const GpsFix& fix, int64_t arrivalTick);
+    bool IsPortGone() const;
+    GpsState RateState() const;
 
     GpsFixReader m_reader;
     ReceiverClock m_clock;
@@ -90,7 +96,7 @@ private:
     int64_t m_lastFixTick = 0;
     std::optional<int64_t> m_lastPositionTick;
     std::deque<int64_t> m_recentIntervals;  // between the recent fixes, GPS time
-    bool m_portPresent = true;
+    GpsLinkStatus m_link;
     std::optional<int64_t> m_lineSetTick;
     std::optional<double> m_pressUtcMs;
     std::optional<TimingLineEnds> m_lineSetByPress;

@@ -210,6 +210,11 @@ NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence) {
     return type == "RMC" ? ReadRmc(fields, count, sentence) : ReadGga(fields, count, sentence);
 }
 
+bool HasValidChecksum(std::string_view line) {
+    std::string_view body;
+    return CheckedBody(line, body);
+}
+
 bool NmeaSplitter::Next(std::string_view& bytes, std::string& sentence) {
     while (!bytes.empty()) {
         const char c = bytes.front();

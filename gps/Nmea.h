@@ -44,6 +44,8 @@ int32_t DaysFromCivil(int year, int month, int day);
 
 // One sentence from '$' up to its checksum, with or without the line end.
 NmeaResult ReadNmeaSentence(std::string_view line, NmeaSentence& sentence);
+// '$', a body and "*hh" that matches it, whatever the body says.
+bool HasValidChecksum(std::string_view line);
 
 // Cuts a byte stream into sentences. A sentence starts at '$' and ends at a
 // line end; bytes between sentences, and sentences cut off by another '$', by

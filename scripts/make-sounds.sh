@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Generates the three sounds that the program plays from its working directory:
+# Generates the sounds that the program plays from its working directory:
 #   stop.wav     every accepted take-time: a short bright beep
 #   chip076.wav  each of the last ten seconds before a set time: a short low tick
 #   chip071.wav  the set time reached: a longer beep rising in two tones
+#   gpsweg.wav   GPS timing lost during a session: two falling tones, lower than the others
+#   gpsda.wav    GPS timing back: the same two tones rising
 #
 # usage: scripts/make-sounds.sh <outdir>
 #
@@ -38,7 +40,11 @@ tone "$tmp/chip076.wav" 0.07 880
 tone "$tmp/chip071-low.wav" 0.16 1046.5
 tone "$tmp/chip071-high.wav" 0.32 1568
 sox -V1 -D "$tmp/chip071-low.wav" "$tmp/chip071-high.wav" "${format[@]}" "$tmp/chip071.wav"
+tone "$tmp/gps-high.wav" 0.2 784
+tone "$tmp/gps-low.wav" 0.2 523.25
+sox -V1 -D "$tmp/gps-high.wav" "$tmp/gps-low.wav" "${format[@]}" "$tmp/gpsweg.wav"
+sox -V1 -D "$tmp/gps-low.wav" "$tmp/gps-high.wav" "${format[@]}" "$tmp/gpsda.wav"
 
-for f in stop.wav chip076.wav chip071.wav; do
+for f in stop.wav chip076.wav chip071.wav gpsweg.wav gpsda.wav; do
   cmp -s "$tmp/$f" "$outdir/$f" || cp "$tmp/$f" "$outdir/$f"
 done

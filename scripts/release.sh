@@ -4,7 +4,7 @@
 #
 #   out/release/lapwatch-<version>/
 #     64-bit/  32-bit/   lapwatch.exe, lapwatch-large.exe, lapwatch-report.exe and
-#                        the three sounds, so that either folder runs on its own
+#                        the five sounds, so that either folder runs on its own
 #     LIESMICH.txt       the crew's quick guide
 #     SHA256SUMS         sha256sum of every other file
 #   out/release/lapwatch-<version>.zip   the folder above

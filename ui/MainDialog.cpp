@@ -332,20 +332,25 @@ bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
     return false;
 }
 
-void MainDialog::OnTimer(UINT_PTR timerId) { m_core.OnTimer(static_cast<unsigned>(timerId)); }
+void MainDialog::OnTimer(UINT_PTR timerId) {
+    m_core.OnTimer(static_cast<unsigned>(timerId));
+    if (m_gpsReader) m_gpsReader->SetSessionRunning(m_core.IsSessionRunning());
+}
 
 void MainDialog::StartGpsReader() {
     const GpsSettings& gps = m_core.GpsSettingsInUse();
-    if (gps.On()) m_gpsReader = std::make_unique<GpsReader>(Handle(), gps.port, gps.baud);
+    if (gps.On())
+        m_gpsReader =
+            std::make_unique<GpsReader>(Handle(), gps.port, gps.baud, gps.setup, m_core.IsSessionRunning());
 }
 
 // Each sentence reaches the core with the clock reading of its arrival, and
-// the port's state with them: the core shows both in the caption. The
+// the link's status with them: the core shows both in the caption. The
 // Prognose changes with the fixes: its window opens by itself when a
 // confirmation lap with a reference starts.
 void MainDialog::OnGpsSentences() {
     if (!m_gpsReader) return;
-    m_core.OnGpsPortState(m_gpsReader->PortPresent());
+    m_core.OnGpsLinkState(m_gpsReader->LinkStatus());
     for (const StampedSentence& sentence : m_gpsReader->TakeSentences())
         m_core.OnGpsSentence(sentence.text, sentence.arrivalClock);
     if (m_core.TakePrognoseWindowOpening()) m_prognoseWindow.Open(false);

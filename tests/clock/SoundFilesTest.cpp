@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/SoundFiles.h"
+#include "replay/SimulatedStopwatch.h"
 #include "tests/support/TrialFixture.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace lapwatch::test {
 namespace {
@@ -34,6 +36,39 @@ TEST(SoundFilesTest, MissingSoundFilesAreNamedOnceAtStartUp) {
         for (const char* sound : c.present) WriteFile(sound, "RIFF");
         trial.dlg.WarnIfSoundsMissing();
         const auto& messages = trial.platform.Messages();
+        if (c.text.empty()) {
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        ExpectMessage(messages[0], c.text, "Hinweis", kMbIconWarning);
+    }
+}
+
+// With a receiver the sounds of its loss and return are asked for too; the
+// recorded drive of the replay tool has no receiver to lose.
+TEST(SoundFilesTest, TheGpsSoundsAreAskedForWithAReceiver) {
+    const struct {
+        std::string settings;
+        bool recordedDrive;
+        std::string text;
+    } cases[] = {
+        {kQuietSettings, false, ""},
+        {kQuietSettings + "\r\n\r\n[gps]\r\nport=COM7", false,
+         "Die Tondateien \"gpsweg.wav\", \"gpsda.wav\" fehlen im Arbeitsordner; diese T\xF6ne bleiben stumm." +
+             kUnzipHint},
+        {kQuietSettings + "\r\n\r\n[gps]\r\nport=COM7", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScopedWorkingDirectory directory;
+        WriteFile("stopwatch.ini", c.settings);
+        for (const char* sound : {kTakeTimeSound, kLastSecondsSound, kSetTimeSound}) WriteFile(sound, "RIFF");
+        SimulatedStopwatch stopwatch;
+        if (c.recordedDrive) stopwatch.dlg.UseRecordedDrive();
+        stopwatch.StartUp();
+        stopwatch.dlg.WarnIfSoundsMissing();
+        const auto& messages = stopwatch.platform.Messages();
         if (c.text.empty()) {
             EXPECT_TRUE(messages.empty());
             continue;

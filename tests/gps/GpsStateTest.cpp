@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gps/GpsTiming.h"
+#include "gps/ReceiverLink.h"
 #include "tests/support/SyntheticDrive.h"
 
 namespace lapwatch::test {
@@ -31,6 +32,7 @@ int64_t FeedFixes(GpsTiming& timing, int periodMs, int leaveOutEvery) {
     const DriveOnGlobe globe;
     FixOptions options;
     options.periodMs = periodMs;
+    timing.SetLink({GpsLinkStatus::Open});  // as the reader says it with the first sentence
     std::vector<GpsCrossing> crossings;
     int64_t arrival = 0;
     int index = 0;
@@ -65,28 +67,114 @@ TEST(GpsStateTest, TheRateIsTheReceiversWhateverItSkips) {
     }
 }
 
-// A port gone says the most; without a position for three seconds there is no fix.
-TEST(GpsStateTest, NoPortAndNoFixAreSaid) {
+GpsLinkStatus Link(GpsLinkStatus::PortState port, bool silent = false, bool notNmea = false) {
+    GpsLinkStatus link;
+    link.port = port;
+    link.silent = silent;
+    link.notNmea = notNmea;
+    return link;
+}
+
+// Until the reader has judged the port the caption waits, rather than saying
+// what may be wrong; without a position for three seconds there is no fix.
+TEST(GpsStateTest, WaitsForThePortThenSaysNoFix) {
     GpsTiming timing(Line());
+    EXPECT_EQ(GpsStateText(timing.StateAt(0, 3)), "GPS: warte auf COM3") << "before the reader's word";
+    timing.SetLink(Link(GpsLinkStatus::Open));
     EXPECT_EQ(GpsStateText(timing.StateAt(0, 3)), "GPS: kein Fix") << "before the first sentence";
     const int64_t last = FeedFixes(timing, 100, 0);
     EXPECT_EQ(GpsStateText(timing.StateAt(last + 3000, 3)), "GPS 10 Hz");
     EXPECT_EQ(GpsStateText(timing.StateAt(last + 3001, 3)), "GPS: kein Fix");
-    timing.SetPortPresent(false);
-    EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "GPS: COM3 fehlt");
-    EXPECT_EQ(GpsStateText(timing.StateAt(last, 256)), "GPS: COM256 fehlt");
+}
+
+// What the port does says more than the fixes before it: each fault its own text.
+TEST(GpsStateTest, ThePortsFaultsSayMoreThanTheFixes) {
+    const struct {
+        GpsLinkStatus link;
+        int port;
+        const char* text;
+    } cases[] = {
+        {Link(GpsLinkStatus::Opening), 5, "GPS: warte auf COM5"},
+        {Link(GpsLinkStatus::Missing), 3, "GPS: COM3 fehlt"},
+        {Link(GpsLinkStatus::Missing), 256, "GPS: COM256 fehlt"},
+        {Link(GpsLinkStatus::Taken), 5, "GPS: COM5 belegt"},
+        {Link(GpsLinkStatus::Open, true), 5, "GPS: COM5 stumm"},
+        {Link(GpsLinkStatus::Open, false, true), 5, "GPS: kein NMEA, suche Baudrate"},
+        {Link(GpsLinkStatus::Open), 5, "GPS 10 Hz"},
+    };
+    for (const auto& c : cases) {
+        GpsTiming timing(Line());
+        const int64_t last = FeedFixes(timing, 100, 0);
+        timing.SetLink(c.link);
+        EXPECT_EQ(GpsStateText(timing.StateAt(last, c.port)), c.text);
+    }
+}
+
+// The rate names the baud rate the reader found and what the set-up did, in that order.
+TEST(GpsStateTest, TheRateNamesTheFoundBaudRateAndTheSetup) {
+    const struct {
+        int foundBaud;
+        SetupOutcome setup;
+        ReceiverMaker maker;
+        const char* text;
+    } cases[] = {
+        {9600, SetupOutcome::Off, ReceiverMaker::Unknown, "GPS 10 Hz \xB7 9600 Bd"},
+        {0, SetupOutcome::Running, ReceiverMaker::Ublox, "GPS 10 Hz"},
+        {0, SetupOutcome::Done, ReceiverMaker::Ublox, "GPS 10 Hz \xB7 u-blox eingestellt"},
+        {0, SetupOutcome::Done, ReceiverMaker::MediaTek, "GPS 10 Hz \xB7 MediaTek eingestellt"},
+        {0, SetupOutcome::Refused, ReceiverMaker::MediaTek, "GPS 10 Hz \xB7 MediaTek nicht eingestellt"},
+        {0, SetupOutcome::NoAnswer, ReceiverMaker::Ublox, "GPS 10 Hz \xB7 u-blox nicht eingestellt"},
+        {0, SetupOutcome::Unknown, ReceiverMaker::Unknown, "GPS 10 Hz \xB7 Empf\xE4nger unbekannt"},
+        {38400, SetupOutcome::Done, ReceiverMaker::Ublox, "GPS 10 Hz \xB7 38400 Bd \xB7 u-blox eingestellt"},
+    };
+    for (const auto& c : cases) {
+        GpsTiming timing(Line());
+        const int64_t last = FeedFixes(timing, 100, 0);
+        GpsLinkStatus link = Link(GpsLinkStatus::Open);
+        link.foundBaud = c.foundBaud;
+        link.setup = c.setup;
+        link.maker = c.maker;
+        timing.SetLink(link);
+        EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), c.text);
+    }
 }
 
 // Without a line the caption says so, once there are fixes: the next press
 // with a fix sets it. No port and no fix say more.
 TEST(GpsStateTest, NoLineIsSaidWhileTheReceiverHasFixes) {
     GpsTiming timing(std::nullopt);
+    timing.SetLink(Link(GpsLinkStatus::Open));
     EXPECT_EQ(GpsStateText(timing.StateAt(0, 3)), "GPS: kein Fix");
     const int64_t last = FeedFixes(timing, 100, 0);
     EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "keine Linie");
     EXPECT_EQ(GpsStateText(timing.StateAt(last + 3001, 3)), "GPS: kein Fix");
-    timing.SetPortPresent(false);
+    timing.SetLink(Link(GpsLinkStatus::Missing));
     EXPECT_EQ(GpsStateText(timing.StateAt(last, 3)), "GPS: COM3 fehlt");
+}
+
+// Timing is lost when the port is gone or silent, or no position came for
+// longer than a crossing is bridged over and its deciding fix may be late.
+TEST(GpsStateTest, TimingIsLostWithThePortOrTheFixes) {
+    const struct {
+        const char* name;
+        GpsLinkStatus link;
+        int64_t afterLastMs;
+        bool lost;
+    } cases[] = {
+        {"fixes", Link(GpsLinkStatus::Open), 0, false},
+        {"a gap bridged over", Link(GpsLinkStatus::Open), 2500, false},
+        {"a gap too long", Link(GpsLinkStatus::Open), 2501, true},
+        {"the port gone", Link(GpsLinkStatus::Missing), 0, true},
+        {"the port taken", Link(GpsLinkStatus::Taken), 0, true},
+        {"silent", Link(GpsLinkStatus::Open, true), 0, true},
+    };
+    for (const auto& c : cases) {
+        GpsTiming timing(Line());
+        const int64_t last = FeedFixes(timing, 100, 0);
+        timing.SetLink(c.link);
+        EXPECT_EQ(timing.IsLost(last + c.afterLastMs), c.lost) << c.name;
+    }
+    EXPECT_TRUE(GpsTiming(Line()).IsLost(0)) << "before the first fix";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gps/GpsSettings.h"
+#include "gps/ReceiverLink.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
 #include "report/LogReader.h"
@@ -242,7 +243,7 @@ TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
         GpsTrial trial(c.keys, kQuietSettings, 0, c.drive().arrivals);
         const int64_t start = trial.PressAt(c.startAt);
         trial.FeedUntil(c.feedUntil);
-        if (c.portGone) trial.dlg.OnGpsPortState(false);
+        if (c.portGone) trial.dlg.OnGpsLinkState({GpsLinkStatus::Missing});
         trial.AdvanceTo(static_cast<int64_t>(c.pressAt));
         trial.dlg.OnBnClickedStart();
         EXPECT_EQ(trial.dlg.m_nCurLap, 2);
@@ -318,9 +319,9 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
 TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
     GpsTrial trial("");  // no line: the first press sets it
     trial.FeedUntil(1000);
-    trial.dlg.OnGpsPortState(false);
+    trial.dlg.OnGpsLinkState({GpsLinkStatus::Missing});
     trial.FeedUntil(1500);  // the last sentences before the port went
-    trial.dlg.OnGpsPortState(true);
+    trial.dlg.OnGpsLinkState({GpsLinkStatus::Open});
     trial.PressAt(Crossing(0));
     trial.FeedUntil(Crossing(0) + 200);
     EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt");
@@ -333,7 +334,7 @@ TEST(GpsCaptionTest, TheCaptionSaysTheReceiversState) {
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz") << "a fix or two missing is no news";
     trial.AdvanceBy(200);
     const std::vector<std::string> expected = {
-        "", "GPS: kein Fix", "keine Linie", "GPS: COM7 fehlt", "keine Linie", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
+        "", "GPS: warte auf COM7", "GPS: kein Fix", "keine Linie", "GPS: COM7 fehlt", "keine Linie", "Linie gesetzt", "GPS 10 Hz", "GPS: kein Fix"};
     EXPECT_EQ(trial.platform.WindowWarnings(), expected);
 }
 
@@ -344,7 +345,7 @@ TEST(GpsCaptionTest, TheStateStandsBesideAWarning) {
     trial.PressAt(2000);
     EXPECT_EQ(trial.platform.WindowWarning(),
               "GPS 10 Hz \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
-    trial.dlg.OnGpsPortState(false);
+    trial.dlg.OnGpsLinkState({GpsLinkStatus::Missing});
     EXPECT_EQ(trial.platform.WindowWarning(),
               "GPS: COM7 fehlt \x96 Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!");
 }

@@ -1,6 +1,9 @@
 #include "tests/support/GpsTrial.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "gps/ReceiverLink.h"
 
 namespace lapwatch::test {
 
@@ -59,6 +62,8 @@ void DriveFeed::Until(SimulatedStopwatch& stopwatch, double ms) {
     constexpr int64_t kHandOverMs = 3;
     for (; m_next < arrivals.size() && arrivals[m_next].atMs <= ms; ++m_next) {
         stopwatch.platform.AdvanceTo(arrivals[m_next].atMs - m_originMs + kHandOverMs);
+        // The reader says the port open with its first sentence.
+        if (!std::exchange(m_linkOpen, true)) stopwatch.dlg.OnGpsLinkState({GpsLinkStatus::Open});
         stopwatch.dlg.OnGpsSentence(arrivals[m_next].sentence, stopwatch.platform.ReadClock() - kHandOverMs);
     }
     stopwatch.platform.AdvanceTo(static_cast<int64_t>(ms) - m_originMs);

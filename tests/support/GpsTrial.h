@@ -62,6 +62,7 @@ private:
     const std::vector<Arrival>& m_arrivals;
     int64_t m_originMs;
     size_t m_next = 0;
+    bool m_linkOpen = false;
 };
 
 class GpsTrial : public Trial {

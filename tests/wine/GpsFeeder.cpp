@@ -93,6 +93,18 @@ std::string GpsFeeder::LastDetail(const char* event) const {
     return detail;
 }
 
+int GpsFeeder::CountEvents(const char* event, const std::string& detail) const {
+    std::istringstream lines(Report());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string monotonic, name, rest;
+        fields >> monotonic >> name >> rest;
+        count += name == event && rest == detail;
+    }
+    return count;
+}
+
 void GpsFeeder::Command(const char* command) const {
     std::ofstream control(m_folder / kControlFile, std::ios::app);
     control << command << "\n";

@@ -39,6 +39,8 @@ public:
     int CountEvents(const char* event) const;
     // What follows the event's name on its last line; empty without one.
     std::string LastDetail(const char* event) const;
+    // Lines of that event whose detail is this ("opened gpsweg.wav").
+    int CountEvents(const char* event, const std::string& detail) const;
 
 private:
     void Command(const char* command) const;

@@ -8,13 +8,14 @@ file to it in real time: each at its own time of day after the first one's.
     gps-feeder.py DRIVE.nmea --port com7 [--prefix DIR] [--report FILE]
                   [--control FILE] [--unplug AT:FOR ...] [--garbage AT ...]
                   [--receiver-baud B] [--receiver mediatek|ublox|deaf]
+                  [--silent-for S] [--no-fix-for S] [--watch-opens NAME ...]
 
 --prefix   the Wine prefix; default $WINEPREFIX.
 --report   one line per event, flushed at once, so that a test can wait for
            them: "<monotonic seconds> <event> [<drive seconds> [<sentence>]]".
            Events: linked, started, sent, dropped (the terminal's buffer was
            full: nobody reads the port), garbage, garbled, unplugged, replugged,
-           heard, rate, stopped, ended.
+           heard, rate, opened, stopped, ended.
 --control  a file the feeder watches for lines of commands: "start" begins
            the drive (without --control it begins at once; without "start"
            within five minutes the feeder ends), "stop" ends the feeder early.
@@ -37,16 +38,26 @@ file to it in real time: each at its own time of day after the first one's.
            it changes rate, sentences and baud rate as told ("heard <command>",
            "rate <ms> <baud> <types>"), never more than its baud rate carries.
            Unplugged, it forgets what it was told, as a receiver without power.
+--silent-for  S: the receiver is there but sends nothing for S seconds after
+           "start"; the drive begins then.
+--no-fix-for  S: the drive's first S seconds come without a position, as from
+           a receiver without sky view.
+--watch-opens  NAME: every opening of that file of the working folder is
+           reported ("opened NAME"): Wine opens a sound file each time it
+           plays it.
 
 The feeder ends at the end of the drive, at "stop", or when killed; it removes
 its link at the end.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import struct
 import sys
 import termios
+import threading
 import time
 import tty
 
@@ -379,6 +390,53 @@ def wait_for_start(control, on_poll=lambda: None):
     return False
 
 
+def without_position(sentence):
+    """An RMC or GGA of a receiver without a fix: status V, quality 0, no
+    position; other sentences as they are."""
+    body = sentence.rstrip(b"\r\n")
+    if not body.startswith(b"$") or b"*" not in body:
+        return sentence
+    fields = body[1:body.rindex(b"*")].split(b",")
+    kind = fields[0][2:]
+    if kind == b"RMC" and len(fields) >= 10:
+        fields[2] = b"V"
+        fields[3:9] = [b""] * 6
+    elif kind == b"GGA" and len(fields) >= 10:
+        fields[2:10] = [b""] * 4 + [b"0", b"00", b"", b""]
+    else:
+        return sentence
+    text = b",".join(fields)
+    checksum = 0
+    for byte in text:
+        checksum ^= byte
+    return b"$" + text + b"*%02X\r\n" % checksum
+
+
+class OpenWatch(threading.Thread):
+    """Reports each opening of files of the working folder, with inotify."""
+
+    IN_OPEN = 0x20
+
+    def __init__(self, names, report):
+        super().__init__(daemon=True)
+        self.report, self.watches = report, {}
+        libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.fd = libc.inotify_init()
+        for name in names:
+            watch = libc.inotify_add_watch(self.fd, os.path.abspath(name).encode(), self.IN_OPEN)
+            if watch >= 0:
+                self.watches[watch] = name
+
+    def run(self):
+        while True:
+            data = os.read(self.fd, 4096)
+            while data:
+                watch, _mask, _cookie, length = struct.unpack_from("iIII", data)
+                if watch in self.watches:
+                    log(self.report, "opened", self.watches[watch])
+                data = data[16 + length:]
+
+
 def sleep_until(instant, control, on_poll=lambda: None):
     """False when "stop" came meanwhile."""
     while True:
@@ -391,8 +449,8 @@ def sleep_until(instant, control, on_poll=lambda: None):
         time.sleep(min(left, POLL_SECONDS))
 
 
-def feed(sentences, receiver, control, report, unplugs, garbage_at, answering=None):
-    start = time.monotonic()
+def feed(sentences, receiver, control, report, unplugs, garbage_at, answering=None, silent_for=0.0):
+    start = time.monotonic() + silent_for
     log(report, "started")
     unplugs, garbage_at = sorted(unplugs), sorted(garbage_at)
     back_at = 0.0
@@ -438,12 +496,18 @@ def main():
     parser.add_argument("--garbage", action="append", default=[], type=float)
     parser.add_argument("--receiver-baud", type=int)
     parser.add_argument("--receiver", choices=sorted(DEFAULT_TYPES))
+    parser.add_argument("--silent-for", type=float, default=0.0)
+    parser.add_argument("--no-fix-for", type=float, default=0.0)
+    parser.add_argument("--watch-opens", action="append", default=[])
     args = parser.parse_args()
     if not args.prefix:
         sys.exit("gps-feeder: no Wine prefix (--prefix or WINEPREFIX)")
 
-    sentences = timed_sentences(args.drive)
+    sentences = [(at, without_position(sentence) if at < args.no_fix_for else sentence)
+                 for at, sentence in timed_sentences(args.drive)]
     report = open(args.report, "a", encoding="ascii") if args.report else None
+    if args.watch_opens:
+        OpenWatch(args.watch_opens, report).start()
     control = Control(args.control)
     answering = AnsweringReceiver(args.receiver, args.receiver_baud or 9600) if args.receiver else None
     receiver = Receiver(os.path.join(args.prefix, "dosdevices", args.port.lower()),
@@ -452,7 +516,7 @@ def main():
     log(report, "linked", os.ttyname(receiver.terminal))
     try:
         if wait_for_start(control, lambda: serve(receiver, answering, report)):
-            feed(sentences, receiver, control, report, args.unplug, args.garbage, answering)
+            feed(sentences, receiver, control, report, args.unplug, args.garbage, answering, args.silent_for)
         else:
             log(report, "stopped")
     finally:

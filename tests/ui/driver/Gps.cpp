@@ -9,6 +9,9 @@
 // The car stops on the line for a while, its positions scattered, and one fix
 // jumps 100 m: each crossing is still taken once, at its instant.
 // Without a line in stopwatch.ini the first press sets it and writes it there.
+// The caption names each state of the receiver in turn, from the port missing
+// to the rate found by the program, and a receiver lost during a session is
+// heard once, and once again when it is back.
 
 #include <cmath>
 #include <cwchar>
@@ -24,6 +27,7 @@
 #include "Window.h"
 #include "WorkFolder.h"
 #include "gps/GpsSettings.h"
+#include "gps/GpsState.h"
 #include "tests/support/SyntheticDrive.h"
 
 namespace lapwatch::uitest {
@@ -266,7 +270,106 @@ double LapDistanceAt(const test::SyntheticTrack& track, Vec2 place) {
     return best;
 }
 
+// The receiver of the states' check: linked only after the program has said
+// the port is missing; silent at first; at 19200 Bd, while the program opens
+// the port at baud=4800; without a fix for the first seconds of its drive;
+// unplugged for a while once the session runs.
+constexpr wchar_t kConfiguredBaud[] = L"4800";
+constexpr int kReceiverBaud = 19200;
+constexpr double kSilentSeconds = 10;
+constexpr double kNoFixSeconds = 16;
+constexpr double kUnplugAt = 32, kUnplugFor = 2;
+constexpr wchar_t kLostSound[] = L"gpsweg.wav";
+constexpr wchar_t kBackSound[] = L"gpsda.wav";
+
+std::wstring StatesFeederOptions() {
+    return L"--silent-for " + Seconds(kSilentSeconds) + L" --receiver-baud " + std::to_wstring(kReceiverBaud) +
+           L" --no-fix-for " + Seconds(kNoFixSeconds) + L" --unplug " + Seconds(kUnplugAt) + L":" +
+           Seconds(kUnplugFor) + L" --watch-opens " + kLostSound + L" --watch-opens " + kBackSound;
+}
+
+// Each state shows for a few seconds at least; the caption is read until then.
+bool CaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when, double timeoutMs) {
+    const auto says = [&] { return Caption(run.window).find(L" \x2013 " + state) != std::wstring::npos; };
+    return run.report.Check(WaitUntil(says, timeoutMs), L"the caption says \"" + state + L"\" " + when,
+                            L"it reads \"" + Caption(run.window) + L"\"");
+}
+
+std::wstring StateText(GpsState state) { return FromUtf8(Cp1252ToUtf8(GpsStateText(state))); }
+
+// The openings of a sound file, each a playing of it under Wine.
+int Played(const GpsFeeder& feeder, const wchar_t* sound) { return feeder.CountEvents("opened", ToUtf8(sound)); }
+
+void CheckPlayedOnce(TestRun& run, const GpsFeeder& feeder, const wchar_t* sound, const std::wstring& when) {
+    run.report.Check(WaitUntil([&] { return Played(feeder, sound) >= 1; }, timeout::kVisibleEffect),
+                     std::wstring(sound) + L" plays " + when);
+    WaitForATick(run);
+    WaitForATick(run);
+    run.report.ExpectEqual(std::wstring(sound) + L" played once " + when, L"1",
+                           std::to_wstring(Played(feeder, sound)));
+}
+
+bool PrepareStates(TestRun& run, const QuickDrive& quick) {
+    const test::LineEnds ends = test::LineAcross(quick.track, kLineAt);
+    return PrepareGps(run, quick, Widen(LineText({ends.end1, ends.end2}))) &&
+           run.report.Check(AddGpsSetting(run, L"baud", kConfiguredBaud), L"stopwatch.ini names baud=4800");
+}
+
+// The program first, so that the port is missing until the feeder links it.
+bool StartWithoutReceiver(TestRun& run, const std::wstring& exe) {
+    const std::wstring error = run.program.Start(exe, run.folder);
+    if (!run.report.Check(error.empty(), L"program starts", error)) return false;
+    WaitUntil(
+        [&] {
+            run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
+            return (run.window && IsWindowVisible(run.window)) || !run.program.Running();
+        },
+        timeout::kWindowAppears);
+    if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
+    return CaptionSays(run, StateText({GpsStateKind::PortMissing, 7}), L"before the receiver is linked",
+                       timeout::kVisibleEffect);
+}
+
+bool WalkThroughTheStates(TestRun& run, GpsFeeder& feeder) {
+    const double stateShows = timeout::kVisibleEffect;
+    GpsState rate{GpsStateKind::Rate, 10};
+    rate.foundBaud = kReceiverBaud;
+    return CaptionSays(run, StateText({GpsStateKind::Silent, 7}), L"while the receiver sends nothing", stateShows) &&
+           CaptionSays(run, StateText({GpsStateKind::NotNmea, 0}), L"while the receiver's rate is another",
+                       1000 * kSilentSeconds + stateShows) &&
+           CaptionSays(run, StateText({GpsStateKind::NoFix, 0}), L"once the program found the receiver's rate",
+                       stateShows) &&
+           CaptionSays(run, StateText(rate), L"with fixes, naming the rate found",
+                       1000 * kNoFixSeconds + stateShows) &&
+           run.report.Check(feeder.CountEvents("garbled") > 0, L"the receiver's bytes came garbled at first");
+}
+
 }  // namespace
+
+void CheckGpsStates(TestRun& run, const std::wstring& exe) {
+    const QuickDrive quick(8);
+    GpsFeeder feeder;
+    if (!PrepareStates(run, quick) || !StartWithoutReceiver(run, exe) ||
+        !StartFeeder(run, feeder, StatesFeederOptions()))
+        return;
+    feeder.Begin();
+    if (!WalkThroughTheStates(run, feeder) || !PressSpace(run, 1)) return;
+    run.report.ExpectEqual(L"nothing lost or back before the loss", L"0 0",
+                           std::to_wstring(Played(feeder, kLostSound)) + L" " + std::to_wstring(Played(feeder, kBackSound)));
+    if (!run.report.Check(feeder.WaitForEvent("unplugged", 1000 * (kUnplugAt + kNoFixSeconds)),
+                          L"the receiver is unplugged during the session"))
+        return;
+    CaptionSays(run, StateText({GpsStateKind::PortMissing, 7}), L"while the receiver is unplugged",
+                timeout::kVisibleEffect);
+    CheckPlayedOnce(run, feeder, kLostSound, L"at the loss");
+    GpsState rate{GpsStateKind::Rate, 10};
+    rate.foundBaud = kReceiverBaud;
+    CaptionSays(run, StateText(rate), L"after the receiver came back, at the rate found before",
+                timeout::kVisibleEffect);
+    CheckPlayedOnce(run, feeder, kBackSound, L"at the return");
+    run.report.ExpectEqual(L"the loss's sound still played once", L"1", std::to_wstring(Played(feeder, kLostSound)));
+    CloseProgram(run, true);
+}
 
 void CheckGpsTrial(TestRun& run, const std::wstring& exe) {
     QuickDrive quick(kTrialLaps);

@@ -170,7 +170,9 @@ bool CheckBeforeTheDrive(TestRun& run) {
     const HWND window = OpenFromTheMenu(run, L"before any fix");
     if (!window) return false;
     run.report.ExpectEqual(L"the digits without a fix", L"\u2013", ControlText(window, kIdPrognoseDigits));
-    run.report.ExpectEqual(L"the line without a fix", Widen(GpsStateText(GpsState{})), ControlText(window, kIdPrognoseLine));
+    run.report.Check(IsLinkedReceiverText(ControlText(window, kIdPrognoseLine), 8),
+                     L"the line says the receiver's port is waited for or silent",
+                     L"it reads \"" + ControlText(window, kIdPrognoseLine) + L"\"");
     SetWindowPos(window, nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     CloseWindow(run, window, L"to be placed again at the next start");

@@ -140,21 +140,32 @@ bool FindMainWindow(TestRun& run) {
     return true;
 }
 
+// A receiver linked but not sending yet: the port is waited for, then said
+// silent; never a state it is not in.
+bool IsLinkedReceiverText(const std::wstring& text, int port) {
+    return text == Widen(GpsStateText({GpsStateKind::Opening, port})) ||
+           text == Widen(GpsStateText({GpsStateKind::Silent, port}));
+}
+
 // With a receiver set, the main window's caption carries its state after an
-// en dash, as it carries a warning.
+// en dash from the first showing on.
 bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe) {
     const std::wstring error = run.program.Start(exe, run.folder);
     if (!run.report.Check(error.empty(), L"program starts", error)) return false;
-    const std::wstring expected = MainCaption(run.build) + L" \u2013 " + Widen(GpsStateText(GpsState{}));
+    const std::wstring prefix = MainCaption(run.build) + L" \u2013 ";
+    const auto saysLinked = [&] {
+        const std::wstring caption = Caption(run.window);
+        return caption.rfind(prefix, 0) == 0 && IsLinkedReceiverText(caption.substr(prefix.size()), 7);
+    };
     WaitUntil(
         [&] {
             run.window = FindDialog(run.program.ProcessId(), CaptionStartsWith(kCaptionStart));
-            return (run.window && IsWindowVisible(run.window) && Caption(run.window) == expected) ||
-                   !run.program.Running();
+            return (run.window && IsWindowVisible(run.window) && saysLinked()) || !run.program.Running();
         },
         timeout::kWindowAppears);
     if (!run.report.Check(run.window && IsWindowVisible(run.window), L"main window appears")) return false;
-    return run.report.ExpectEqual(L"the caption says the receiver has no fix yet", expected, Caption(run.window));
+    return run.report.Check(saysLinked(), L"the caption says the receiver's port is waited for or silent",
+                            L"it reads \"" + Caption(run.window) + L"\"");
 }
 
 void CheckStartup(TestRun& run) {

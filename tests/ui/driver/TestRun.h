@@ -62,8 +62,11 @@ void CheckLogFile(TestRun& run, const TrialRecord& record);
 
 // Starts the program in the run's folder and finds its main window.
 bool StartProgram(TestRun& run, const std::wstring& exe);
-// With [gps] port= set: the caption says the receiver has no fix yet.
+// With [gps] port=COM7 set and a receiver linked there that sends nothing yet:
+// the caption says the port is waited for or silent.
 bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe);
+// "GPS: warte auf COMn" or "GPS: COMn stumm".
+bool IsLinkedReceiverText(const std::wstring& text, int port);
 
 // Checks that need a start of the program of their own; each starts it with
 // StartProgram and leaves it closed.
@@ -80,6 +83,7 @@ void CheckGpsTrial(TestRun& run, const std::wstring& exe);              // Gps.c
 void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe);     // Gps.cpp
 void CheckGpsSettingsBox(TestRun& run, const std::wstring& exe);        // GpsSettingsBox.cpp
 void CheckGpsSetup(TestRun& run, const std::wstring& exe);              // GpsSetup.cpp
+void CheckGpsStates(TestRun& run, const std::wstring& exe);             // Gps.cpp
 void CheckPrognoseWindow(TestRun& run, const std::wstring& exe);        // PrognoseWindow.cpp
 void CheckPrognoseWindowPlace(TestRun& run, const std::wstring& exe);   // PrognoseWindow.cpp
 

@@ -67,6 +67,7 @@ constexpr SeparateCheck kSeparateChecks[]{
     {L"gps-line-set-by-press", CheckGpsLineSetByPress},
     {L"gps-settings-box", CheckGpsSettingsBox},
     {L"gps-setup", CheckGpsSetup},
+    {L"gps-states", CheckGpsStates},
 };
 
 void RunSeparately(Report& report, const BuildTraits& build, const SeparateCheck& check,
