@@ -109,6 +109,25 @@ TEST(ReportPageTest, ThePageStandsAlone) {
     EXPECT_NE(page.find("Einf\xC3\xBChrungsrunde"), std::string::npos);
 }
 
+// A byte of the log reaches the page as the window would show it; control
+// characters, and the five bytes Windows-1252 leaves undefined, as a replacement.
+TEST(ReportPageTest, EachByteOfTheLogAsThePageShowsIt) {
+    const char kReplacement[] = "\xEF\xBF\xBD";
+    const struct {
+        char byte;
+        std::string shown;
+    } cases[] = {
+        {'\x81', kReplacement}, {'\x8D', kReplacement}, {'\x8F', kReplacement}, {'\x90', kReplacement},
+        {'\x9D', kReplacement}, {'\x01', kReplacement}, {'\x7F', kReplacement}, {'\x80', "\xE2\x82\xAC"},
+        {'\x9F', "\xC5\xB8"},  {'\xA0', "\xC2\xA0"},  {'\xFC', "\xC3\xBC"},  {'\t', "\t"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = PageOf(CompleteSession("05.07.2011 , 09:42") + "x" + c.byte + "y\r\n");
+        EXPECT_NE(page.find("<code>x" + c.shown + "y</code>"), std::string::npos)
+            << "byte " << static_cast<int>(static_cast<unsigned char>(c.byte));
+    }
+}
+
 TEST(ReportPageTest, AnEmptyLogStillGivesAPage) {
     const std::string page = PageOf("");
     EXPECT_NE(page.find("0 Sitzungen im Log"), std::string::npos);
