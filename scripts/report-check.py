@@ -29,6 +29,9 @@ TRIAL_DEVIATIONS = [85, -30, 0, 51, -12, 0]
 # Another day: every lap off by a different amount, both signs in each half.
 VARIED = [845370, 768200, 767000, 769500, 768400, 1633440, 775100, 774000, 775900, 775150, 902030]
 VARIED_DEVIATIONS = [-120, 130, 20, -110, 80, 5]
+# 1A a second fast, at the bottom of its chart's scale.
+TO_THE_BOTTOM = [845370, 768200, 767200, 768300, 768200, 1633440, 775100, 775100, 775200, 775000, 902030]
+TO_THE_BOTTOM_DEVIATIONS = [-100, 10, 0, 0, 10, -10]
 
 
 def presses(laps):
@@ -63,6 +66,8 @@ SESSIONS = [
     ("2011-07-08 12:00", events(TRIAL[:5], "reset"), TRIAL_DEVIATIONS[:3], False),
     ("2011-07-09 13:00", events(TRIAL[:8], "clear"), TRIAL_DEVIATIONS[:4], False),
     ("2011-07-10 14:00", events(VARIED), VARIED_DEVIATIONS, True),
+    # Two sessions of one day.
+    ("2011-07-10 17:30", events(TO_THE_BOTTOM), TO_THE_BOTTOM_DEVIATIONS, True),
     ("2011-07-11 15:00", events(TRIAL[:3]), TRIAL_DEVIATIONS[:1], False),  # the log ends in it
 ]
 INJECTED = "<script>alert('x')</script><b>fett</b>"
@@ -261,6 +266,31 @@ READ_PAGE = r"""
 """
 
 
+# Every text of every chart and map, as laid out.
+READ_LABELS = r"""
+[...document.querySelectorAll('svg')].map(svg => ({
+  chart: svg.getAttribute('aria-label') + ' in ' + (svg.closest('[id]') || document.body).id,
+  labels: [...svg.querySelectorAll('text')].filter(t => t.textContent.trim()).map(t => {
+    const r = t.getBoundingClientRect();
+    return {text: t.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+  }),
+}))
+"""
+
+# The penalty chart: each point's value and the dates under it.
+READ_TREND = r"""
+(() => {
+  const svg = document.querySelector('figure.verlauf svg');
+  return {
+    points: [...svg.querySelectorAll('circle')].map(c => c.querySelector('title').textContent),
+    values: [...svg.querySelectorAll('text.wert')].map(t => t.textContent),
+    dates: [...svg.querySelectorAll('text')].filter(t => t.querySelector('tspan'))
+      .map(t => [...t.querySelectorAll('tspan')].map(s => s.textContent).join(' ')),
+  };
+})()
+"""
+
+
 class Checks:
     def __init__(self):
         self.failed = 0
@@ -313,6 +343,31 @@ def check_map(checks, number, shown):
                  name + "a scale bar of a round length", f"{scale}")
     checks.check("Ziellinie" in drawn["legend"] and "langsamer" in drawn["legend"], name + "the map's legend",
                  drawn["legend"])
+
+
+def overlap(a, b):
+    """The boxes overlap by more than a hair both ways."""
+    return min(a["right"], b["right"]) - max(a["left"], b["left"]) > 0.5 and \
+        min(a["bottom"], b["bottom"]) - max(a["top"], b["top"]) > 0.5
+
+
+def check_labels(checks, charts):
+    touching = []
+    for chart in charts:
+        labels = chart["labels"]
+        touching += [f"{chart['chart']}: '{a['text']}' on '{b['text']}'"
+                     for i, a in enumerate(labels) for b in labels[i + 1:] if overlap(a, b)]
+    checks.check(charts and not touching, f"no two labels overlap in {len(charts)} charts and maps",
+                 "; ".join(touching[:8]))
+
+
+def check_trend(checks, trend):
+    complete = [s for s in SESSIONS if s[3]] + [GPS_DATE]
+    checks.check(len(trend["points"]) == len(complete) and trend["values"] ==
+                 [re.search(r": (\S+) Pkt\.", p)[1] for p in trend["points"]],
+                 "each point of the penalty chart shows its value", f"{trend}")
+    checks.check(len(trend["dates"]) == len(set(trend["dates"])) == len(complete),
+                 "the penalty chart tells the sessions of one day apart", f"{trend['dates']}")
 
 
 def check_page(checks, page):
@@ -383,6 +438,8 @@ def main():
         try:
             browser.open_page("file://" + page_path)
             check_page(checks, browser.evaluate(READ_PAGE))
+            check_labels(checks, browser.evaluate(READ_LABELS))
+            check_trend(checks, browser.evaluate(READ_TREND))
             errors = browser.console_errors()
             checks.check(not errors, "no console error", "; ".join(errors))
             pdf = os.path.join(work, "page.pdf")
