@@ -159,14 +159,22 @@ TEST(DriveMapTest, FindsTheSessionWhateverTheTimeZoneOfTheLog) {
         {"the PC's clock 6 minutes off", kJuly5, 120, 6 * kMinuteMs, false},
         {"a zone of no quarter hour", kJuly5, 127, 0, false},
         {"a zone beyond 14 hours", kJuly5, 15 * 60, 0, false},
+        {"the PC's clock 3 minutes fast", kJuly5, 120, 3 * kMinuteMs, false},
+        {"the PC's clock 3 minutes slow", kJuly5, 120, -3 * kMinuteMs, false},
+        {"the PC's clock 119 s fast", kJuly5, 120, 119000, true},
+        {"the PC's clock 119 s slow", kJuly5, 120, -119000, true},
+        {"a zone of +2:10", kJuly5, 130, 0, false},
+        {"a zone of +2:20", kJuly5, 140, 0, false},
+        {"a zone of +2:12", kJuly5, 132, 0, false},
+        {"a zone of +2:17: the PC's clock 2 minutes fast", kJuly5, 137, 0, true},
     };
     const SteadyLaps laps(kSteadyTrial);
     for (const Case& c : cases) {
         const GpsRecord record = RecordOf(NmeaOfDrive(laps, c.driveStartUtcMs, c.duringSessionOnly));
         const LoggedSession session = SessionOf(laps, c.driveStartUtcMs, c.zoneMinutes, c.clockOffMs);
         const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, TrueLine());
-        ASSERT_EQ(crossings.has_value(), c.found) << c.name;
-        if (!crossings) continue;
+        EXPECT_EQ(crossings.has_value(), c.found) << c.name;
+        if (!crossings || !c.found) continue;
         ASSERT_EQ(crossings->size(), 12u) << c.name;
         // Within milliseconds: the test's car changes its speed at the line in an
         // instant. A start before the record is laid out by the hundredths of the log.
