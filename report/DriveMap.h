@@ -29,6 +29,13 @@ extern const char kGpsRecordName[];  // beside the log
 struct GpsRecord {
     std::vector<GpsFix> fixes;
     long unreadLines = 0;  // broken, cut or foreign lines, skipped
+    // Where each unread line stood: the time of the last fix with a position
+    // before it (the first for lines before any), so that a map can say its own.
+    struct Mark {
+        int64_t utcMs;
+        bool dated;
+    };
+    std::vector<Mark> unreadAt;
 };
 GpsRecord ReadGpsRecord(std::istream& in);
 
@@ -51,15 +58,23 @@ struct MapLap {
     int setLapSegment;
     std::vector<Vec2> places;
     std::vector<std::optional<double>> deltas;
+    std::vector<bool> afterGap;  // the record broke off before the place
 };
 
-// In metres east and north of the drive's centre.
+// In metres east and north of the drive's centre. Only what the car did is
+// drawn: the line breaks where the record has a gap, and a fix that cannot
+// be the car's (far from the rest of the drive, or out of reach of the fixes
+// beside it) is left out and counted.
 struct DriveMap {
-    std::vector<Vec2> drive;  // from the session's first crossing to its last
+    // From the session's first crossing to its last, a stretch for each run
+    // of the record without a gap.
+    std::vector<std::vector<Vec2>> drive;
     Vec2 lineEnd1;
     Vec2 lineEnd2;
     bool lineEstimated = false;  // from the segment times, the settings having none
     std::vector<MapLap> laps;    // in the order 1A to 3B, those driven
+    long leftOutFixes = 0;
+    long unreadLines = 0;  // of the record, while the session ran
 };
 
 // What the page's maps are drawn from.

@@ -341,9 +341,6 @@ void WriteOverview(Html& html, const PageContext& page) {
     if (log.unreadLineCount > 0)
         html << "<p class=\"warnung\"><a href=\"#nicht-erkannt\">"
              << CountText(log.unreadLineCount, "Zeile", "Zeilen") << " nicht erkannt</a></p>\n";
-    if (page.drives && page.drives->record.unreadLines > 0)
-        html << "<p class=\"warnung gps\">" << kGpsRecordName << ": "
-             << CountText(page.drives->record.unreadLines, "Zeile", "Zeilen") << " nicht erkannt, \xC3\xBC" "bersprungen</p>\n";
     html << "</header>\n";
 }
 

@@ -82,6 +82,26 @@ GPS_DRIVE_START = 9 * 3600 + 42 * 60  # seconds of the day, UTC
 GPS_LAPS = ["1A", "2A", "3A", "1B", "2B", "3B"]
 # Lines a receiver's record may hold besides its sentences.
 GPS_BROKEN = b"$GNRMC,094210.00,A,50*7F\r\n\x00\xb5b\x01\x07<b>\r\n"
+# Seconds after the first crossing: the receiver unplugged for a while, and later a fix at 0 N 0 E.
+GPS_UNPLUGGED = (200.0, 4.0)
+GPS_OUTLIER_AT = 260.1
+# The record without that fix: the map drawn from it is the same.
+GPS_WITHOUT_OUTLIER = "ohne-ausreisser.nmea"
+
+
+def nmea_sentence(body):
+    checksum = 0
+    for byte in body.encode():
+        checksum ^= byte
+    return f"${body}*{checksum:02X}\r\n".encode()
+
+
+def outlier_sentence(seconds_of_day):
+    hours, rest = divmod(seconds_of_day, 3600)
+    minutes, seconds = divmod(rest, 60)
+    day = GPS_DATE[8:10] + GPS_DATE[5:7] + GPS_DATE[2:4]
+    return nmea_sentence(f"GNRMC,{int(hours):02d}{int(minutes):02d}{seconds:06.3f},A,0000.0000000,N,00000.0000000,E,"
+                         f"45.0,81.0,{day},,,A")
 
 
 def write_log(build, folder):
@@ -120,9 +140,17 @@ def write_gps_session(build, folder):
     subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", GPS_DATE, "--nmea", nmea, "--keys", keys],
                    cwd=folder, stdout=subprocess.DEVNULL, check=True)
     first, last = GPS_DRIVE_START + crossings[0] + 0.05, GPS_DRIVE_START + crossings[12] + 0.3
-    kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last]
+    unplugged = GPS_DRIVE_START + crossings[0] + GPS_UNPLUGGED[0]
+    kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last
+            and not unplugged <= sentence_seconds(s) < unplugged + GPS_UNPLUGGED[1]]
+    middle = len(kept) // 2
+    with open(os.path.join(folder, GPS_WITHOUT_OUTLIER), "wb") as f:
+        f.write(b"".join(kept[:middle]) + GPS_BROKEN + b"".join(kept[middle:]))
+    outlier_at = GPS_DRIVE_START + crossings[0] + GPS_OUTLIER_AT
+    after = next(i for i, s in enumerate(kept) if sentence_seconds(s) > outlier_at)
     with open(os.path.join(folder, "RQZ_GPS.nmea"), "wb") as f:
-        f.write(b"".join(kept[:100]) + GPS_BROKEN + b"".join(kept[100:]))
+        f.write(b"".join(kept[:after]) + outlier_sentence(outlier_at) + b"".join(kept[after:middle]) + GPS_BROKEN +
+                b"".join(kept[middle:]))
 
 
 class Browser:
@@ -173,6 +201,10 @@ class Browser:
     def wait_for(self, method):
         while not any(e.get("method") == method for e in self.events):
             self.events.append(self._receive())
+
+    def wait_for_next_load(self):
+        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.wait_for("Page.loadEventFired")
 
     def _receive(self):
         while b"\0" not in self._buffer:
@@ -231,8 +263,15 @@ READ_PAGE = r"""
       .filter(r => r.width > 20 && r.height > 20);
     const laps = [...svg.querySelectorAll('polyline.runde')];
     const bar = svg.querySelector('g.massstab line');
+    const notes = figure.nextElementSibling && figure.nextElementSibling.matches('p.notizen')
+      ? figure.nextElementSibling : null;
     return {
       tracks: drawn.length,
+      trackStretches: [...svg.querySelectorAll('defs polyline.strecke')].map(p => p.getAttribute('points')),
+      notes: notes ? {text: notes.innerText, colour: getComputedStyle(notes).color,
+                      weight: getComputedStyle(notes).fontWeight} : null,
+      bodyColour: getComputedStyle(document.body).color,
+      headerText: document.querySelector('header').innerText,
       trackStroke: stroke(svg.querySelector('polyline.strecke')),
       lineMarks: [...svg.querySelectorAll('line.ziellinie')].filter(l => l.getBoundingClientRect().height +
         l.getBoundingClientRect().width > 4 && stroke(l) !== 'none').length,
@@ -343,6 +382,26 @@ def check_map(checks, number, shown):
                  name + "a scale bar of a round length", f"{scale}")
     checks.check("Ziellinie" in drawn["legend"] and "langsamer" in drawn["legend"], name + "the map's legend",
                  drawn["legend"])
+    checks.check(len(drawn["trackStretches"]) == 2, name + "the track breaks where the receiver was unplugged",
+                 f"{len(drawn['trackStretches'])} polylines")
+    notes = drawn["notes"] or {"text": "", "colour": "", "weight": ""}
+    checks.check("1 Position weggelassen" in notes["text"], name + "the fix at 0 N 0 E left out and counted",
+                 notes["text"])
+    checks.check("RQZ_GPS.nmea: 2 Zeilen nicht erkannt" in notes["text"] and
+                 notes["colour"] == drawn["bodyColour"] and notes["weight"] == "400" and
+                 "RQZ_GPS.nmea" not in drawn["headerText"],
+                 name + "the record's broken lines counted plainly under the map", f"{notes}, {drawn['headerText']}")
+
+
+def check_outlier_changes_nothing(checks, shown, clean):
+    """The page of the record without the outlier: the same scale bar, the same track."""
+    def gps_map(page):
+        return next((s["map"] for s in page["sessions"] if s["map"]), None)
+    drawn, drawn_clean = gps_map(shown), gps_map(clean)
+    same = drawn and drawn_clean and drawn["scale"] == drawn_clean["scale"] and \
+        drawn["trackStretches"] == drawn_clean["trackStretches"]
+    checks.check(bool(same), "a fix at 0 N 0 E changes neither the scale bar nor the drawn track",
+                 f"{drawn and drawn['scale']} against {drawn_clean and drawn_clean['scale']}")
 
 
 def overlap(a, b):
@@ -384,7 +443,6 @@ def check_page(checks, page):
         checks.check(shown["charts"] == 1, f"Sitzung {number}: one chart", f"{shown['charts']} charts")
         check_bars(checks, number, shown, deviations)
     checks.check("2 Zeilen nicht erkannt" in page["text"], "unread lines counted on the page")
-    checks.check("RQZ_GPS.nmea: 2 Zeilen nicht erkannt" in page["text"], "the record's broken lines counted")
     checks.check(INJECTED in page["text"] and page["scripts"] == 0, "a line of markup shows as text",
                  f"{page['scripts']} scripts")
     checks.check("Vollst\u00e4ndig" in page["text"] and "Nicht beendet" in page["text"],
@@ -440,6 +498,15 @@ def main():
             check_page(checks, browser.evaluate(READ_PAGE))
             check_labels(checks, browser.evaluate(READ_LABELS))
             check_trend(checks, browser.evaluate(READ_TREND))
+            shown = browser.evaluate(READ_PAGE)
+            clean_path = os.path.join(work, "ohne-ausreisser.html")
+            subprocess.run([os.path.join(build, "lapwatch-report"), "--gps", os.path.join(work, GPS_WITHOUT_OUTLIER),
+                            "-o", clean_path], cwd=work, capture_output=True, check=True)
+            browser.call("Page.navigate", {"url": "file://" + clean_path})
+            browser.wait_for_next_load()
+            check_outlier_changes_nothing(checks, shown, browser.evaluate(READ_PAGE))
+            browser.call("Page.navigate", {"url": "file://" + page_path})
+            browser.wait_for_next_load()
             errors = browser.console_errors()
             checks.check(not errors, "no console error", "; ".join(errors))
             pdf = os.path.join(work, "page.pdf")

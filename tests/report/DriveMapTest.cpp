@@ -217,7 +217,9 @@ TEST(DriveMapTest, AGgaOnlyRecordGivesTheSameMap) {
     const std::optional<DriveMap> withRmc = DriveMapOf(session, RecordOf(nmea), TrueLine());
     const std::optional<DriveMap> map = DriveMapOf(session, RecordOf(ggaOnly), TrueLine());
     ASSERT_TRUE(withRmc && map);
-    EXPECT_EQ(map->drive.size(), withRmc->drive.size());
+    ASSERT_EQ(map->drive.size(), withRmc->drive.size());
+    for (size_t stretch = 0; stretch < map->drive.size(); ++stretch)
+        EXPECT_EQ(map->drive[stretch].size(), withRmc->drive[stretch].size()) << stretch;
     ASSERT_EQ(map->laps.size(), withRmc->laps.size());
     for (size_t lap = 0; lap < map->laps.size(); ++lap) {
         EXPECT_EQ(map->laps[lap].places.size(), withRmc->laps[lap].places.size()) << lap;
@@ -237,6 +239,75 @@ TEST(DriveMapTest, NoMapWhereTheRecordDoesNotCoverTheSession) {
         EXPECT_FALSE(DriveMapOf(*session, record, std::nullopt));
     }
     EXPECT_FALSE(DriveMapOf(SessionOf(laps, kJuly5, 120), GpsRecord{}, TrueLine()));
+}
+
+// ---- only what the car did ----
+
+struct Extent {
+    Vec2 low{1e18, 1e18}, high{-1e18, -1e18};
+};
+
+Extent ExtentOf(const DriveMap& map) {
+    Extent extent;
+    for (const std::vector<Vec2>& stretch : map.drive)
+        for (Vec2 place : stretch) {
+            extent.low = {std::min(extent.low.x, place.x), std::min(extent.low.y, place.y)};
+            extent.high = {std::max(extent.high.x, place.x), std::max(extent.high.y, place.y)};
+        }
+    return extent;
+}
+
+// The record breaks off (a receiver unplugged) or holds fixes the car cannot
+// have given: the line breaks at the gap, those fixes are left out and
+// counted, and what is drawn spans what the car drove.
+TEST(DriveMapTest, OnlyWhatTheCarDidIsDrawn) {
+    const SteadyLaps laps(kSteadyTrial);
+    const double inLap1A = laps.Crossings()[2] + 30.0;  // seconds into the drive
+    const int periodMs = 200;
+    const size_t fixIn1A = static_cast<size_t>(inLap1A * 1000 / periodMs);
+    const LatLon nowhere{0.0, 0.0};
+    const LatLon twoKilometresNorth{DriveOnGlobe{}.origin.latitude + 0.018, DriveOnGlobe{}.origin.longitude};
+    const struct Case {
+        const char* name;
+        double dropoutSeconds;
+        std::vector<std::pair<size_t, LatLon>> moved;  // fixes put elsewhere
+        size_t stretches;
+        long leftOut;
+    } cases[] = {
+        {"a clean record", 0.0, {}, 1, 0},
+        {"unplugged for 4 s", 4.0, {}, 2, 0},
+        {"unplugged for 1 s: bridged", 1.0, {}, 1, 0},
+        {"a fix at 0 N 0 E", 0.0, {{fixIn1A, nowhere}}, 1, 1},
+        {"three fixes at 0 N 0 E in a row", 0.0, {{fixIn1A, nowhere}, {fixIn1A + 1, nowhere}, {fixIn1A + 2, nowhere}}, 1, 3},
+        {"a fix 2 km off the track", 0.0, {{fixIn1A, twoKilometresNorth}}, 1, 1},
+        {"a fix at 0 N 0 E after a gap", 4.0, {{fixIn1A + 25, nowhere}}, 2, 1},
+    };
+    const std::optional<DriveMap> clean =
+        DriveMapOf(SessionOf(laps, kJuly5, 120), RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine());
+    ASSERT_TRUE(clean);
+    for (const Case& c : cases) {
+        FixOptions options;
+        options.periodMs = periodMs;
+        options.dropoutFrom = inLap1A;
+        options.dropoutSeconds = c.dropoutSeconds;
+        DriveOnGlobe globe;
+        globe.startUtcMs = kJuly5;
+        std::vector<GpsFix> fixes = FixesAlong(laps.Path(), options, globe);
+        for (const auto& [index, place] : c.moved) {
+            fixes[index].latitude = place.latitude;
+            fixes[index].longitude = place.longitude;
+        }
+        const std::optional<DriveMap> map =
+            DriveMapOf(SessionOf(laps, kJuly5, 120), RecordOf(NmeaOf(fixes)), TrueLine());
+        ASSERT_TRUE(map) << c.name;
+        EXPECT_EQ(map->drive.size(), c.stretches) << c.name;
+        EXPECT_EQ(map->leftOutFixes, c.leftOut) << c.name;
+        const Extent extent = ExtentOf(*map), cleanExtent = ExtentOf(*clean);
+        EXPECT_LT(Length(extent.low - cleanExtent.low) + Length(extent.high - cleanExtent.high), 1.0) << c.name;
+        const std::vector<bool>& lap1AGaps = map->laps[0].afterGap;
+        EXPECT_EQ(static_cast<size_t>(std::count(lap1AGaps.begin(), lap1AGaps.end(), true)), c.stretches - 1)
+            << c.name << ": 1A's path breaks where the record does";
+    }
 }
 
 // Without a line in the settings the segment times lay out where it is.
@@ -272,6 +343,12 @@ std::string Article(const std::string& page, int number) {
     const size_t begin = page.find(start);
     if (begin == std::string::npos) return "";
     return page.substr(begin, page.find("</article>", begin) - begin);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
 }
 
 std::vector<Vec2> PointsOf(const std::string& points) {
@@ -359,7 +436,7 @@ TEST(DriveMapTest, DeltaBandsBySignAndSize) {
 // A drive straight north, then one straight east, drawn alone.
 std::string SvgOf(const std::vector<Vec2>& drive) {
     DriveMap map;
-    map.drive = drive;
+    map.drive = {drive};
     map.lineEnd1 = drive.front() + Vec2{-30, 0};
     map.lineEnd2 = drive.front() + Vec2{30, 0};
     std::ostringstream out;
@@ -424,8 +501,13 @@ TEST(DriveMapTest, BrokenLinesOfTheRecordAreSkippedAndCounted) {
     const GpsRecord record = RecordOf(nmea);
     EXPECT_EQ(record.unreadLines, 3);
     const std::string page = PageOf({SessionOf(laps, kJuly5, 120)}, {record, TrueLine()});
-    EXPECT_NE(page.find("RQZ_GPS.nmea: 3 Zeilen nicht erkannt"), std::string::npos);
-    EXPECT_NE(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
+    // Said plainly under the map the lines were among, not as a warning.
+    const std::string article = Article(page, 1);
+    const size_t map = article.find("<figure class=\"karte\">");
+    EXPECT_NE(map, std::string::npos);
+    EXPECT_GT(article.find("RQZ_GPS.nmea: 3 Zeilen nicht erkannt"), map);
+    EXPECT_EQ(Count(page, "nicht erkannt"), 1u);
+    EXPECT_EQ(Count(page, "class=\"warnung"), 0u);
 }
 
 // The record read as the program reads the port: whatever the line ends, and
