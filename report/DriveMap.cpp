@@ -18,10 +18,10 @@ namespace {
 
 constexpr int64_t kMinuteMs = 60000;
 constexpr int64_t kDayMs = 1440 * kMinuteMs;
-constexpr int64_t kZoneStepMs = 15 * kMinuteMs;
-constexpr int64_t kFarthestZoneMs = 14 * 60 * kMinuteMs;
+constexpr int64_t kZoneStepMs = kZoneStepMinutes * kMinuteMs;
+constexpr int64_t kFarthestZoneMs = kFarthestZoneHours * 60 * kMinuteMs;
 // How far the PC's clock may be from GPS time.
-constexpr int64_t kClockToleranceMs = 2 * kMinuteMs;
+constexpr int64_t kClockToleranceMs = kClockAllowanceMinutes * kMinuteMs;
 // How far a segment's end, laid out from the session's start by the logged
 // times, may lie from its crossing: a hand press's reaction and the PC clock's
 // drift over a trial, far below any lap.
@@ -157,10 +157,16 @@ struct LaidOut {
     size_t matched = 0;
     size_t missed = 0;  // the record has the car there, but no crossing
     double offMs = 0.0;
+    double zoneMs = 0.0;  // how far the header is from the start in GPS time
 
+    // Of two that fit alike, the one in the zone nearer to UTC.
     bool BetterThan(const LaidOut& other) const {
         if (missed != other.missed) return missed < other.missed;
-        return matched != other.matched ? matched > other.matched : offMs < other.offMs;
+        if (matched != other.matched) return matched > other.matched;
+        return offMs != other.offMs ? offMs < other.offMs : std::fabs(zoneMs) < std::fabs(other.zoneMs);
+    }
+    bool Overlaps(const LaidOut& other) const {
+        return crossings.front() <= other.crossings.back() && other.crossings.front() <= crossings.back();
     }
 };
 
@@ -367,28 +373,42 @@ std::optional<TimingLineEnds> TimingLineIn(const std::string& iniPath) {
     return ReadGpsSettings(read, problems, true).line;
 }
 
-std::optional<std::vector<double>> SessionCrossings(const LoggedSession& session, const GpsRecord& record,
-                                                    const TimingLineEnds& line) {
+namespace {
+
+// Every way the session's segment times lie on the record's crossings, the best first.
+std::vector<LaidOut> LayOutsOf(const LoggedSession& session, const GpsRecord& record, const TimingLineEnds& line) {
     const std::vector<int64_t> endsMs = SegmentEndsMs(session);
-    if (!session.HasKnownStart() || endsMs.size() < 2) return std::nullopt;
+    if (!session.HasKnownStart() || endsMs.size() < 2) return {};
     const int64_t headerMs = HeaderMs(session.start);
     const std::vector<double> crossings =
         CrossingsOf(FixesAroundSession(record.fixes, headerMs, endsMs.back()), line);
     // Any crossing can be any segment's end: the record begins at the first
     // press, which may come after the fix that shows the session's first crossing.
-    std::optional<LaidOut> best;
+    std::vector<LaidOut> layOuts;
     for (double crossing : crossings)
         for (int64_t end : endsMs) {
             const double start = crossing - static_cast<double>(end);
             if (!HeaderFits(headerMs, start)) continue;
             LaidOut laidOut = LayOut(crossings, record.fixes, start, endsMs);
-            if (!best || laidOut.BetterThan(*best)) best = std::move(laidOut);
+            laidOut.zoneMs = static_cast<double>(headerMs) - start;
+            // Laps alike fit the segment times shifted by a lap or two as well, but
+            // not at every end: where the record has the car, it crossed the line at
+            // each (but one, for a press far off the line). Most ends are in the record.
+            if (laidOut.missed <= kMostMissedEnds && 2 * laidOut.matched > endsMs.size())
+                layOuts.push_back(std::move(laidOut));
         }
-    // Laps alike fit the segment times shifted by a lap or two as well, but
-    // not at every end: where the record has the car, it crossed the line at
-    // each (but one, for a press far off the line). Most ends are in the record.
-    if (!best || best->missed > kMostMissedEnds || 2 * best->matched <= endsMs.size()) return std::nullopt;
-    return best->crossings;
+    std::stable_sort(layOuts.begin(), layOuts.end(),
+                     [](const LaidOut& a, const LaidOut& b) { return a.BetterThan(b); });
+    return layOuts;
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> SessionCrossings(const LoggedSession& session, const GpsRecord& record,
+                                                    const TimingLineEnds& line) {
+    std::vector<LaidOut> layOuts = LayOutsOf(session, record, line);
+    if (layOuts.empty()) return std::nullopt;
+    return std::move(layOuts.front().crossings);
 }
 
 std::optional<TimingLineEnds> LineOfSegmentEnds(const LoggedSession& session, const GpsRecord& record) {
@@ -432,35 +452,85 @@ GpsRecord OnSessionDay(const GpsRecord& record, const LoggedSession& session) {
     return dated;
 }
 
-}  // namespace
+// What a session's map is drawn from: the record dated for it, the line, and
+// the ways its segment times lie on the record, the best first.
+struct SessionDrive {
+    std::optional<GpsRecord> dated;  // a record without dates, put on the session's day
+    std::optional<TimingLineEnds> line;
+    std::vector<LaidOut> layOuts;
+};
 
-std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& anyRecord,
-                                   const std::optional<TimingLineEnds>& settingsLine) {
-    std::optional<GpsRecord> dated;
+SessionDrive SessionDriveOf(const LoggedSession& session, const GpsRecord& anyRecord,
+                            const std::optional<TimingLineEnds>& settingsLine) {
+    SessionDrive drive;
     if (std::any_of(anyRecord.fixes.begin(), anyRecord.fixes.end(), [](const GpsFix& fix) { return !fix.dated; }))
-        dated = OnSessionDay(anyRecord, session);
-    const GpsRecord& record = dated ? *dated : anyRecord;
-    const std::optional<TimingLineEnds> line = settingsLine ? settingsLine : LineOfSegmentEnds(session, record);
-    if (!line) return std::nullopt;
-    const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, *line);
-    if (!crossings) return std::nullopt;
+        drive.dated = OnSessionDay(anyRecord, session);
+    const GpsRecord& record = drive.dated ? *drive.dated : anyRecord;
+    drive.line = settingsLine ? settingsLine : LineOfSegmentEnds(session, record);
+    if (drive.line) drive.layOuts = LayOutsOf(session, record, *drive.line);
+    return drive;
+}
+
+std::optional<DriveMap> MapOf(const GpsRecord& record, const TimingLineEnds& line, bool lineEstimated,
+                              const std::vector<double>& crossings) {
     const DrawnFixes driven =
-        DriveFixFilter(FixesBetween(record.fixes, crossings->front(), crossings->back())).Drawn();
+        DriveFixFilter(FixesBetween(record.fixes, crossings.front(), crossings.back())).Drawn();
     if (driven.fixes.empty()) return std::nullopt;
     const LocalProjection projection(CentreOf(driven));
     DriveMap map;
     map.drive = StretchesOf(driven, projection);
     map.leftOutFixes = driven.leftOut;
     map.unreadLines = std::count_if(record.unreadAt.begin(), record.unreadAt.end(), [&](const GpsRecord::Mark& mark) {
-        return static_cast<double>(mark.utcMs) >= crossings->front() && static_cast<double>(mark.utcMs) <= crossings->back();
+        return static_cast<double>(mark.utcMs) >= crossings.front() && static_cast<double>(mark.utcMs) <= crossings.back();
     });
-    map.lineEnd1 = projection.ToLocal(line->end1);
-    map.lineEnd2 = projection.ToLocal(line->end2);
-    map.lineEstimated = !settingsLine;
-    for (int segment = 1; segment < static_cast<int>(crossings->size()); ++segment)
+    map.lineEnd1 = projection.ToLocal(line.end1);
+    map.lineEnd2 = projection.ToLocal(line.end2);
+    map.lineEstimated = lineEstimated;
+    for (int segment = 1; segment < static_cast<int>(crossings.size()); ++segment)
         if (const ConfirmationLapInfo* lap = ConfirmationLapOf(segment))
-            map.laps.push_back(LapOf(*lap, *crossings, record.fixes, projection));
+            map.laps.push_back(LapOf(*lap, crossings, record.fixes, projection));
     return map;
+}
+
+std::optional<DriveMap> MapOf(const SessionDrive& drive, const GpsRecord& anyRecord,
+                              const std::optional<TimingLineEnds>& settingsLine, const LaidOut& layOut) {
+    return MapOf(drive.dated ? *drive.dated : anyRecord, *drive.line, !settingsLine, layOut.crossings);
+}
+
+}  // namespace
+
+std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
+                                   const std::optional<TimingLineEnds>& settingsLine) {
+    const SessionDrive drive = SessionDriveOf(session, record, settingsLine);
+    if (drive.layOuts.empty()) return std::nullopt;
+    return MapOf(drive, record, settingsLine, drive.layOuts.front());
+}
+
+// The best fits first: a session takes its drive unless a session that fits
+// that drive better has taken it.
+std::vector<std::optional<DriveMap>> DriveMapsOf(const std::deque<LoggedSession>& sessions, const GpsRecord& record,
+                                                 const std::optional<TimingLineEnds>& settingsLine) {
+    std::vector<SessionDrive> drives;
+    struct Fit {
+        size_t session;
+        const LaidOut* layOut;
+    };
+    std::vector<Fit> fits;
+    for (const LoggedSession& session : sessions) drives.push_back(SessionDriveOf(session, record, settingsLine));
+    for (size_t session = 0; session < drives.size(); ++session)
+        for (const LaidOut& layOut : drives[session].layOuts) fits.push_back({session, &layOut});
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.layOut->BetterThan(*b.layOut); });
+    std::vector<const LaidOut*> taken(sessions.size(), nullptr);
+    for (const Fit& fit : fits) {
+        const bool driveTaken = std::any_of(taken.begin(), taken.end(), [&](const LaidOut* other) {
+            return other && other->Overlaps(*fit.layOut);
+        });
+        if (!taken[fit.session] && !driveTaken) taken[fit.session] = fit.layOut;
+    }
+    std::vector<std::optional<DriveMap>> maps;
+    for (size_t session = 0; session < sessions.size(); ++session)
+        maps.push_back(taken[session] ? MapOf(drives[session], record, settingsLine, *taken[session]) : std::nullopt);
+    return maps;
 }
 
 }  // namespace lapwatch

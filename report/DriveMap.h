@@ -7,9 +7,11 @@
 // record has UTC. A session lies where the crossings of the timing line follow
 // each other as its segment times do, starting at a crossing that the header's
 // minute shows in some time zone (a whole quarter hour from UTC, at most 14
-// hours) with the PC's clock within two minutes of GPS time.
+// hours) with the PC's clock within two minutes of GPS time. A drive belongs
+// to one session only: the one whose segment times it fits best.
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,6 +24,11 @@
 namespace lapwatch {
 
 extern const char kGpsRecordName[];  // beside the log
+
+// How a drive is matched to a session's header; the page says so from these.
+constexpr int kClockAllowanceMinutes = 2;  // the PC's clock to GPS time; the header has the minute
+constexpr int kZoneStepMinutes = 15;
+constexpr int kFarthestZoneHours = 14;
 
 // What the record holds: every fix with a position, in time order. A receiver
 // without RMC dates none: its days count from 1970-01-01, and the map puts
@@ -86,5 +93,10 @@ struct DriveRecord {
 // The line: the settings' when given, else estimated from the segment times.
 std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
                                    const std::optional<TimingLineEnds>& settingsLine);
+
+// The map of each session, in their order: each drive of the record on the
+// one session that fits it best, and a session no drive is left for has none.
+std::vector<std::optional<DriveMap>> DriveMapsOf(const std::deque<LoggedSession>& sessions, const GpsRecord& record,
+                                                 const std::optional<TimingLineEnds>& settingsLine);
 
 }  // namespace lapwatch

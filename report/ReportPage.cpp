@@ -437,14 +437,27 @@ void WriteSteadiness(Html& html, const PageContext& page) {
     html << "</tbody></table>\n</section>\n";
 }
 
+// How the drives of the receiver's record were given to the sessions, as applied.
+static_assert(kZoneStepMinutes == 15, "the page speaks of quarter hours");
+void WriteMatchingRule(Html& html) {
+    html << "<p class=\"zuordnung\">Eine Fahrt aus " << kGpsRecordName
+         << " geh\xC3\xB6rt zu der Sitzung, deren Kopfzeile ihren Start zeigt: in einer Zeitzone ganzer "
+            "oder Viertelstunden bis " << long{kFarthestZoneHours}
+         << " Stunden von UTC, mit der Uhr des PCs bis " << long{kClockAllowanceMinutes}
+         << " Minuten neben der GPS-Zeit (die Kopfzeile hat die Minute); und zu der Sitzung, deren Segmentzeiten "
+            "sie am besten folgt, zu keiner zweiten.</p>\n";
+}
+
 void WriteSessions(Html& html, const PageContext& page) {
     const SessionLog& log = page.log;
     html << "<section id=\"sitzungen\"><h2>Sitzungen</h2>\n";
     if (log.sessions.empty()) html << "<p>Keine Sitzung im Log.</p>\n";
+    if (page.drives) WriteMatchingRule(html);
+    const std::vector<std::optional<DriveMap>> maps =
+        page.drives ? DriveMapsOf(log.sessions, page.drives->record, page.drives->line)
+                    : std::vector<std::optional<DriveMap>>(log.sessions.size());
     for (size_t i = log.sessions.size(); i-- > 0;) {
-        const std::optional<DriveMap> map =
-            page.drives ? DriveMapOf(log.sessions[i], page.drives->record, page.drives->line) : std::nullopt;
-        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), map};
+        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), maps[i]};
         html << "<article class=\"sitzung\" id=\"sitzung-" << context.number << "\" data-nummer=\"" << context.number
              << "\">\n";
         for (const auto part : kSessionParts) part(html, context);

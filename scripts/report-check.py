@@ -80,6 +80,12 @@ FOREIGN_LINES = (INJECTED + "\r\n" + "Notiz: Regen in der Fuchsr\u00f6hre\r\n").
 GPS_DATE = "2026-07-05 11:42"
 GPS_DRIVE_START = 9 * 3600 + 42 * 60  # seconds of the day, UTC
 GPS_LAPS = ["1A", "2A", "3A", "1B", "2B", "3B"]
+# Seven hours later on the PC's clock, a session pressed by hand at the same
+# instants, with no drive of its own in the record: its header fits the drive
+# in a zone of +9 h, and the drive is the GPS session's.
+LATER_DATE = "2026-07-05 18:42"
+# After the sessions of SESSIONS: (date, deviations the chart must show, or None for any)
+AFTER_SESSIONS = [(GPS_DATE, [0] * 6), (LATER_DATE, None)]
 # Lines a receiver's record may hold besides its sentences.
 GPS_BROKEN = b"$GNRMC,094210.00,A,50*7F\r\n\x00\xb5b\x01\x07<b>\r\n"
 # Seconds after the first crossing: the receiver unplugged for a while, and later a fix at 0 N 0 E.
@@ -139,6 +145,10 @@ def write_gps_session(build, folder):
         f.write(f"{round(crossings[0] * 1000) + 50} take\n")  # the sentences arrive 50 ms late
     subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", GPS_DATE, "--nmea", nmea, "--keys", keys],
                    cwd=folder, stdout=subprocess.DEVNULL, check=True)
+    segment_ends = [crossings[lap] for lap in (0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12)]
+    presses_by_hand = [str(round((end - segment_ends[0]) * 1000)) for end in segment_ends]
+    subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", LATER_DATE], input="\n".join(presses_by_hand) + "\n",
+                   text=True, cwd=folder, stdout=subprocess.DEVNULL, check=True)
     first, last = GPS_DRIVE_START + crossings[0] + 0.05, GPS_DRIVE_START + crossings[12] + 0.3
     unplugged = GPS_DRIVE_START + crossings[0] + GPS_UNPLUGGED[0]
     kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last
@@ -364,8 +374,8 @@ def check_bars(checks, number, shown, deviations):
 def check_map(checks, number, shown):
     name = f"Sitzung {number}: "
     drawn = shown["map"]
-    if number <= len(SESSIONS):
-        checks.check(drawn is None, name + "no map without GPS data", "a map drawn")
+    if number != len(SESSIONS) + 1:
+        checks.check(drawn is None, name + "no map without a drive of its own", "a map drawn")
         return
     checks.check(drawn is not None, name + "a map of the drive", "none")
     if drawn is None:
@@ -421,7 +431,7 @@ def check_labels(checks, charts):
 
 
 def check_trend(checks, trend):
-    complete = [s for s in SESSIONS if s[3]] + [GPS_DATE]
+    complete = [s for s in SESSIONS if s[3]] + AFTER_SESSIONS
     checks.check(len(trend["points"]) == len(complete) and trend["values"] ==
                  [re.search(r": (\S+) Pkt\.", p)[1] for p in trend["points"]],
                  "each point of the penalty chart shows its value", f"{trend}")
@@ -432,16 +442,17 @@ def check_trend(checks, trend):
 def check_page(checks, page):
     read = page["sessions"]
     numbers = [int(re.match(r"Sitzung (\d+):", s["heading"]).group(1)) for s in read]
-    expected = list(range(len(SESSIONS) + 1, 0, -1))
+    expected = list(range(len(SESSIONS) + len(AFTER_SESSIONS), 0, -1))
     checks.check(numbers == expected, "sessions newest first, numbered", f"{numbers} instead of {expected}")
     for shown in read:
         number = int(re.match(r"Sitzung (\d+):", shown["heading"]).group(1))
         check_map(checks, number, shown)
-        date, _, deviations, complete = (SESSIONS + [(GPS_DATE, [], [0] * 6, True)])[number - 1]
+        date, _, deviations, complete = (SESSIONS + [(d, [], v, True) for d, v in AFTER_SESSIONS])[number - 1]
         day = f"{date[8:10]}.{date[5:7]}.{date[0:4]}, {date[11:16]} Uhr"
         checks.check(day in shown["heading"], f"Sitzung {number}: date and time", shown["heading"])
         checks.check(shown["charts"] == 1, f"Sitzung {number}: one chart", f"{shown['charts']} charts")
-        check_bars(checks, number, shown, deviations)
+        if deviations is not None:
+            check_bars(checks, number, shown, deviations)
     checks.check("2 Zeilen nicht erkannt" in page["text"], "unread lines counted on the page")
     checks.check(INJECTED in page["text"] and page["scripts"] == 0, "a line of markup shows as text",
                  f"{page['scripts']} scripts")
@@ -451,7 +462,7 @@ def check_page(checks, page):
 
 # (what, the text at its top, the text below its bottom, how many the page has)
 PRINTED_CHARTS = [
-    ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + 1),
+    ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + len(AFTER_SESSIONS)),
     ("map", "1A gegen Setzzeit 1", "Die Best\u00e4tigungsrunden auf der Strecke", 1),
 ]
 

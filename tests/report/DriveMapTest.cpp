@@ -202,6 +202,39 @@ TEST(DriveMapTest, EachSessionOfADayFindsItsOwnDrive) {
     }
 }
 
+// A session whose header fits another session's drive in another zone gets
+// no map of it: a drive goes to the one session whose segment times it
+// follows best, of two that follow it alike to the one in the zone nearer UTC.
+TEST(DriveMapTest, ADriveBelongsToOneSession) {
+    const SteadyLaps morning(kSteadyTrial);
+    const SteadyLaps alike(LapsWith(120.4, 119.6, 120.0));  // each segment within a second of the morning's
+    const int64_t afternoonStart = kJuly5 + 2 * 60 * kMinuteMs;
+    const GpsRecord morningOnly = RecordOf(NmeaOfDrive(morning, kJuly5));
+    const GpsRecord both = RecordOf(NmeaOfDrive(morning, kJuly5) + NmeaOfDrive(alike, afternoonStart));
+    const LoggedSession own = SessionOf(morning, kJuly5, 120);
+    const LoggedSession sevenHoursLater = SessionOf(alike, kJuly5, 120 + 7 * 60);
+    const LoggedSession sameTimesSevenHoursLater = SessionOf(morning, kJuly5, 120 + 7 * 60);
+    const LoggedSession afternoon = SessionOf(alike, afternoonStart, 120);
+    const struct Case {
+        const char* name;
+        const GpsRecord& record;
+        std::deque<LoggedSession> sessions;
+        std::vector<bool> mapped;
+    } cases[] = {
+        {"a session 7 hours later, no drive of its own", morningOnly, {own, sevenHoursLater}, {true, false}},
+        {"the same, the later one first in the log", morningOnly, {sevenHoursLater, own}, {false, true}},
+        {"the same segment times 7 hours later", morningOnly, {own, sameTimesSevenHoursLater}, {true, false}},
+        {"that session alone: a drive in its zone", morningOnly, {sevenHoursLater}, {true}},
+        {"two drives, two sessions", both, {own, afternoon}, {true, true}},
+        {"two drives, three sessions", both, {own, afternoon, sevenHoursLater}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::optional<DriveMap>> maps = DriveMapsOf(c.sessions, c.record, TrueLine());
+        ASSERT_EQ(maps.size(), c.sessions.size()) << c.name;
+        for (size_t i = 0; i < maps.size(); ++i) EXPECT_EQ(maps[i].has_value(), c.mapped[i]) << c.name << ", session " << i;
+    }
+}
+
 // A receiver that sends GGA alone dates no fix: the map puts them on the
 // session's day, and draws what it draws of the same drive with RMC.
 TEST(DriveMapTest, AGgaOnlyRecordGivesTheSameMap) {
@@ -372,10 +405,12 @@ std::vector<std::string> BandsOf(const std::string& svg, const std::string& lap)
 
 TEST(DriveMapTest, AMapForEachSessionTheRecordCoversOnly) {
     const SteadyLaps laps(kSteadyTrial);
-    DriveRecord drives{RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine()};
-    const std::string page =
-        PageOf({SessionOf(laps, kJuly5 - 86400000, 120), SessionOf(laps, kJuly5, 120), SessionOf(laps, kJuly5, 120, 0, 3)},
-               drives);
+    // The stopped session drove its laps three hours later.
+    const int64_t laterStart = kJuly5 + 3 * 60 * kMinuteMs;
+    DriveRecord drives{RecordOf(NmeaOfDrive(laps, kJuly5) + NmeaOfDrive(laps, laterStart)), TrueLine()};
+    const std::string page = PageOf(
+        {SessionOf(laps, kJuly5 - 86400000, 120), SessionOf(laps, kJuly5, 120), SessionOf(laps, laterStart, 120, 0, 3)},
+        drives);
     EXPECT_EQ(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
     const std::string covered = Article(page, 2);
     EXPECT_NE(covered.find("<figure class=\"karte\">"), std::string::npos);
