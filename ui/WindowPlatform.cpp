@@ -123,8 +123,31 @@ bool WindowPlatform::FileExists(const char* name) {
     return true;
 }
 
-void WindowPlatform::ShellOpen(const char* name) {
-    ShellExecuteW(nullptr, nullptr, Wide(name).c_str(), nullptr, nullptr, SW_SHOW);
+// A program that ends with a failure this soon did not show the file (Wine's
+// stand-in browser without a browser behind it does so); one still running,
+// or ended well, did.
+constexpr DWORD kShellProgramVerdictMs = 2000;
+
+bool WindowPlatform::ShellOpen(const char* name) {
+    const std::wstring file = Wide(name);
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    execute.lpFile = file.c_str();
+    execute.nShow = SW_SHOW;
+    if (!ShellExecuteExW(&execute)) return false;
+    if (!execute.hProcess) return true;
+    DWORD exitCode = 0;
+    const bool failed = WaitForSingleObject(execute.hProcess, kShellProgramVerdictMs) == WAIT_OBJECT_0 &&
+                        GetExitCodeProcess(execute.hProcess, &exitCode) && exitCode != 0;
+    CloseHandle(execute.hProcess);
+    return !failed;
+}
+
+std::string WindowPlatform::FullPath(const char* name) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameW(Wide(name).c_str(), MAX_PATH, path, nullptr);
+    return length > 0 && length < MAX_PATH ? WideToCp1252(path) : std::string(name);
 }
 
 bool WindowPlatform::RemoveFile(const char* name) { return DeleteFileW(Wide(name).c_str()) != FALSE; }

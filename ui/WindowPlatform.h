@@ -38,7 +38,8 @@ public:
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
     bool FileExists(const char* name) override;
-    void ShellOpen(const char* name) override;
+    bool ShellOpen(const char* name) override;
+    std::string FullPath(const char* name) override;
     bool RemoveFile(const char* name) override;
     bool RenameFile(const char* from, const char* to) override;
     std::FILE* OpenFile(const char* name, const char* mode) override;

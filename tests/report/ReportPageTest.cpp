@@ -199,6 +199,27 @@ TEST(ReportCommandTest, WritesThePageNextToTheLogAndOpensIt) {
     EXPECT_EQ(Count(page, "class=\"balken "), 6u);
 }
 
+// Where no program shows the page, the operator is told where it is; where
+// one does, nothing is said.
+TEST(ReportCommandTest, WhereNoBrowserShowsThePageItsPathIsSaid) {
+    for (bool browser : {true, false}) {
+        Trial trial(kLoggingOn);
+        trial.PressAfter(0);
+        for (int64_t lap : kTrialLapsMs) trial.PressAfter(lap);
+        if (!browser) trial.platform.SetNoShellProgram();
+        const size_t messagesBefore = trial.platform.Messages().size();
+        trial.dlg.OnReport();
+        EXPECT_EQ(trial.platform.ShellOpened(), std::vector<std::string>{"RQZ_Auswertung.html"}) << browser;
+        EXPECT_TRUE(FileExists("RQZ_Auswertung.html")) << browser;
+        ASSERT_EQ(trial.platform.Messages().size(), messagesBefore + (browser ? 0 : 1)) << browser;
+        if (browser) continue;
+        ExpectMessage(trial.platform.Messages().back(),
+                      "Die Auswertung ist geschrieben, aber kein Browser hat sie ge\xF6" "ffnet. Sie liegt hier:\r\n\r\n"
+                      "C:\\Zeitnahme\\RQZ_Auswertung.html",
+                      "Auswertung", kMbIconInformation);
+    }
+}
+
 TEST(ReportCommandTest, NotWhileASessionRuns) {
     Trial trial(kLoggingOn);
     trial.PressAfter(0);

@@ -53,9 +53,14 @@ bool RecorderRunning() {
 
 }  // namespace
 
-BrowserStandIn::BrowserStandIn(const std::wstring& recordFile, Opens opens) : m_recordFile(recordFile) {
+// The recorder given no file to record in fails at once.
+BrowserStandIn::BrowserStandIn(const std::wstring& recordFile, Opens opens, Program program)
+    : m_recordFile(recordFile) {
     const std::filesystem::path recorder = RecorderPath();
-    const std::wstring command = L"\"" + recorder.wstring() + L"\" \"" + recordFile + L"\" \"%1\"";
+    const std::wstring registered =
+        program == Program::Missing ? (recorder.parent_path() / L"lapwatch-no-browser.exe").wstring() : recorder.wstring();
+    const std::wstring command = L"\"" + registered + L"\" \"" + (program == Program::Failing ? L"" : recordFile) +
+                                 L"\" \"%1\"";
     const std::wstring openedClass = opens == Opens::HtmlFiles ? kHtmlClass : L"https";
     m_installed = std::filesystem::exists(recorder) &&
                   (opens != Opens::HtmlFiles || Set(std::wstring(kClasses) + L".html", kHtmlClass)) &&

@@ -17,7 +17,10 @@ namespace lapwatch::uitest {
 class BrowserStandIn {
 public:
     enum class Opens { HttpsAddresses, HtmlFiles };
-    explicit BrowserStandIn(const std::wstring& recordFile, Opens opens = Opens::HttpsAddresses);
+    // No browser: the program registered is not there, or it fails at once.
+    enum class Program { Recorder, Missing, Failing };
+    explicit BrowserStandIn(const std::wstring& recordFile, Opens opens = Opens::HttpsAddresses,
+                            Program program = Program::Recorder);
     ~BrowserStandIn();
     BrowserStandIn(const BrowserStandIn&) = delete;
     BrowserStandIn& operator=(const BrowserStandIn&) = delete;

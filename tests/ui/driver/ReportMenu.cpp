@@ -1,6 +1,7 @@
 // The system menu's "Auswertung": picked while no session runs, the page of
 // the log is written next to it and opened through the shell, which a
-// stand-in for the web browser records (BrowserStandIn.h). While a session
+// stand-in for the web browser records (BrowserStandIn.h); with no browser
+// there, or one that fails, a box says where the page is. While a session
 // runs the command writes and opens nothing. (Whether the item is greyed
 // cannot be read from another process under Wine: its menus are the
 // process's own.)
@@ -47,6 +48,21 @@ void CheckPageWrittenAndOpened(TestRun& run, const BrowserStandIn& browser) {
                      launches.empty() ? L"nothing opened" : L"opened: " + launches.back());
 }
 
+// With no browser to show it, the program says where the page is, in a box.
+void CheckPathSaidWithoutBrowser(TestRun& run, BrowserStandIn::Program program, const wchar_t* which) {
+    const BrowserStandIn noBrowser((std::filesystem::path(run.folder) / L"launches-none.txt").wstring(),
+                                   BrowserStandIn::Opens::HtmlFiles, program);
+    if (!run.report.Check(noBrowser.Installed(), std::wstring(which) + L" is registered for .html files")) return;
+    wchar_t page[MAX_PATH] = {};
+    GetFullPathNameW((std::filesystem::path(run.folder) / kPageName).c_str(), MAX_PATH, page, nullptr);
+    PostMessageW(run.window, WM_SYSCOMMAND, kSysCommandReport, 0);
+    const HWND box = WaitForMessageBox(
+        run, L"Auswertung",
+        (L"Die Auswertung ist geschrieben, aber kein Browser hat sie ge\u00F6ffnet. Sie liegt hier:\r\n\r\n" +
+         std::wstring(page)).c_str());
+    if (box) AnswerMessageBox(run, box, IDOK, L"OK");
+}
+
 void CheckNothingWhileASessionRuns(TestRun& run, const BrowserStandIn& browser) {
     const std::filesystem::path page = std::filesystem::path(run.folder) / kPageName;
     std::filesystem::remove(page);
@@ -74,6 +90,8 @@ void CheckReportMenu(TestRun& run, const std::wstring& exe) {
     if (!run.report.Check(browser.Installed(), L"the browser stand-in is registered for .html files")) return;
     if (!StartProgram(run, exe)) return;
     CheckPageWrittenAndOpened(run, browser);
+    CheckPathSaidWithoutBrowser(run, BrowserStandIn::Program::Missing, L"a browser that is not there");
+    CheckPathSaidWithoutBrowser(run, BrowserStandIn::Program::Failing, L"a browser that fails at once");
     CheckNothingWhileASessionRuns(run, browser);
     CloseProgram(run, true);
 }

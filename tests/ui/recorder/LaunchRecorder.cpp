@@ -3,6 +3,8 @@
 // one a line in UTF-8, instead of showing it.
 //
 //   lapwatch-launch-recorder <record-file> <address>
+//
+// Given an empty record file, it fails at once, as a browser that cannot start.
 
 #include <windows.h>
 
@@ -26,6 +28,7 @@ std::string Utf8(const std::wstring& text) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) return 2;
+    if (argv[1][0] == L'\0') return 1;
     const std::string line = Utf8(argv[2]) + "\r\n";
     // Launches may overlap: each holds the file alone while it appends its line.
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
