@@ -82,7 +82,9 @@ public:
     // is opened, written, closed, renamed and removed here.
     virtual bool FileExists(const char* name) = 0;
     // Shows the file in the program the system opens its kind with; false
-    // when none took it (none there, or it failed at once).
+    // when none could be started. A started one that ends with a failure soon
+    // after did not show it either: the window hears of that later and passes
+    // it on to CRQZStopwatchDlg::OnShellOpenFailed.
     virtual bool ShellOpen(const char* name) = 0;
     // The file's full path, to tell the operator where it is.
     virtual std::string FullPath(const char* name) = 0;

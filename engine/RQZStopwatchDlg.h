@@ -241,6 +241,10 @@ public:  // ---- report/ReportCommand.cpp ----
     // while a session runs: the log is still being written.
     bool IsReportOffered() const { return m_nCurLap == 0; }
     void OnReport();
+    // The shell did not show the file: no program took it, or the one started
+    // for it ended with a failure soon after. For the page the operator is
+    // told where it is.
+    void OnShellOpenFailed(const std::string& name);
 
 private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);

@@ -15,8 +15,14 @@ void CRQZStopwatchDlg::OnReport() {
         m_platform.ShowMessage(ReportOutcomeText(outcome, kLogFileName, kReportPageName), "Fehler",
                                kMbIconInformation);
     else if (!m_platform.ShellOpen(kReportPageName))
-        m_platform.ShowMessage(ReportNotShownText(m_platform.FullPath(kReportPageName)), kReportMenuText,
-                               kMbIconInformation);
+        OnShellOpenFailed(kReportPageName);
+}
+
+// The log's viewer failing needs no word: the operator sees nothing open.
+void CRQZStopwatchDlg::OnShellOpenFailed(const std::string& name) {
+    if (name != kReportPageName) return;
+    m_platform.ShowMessage(ReportNotShownText(m_platform.FullPath(kReportPageName)), kReportMenuText,
+                           kMbIconInformation);
 }
 
 }  // namespace lapwatch

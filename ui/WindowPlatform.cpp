@@ -7,6 +7,7 @@
 #include <io.h>
 
 #include <ctime>
+#include <memory>
 
 #include "engine/Cp1252.h"
 #include "engine/Durations.h"
@@ -123,10 +124,44 @@ bool WindowPlatform::FileExists(const char* name) {
     return true;
 }
 
+namespace {
+
 // A program that ends with a failure this soon did not show the file (Wine's
 // stand-in browser without a browser behind it does so); one still running,
 // or ended well, did.
 constexpr DWORD kShellProgramVerdictMs = 2000;
+
+// The started program, watched on a thread of its own: the window's thread
+// never waits for it, the clock and the keys go on meanwhile.
+struct ShellProgramWatch {
+    HWND window;
+    HANDLE process;
+    std::string name;
+    ~ShellProgramWatch() { CloseHandle(process); }
+};
+
+DWORD WINAPI WatchShellProgram(void* parameter) {
+    const std::unique_ptr<ShellProgramWatch> watch(static_cast<ShellProgramWatch*>(parameter));
+    DWORD exitCode = 0;
+    const bool failed = WaitForSingleObject(watch->process, kShellProgramVerdictMs) == WAIT_OBJECT_0 &&
+                        GetExitCodeProcess(watch->process, &exitCode) && exitCode != 0;
+    if (!failed) return 0;
+    auto name = std::make_unique<std::string>(std::move(watch->name));
+    if (PostMessageW(watch->window, kShellProgramFailedMessage, 0, reinterpret_cast<LPARAM>(name.get())))
+        name.release();
+    return 0;
+}
+
+// Without a thread to watch it, the program counts as having shown the file.
+void StartWatch(HWND window, HANDLE process, const char* name) {
+    auto watch = std::make_unique<ShellProgramWatch>(ShellProgramWatch{window, process, name});
+    const HANDLE thread = CreateThread(nullptr, 0, &WatchShellProgram, watch.get(), 0, nullptr);
+    if (!thread) return;
+    watch.release();
+    CloseHandle(thread);
+}
+
+}  // namespace
 
 bool WindowPlatform::ShellOpen(const char* name) {
     const std::wstring file = Wide(name);
@@ -136,12 +171,8 @@ bool WindowPlatform::ShellOpen(const char* name) {
     execute.lpFile = file.c_str();
     execute.nShow = SW_SHOW;
     if (!ShellExecuteExW(&execute)) return false;
-    if (!execute.hProcess) return true;
-    DWORD exitCode = 0;
-    const bool failed = WaitForSingleObject(execute.hProcess, kShellProgramVerdictMs) == WAIT_OBJECT_0 &&
-                        GetExitCodeProcess(execute.hProcess, &exitCode) && exitCode != 0;
-    CloseHandle(execute.hProcess);
-    return !failed;
+    if (execute.hProcess) StartWatch(m_dialog.Handle(), execute.hProcess, name);
+    return true;
 }
 
 std::string WindowPlatform::FullPath(const char* name) {

@@ -8,6 +8,11 @@
 
 namespace lapwatch {
 
+// Posted to the main window when a program that the shell started for a file
+// ended with a failure soon after, so it did not show the file; lParam is the
+// file's name, a std::string allocated with new that the window takes over.
+constexpr UINT kShellProgramFailedMessage = WM_APP + 2;
+
 class WindowPlatform final : public Platform {
 public:
     explicit WindowPlatform(const Dialog& dialog) : m_dialog(dialog) {}

@@ -199,20 +199,34 @@ TEST(ReportCommandTest, WritesThePageNextToTheLogAndOpensIt) {
     EXPECT_EQ(Count(page, "class=\"balken "), 6u);
 }
 
-// Where no program shows the page, the operator is told where it is; where
-// one does, nothing is said.
+// Where no program shows the page, the operator is told where it is: none
+// could be started, or the one started failed soon after (the window hears of
+// that later). Where one does, and where the log's viewer fails, nothing is said.
 TEST(ReportCommandTest, WhereNoBrowserShowsThePageItsPathIsSaid) {
-    for (bool browser : {true, false}) {
+    const struct {
+        const char* what;
+        bool started;
+        const char* failedSoonAfter;  // the file whose program did, if any
+        bool said;
+    } cases[] = {
+        {"a browser shows it", true, nullptr, false},
+        {"none started", false, nullptr, true},
+        {"the browser failed soon after", true, "RQZ_Auswertung.html", true},
+        {"the log's viewer failed soon after", true, "RQZ_Logfile.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         Trial trial(kLoggingOn);
         trial.PressAfter(0);
         for (int64_t lap : kTrialLapsMs) trial.PressAfter(lap);
-        if (!browser) trial.platform.SetNoShellProgram();
+        if (!c.started) trial.platform.SetNoShellProgram();
         const size_t messagesBefore = trial.platform.Messages().size();
         trial.dlg.OnReport();
-        EXPECT_EQ(trial.platform.ShellOpened(), std::vector<std::string>{"RQZ_Auswertung.html"}) << browser;
-        EXPECT_TRUE(FileExists("RQZ_Auswertung.html")) << browser;
-        ASSERT_EQ(trial.platform.Messages().size(), messagesBefore + (browser ? 0 : 1)) << browser;
-        if (browser) continue;
+        if (c.failedSoonAfter) trial.dlg.OnShellOpenFailed(c.failedSoonAfter);
+        EXPECT_EQ(trial.platform.ShellOpened(), std::vector<std::string>{"RQZ_Auswertung.html"});
+        EXPECT_TRUE(FileExists("RQZ_Auswertung.html"));
+        ASSERT_EQ(trial.platform.Messages().size(), messagesBefore + (c.said ? 1 : 0));
+        if (!c.said) continue;
         ExpectMessage(trial.platform.Messages().back(),
                       "Die Auswertung ist geschrieben, aber kein Browser hat sie ge\xF6" "ffnet. Sie liegt hier:\r\n\r\n"
                       "C:\\Zeitnahme\\RQZ_Auswertung.html",
