@@ -154,7 +154,7 @@ DWORD WINAPI WatchShellProgram(void* parameter) {
 
 // Without a thread to watch it, the program counts as having shown the file.
 void StartWatch(HWND window, HANDLE process, const char* name) {
-    auto watch = std::make_unique<ShellProgramWatch>(ShellProgramWatch{window, process, name});
+    std::unique_ptr<ShellProgramWatch> watch(new ShellProgramWatch{window, process, name});
     const HANDLE thread = CreateThread(nullptr, 0, &WatchShellProgram, watch.get(), 0, nullptr);
     if (!thread) return;
     watch.release();
