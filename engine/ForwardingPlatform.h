@@ -38,7 +38,8 @@ public:
     }
 
     bool FileExists(const char* name) override { return m_inner.FileExists(name); }
-    void ShellOpen(const char* name) override { m_inner.ShellOpen(name); }
+    bool ShellOpen(const char* name) override { return m_inner.ShellOpen(name); }
+    std::string FullPath(const char* name) override { return m_inner.FullPath(name); }
     bool RemoveFile(const char* name) override { return m_inner.RemoveFile(name); }
     bool RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
     std::FILE* OpenFile(const char* name, const char* mode) override { return m_inner.OpenFile(name, mode); }

@@ -81,7 +81,13 @@ public:
     // Files in the working directory. Every file the stopwatch reads or writes
     // is opened, written, closed, renamed and removed here.
     virtual bool FileExists(const char* name) = 0;
-    virtual void ShellOpen(const char* name) = 0;
+    // Shows the file in the program the system opens its kind with; false
+    // when none could be started. A started one that ends with a failure soon
+    // after did not show it either: the window hears of that later and passes
+    // it on to CRQZStopwatchDlg::OnShellOpenFailed.
+    virtual bool ShellOpen(const char* name) = 0;
+    // The file's full path, to tell the operator where it is.
+    virtual std::string FullPath(const char* name) = 0;
     virtual bool RemoveFile(const char* name) = 0;
     // False when the target exists: nothing is ever replaced by a rename.
     virtual bool RenameFile(const char* from, const char* to) = 0;

@@ -244,6 +244,10 @@ public:  // ---- report/ReportCommand.cpp ----
     bool IsReportOffered() const { return m_nCurLap == 0; }
     bool IsSessionRunning() const { return m_nCurLap != 0; }
     void OnReport();
+    // The shell did not show the file: no program took it, or the one started
+    // for it ended with a failure soon after. For the page the operator is
+    // told where it is.
+    void OnShellOpenFailed(const std::string& name);
 
 private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);

@@ -74,6 +74,8 @@ public:
     const std::vector<ShownMessage>& Messages() const { return m_messages; }
     const std::vector<PlayedSound>& Sounds() const { return m_sounds; }
     const std::vector<std::string>& ShellOpened() const { return m_shellOpened; }
+    // No program takes what the shell is asked to open.
+    void SetNoShellProgram() { m_shellOpens = false; }
     // How often the file was opened for reading only.
     int ReadsOf(const std::string& name) const {
         const auto found = m_reads.find(name);
@@ -137,7 +139,11 @@ public:
 
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
     bool FileExists(const char* name) override;
-    void ShellOpen(const char* name) override { m_shellOpened.push_back(name); }
+    bool ShellOpen(const char* name) override {
+        m_shellOpened.push_back(name);
+        return m_shellOpens;
+    }
+    std::string FullPath(const char* name) override { return "C:\\Zeitnahme\\" + std::string(name); }
     bool RemoveFile(const char* name) override;
     bool RenameFile(const char* from, const char* to) override;
     std::FILE* OpenFile(const char* name, const char* mode) override;
@@ -173,6 +179,7 @@ private:
     std::vector<ShownMessage> m_messages;
     std::vector<PlayedSound> m_sounds;
     std::vector<std::string> m_shellOpened;
+    bool m_shellOpens = true;
     std::vector<std::string> m_windowWarnings{""};
     std::map<std::string, int> m_reads;
 

@@ -7,9 +7,11 @@
 // record has UTC. A session lies where the crossings of the timing line follow
 // each other as its segment times do, starting at a crossing that the header's
 // minute shows in some time zone (a whole quarter hour from UTC, at most 14
-// hours) with the PC's clock within two minutes of GPS time.
+// hours) with the PC's clock within two minutes of GPS time. A drive belongs
+// to one session only: the one whose segment times it fits best.
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,12 +25,24 @@ namespace lapwatch {
 
 extern const char kGpsRecordName[];  // beside the log
 
+// How a drive is matched to a session's header; the page says so from these.
+constexpr int kClockAllowanceMinutes = 2;  // the PC's clock to GPS time; the header has the minute
+constexpr int kZoneStepMinutes = 15;
+constexpr int kFarthestZoneHours = 14;
+
 // What the record holds: every fix with a position, in time order. A receiver
 // without RMC dates none: its days count from 1970-01-01, and the map puts
 // them on the session's day.
 struct GpsRecord {
     std::vector<GpsFix> fixes;
     long unreadLines = 0;  // broken, cut or foreign lines, skipped
+    // Where each unread line stood: the time of the last fix with a position
+    // before it (the first for lines before any), so that a map can say its own.
+    struct Mark {
+        int64_t utcMs;
+        bool dated;
+    };
+    std::vector<Mark> unreadAt;
 };
 GpsRecord ReadGpsRecord(std::istream& in);
 
@@ -51,15 +65,23 @@ struct MapLap {
     int setLapSegment;
     std::vector<Vec2> places;
     std::vector<std::optional<double>> deltas;
+    std::vector<bool> afterGap;  // the record broke off before the place
 };
 
-// In metres east and north of the drive's centre.
+// In metres east and north of the drive's centre. Only what the car did is
+// drawn: the line breaks where the record has a gap, and a fix that cannot
+// be the car's (far from the rest of the drive, or out of reach of the fixes
+// beside it) is left out and counted.
 struct DriveMap {
-    std::vector<Vec2> drive;  // from the session's first crossing to its last
+    // From the session's first crossing to its last, a stretch for each run
+    // of the record without a gap.
+    std::vector<std::vector<Vec2>> drive;
     Vec2 lineEnd1;
     Vec2 lineEnd2;
     bool lineEstimated = false;  // from the segment times, the settings having none
     std::vector<MapLap> laps;    // in the order 1A to 3B, those driven
+    long leftOutFixes = 0;
+    long unreadLines = 0;  // of the record, while the session ran
 };
 
 // What the page's maps are drawn from.
@@ -71,5 +93,10 @@ struct DriveRecord {
 // The line: the settings' when given, else estimated from the segment times.
 std::optional<DriveMap> DriveMapOf(const LoggedSession& session, const GpsRecord& record,
                                    const std::optional<TimingLineEnds>& settingsLine);
+
+// The map of each session, in their order: each drive of the record on the
+// one session that fits it best, and a session no drive is left for has none.
+std::vector<std::optional<DriveMap>> DriveMapsOf(const std::deque<LoggedSession>& sessions, const GpsRecord& record,
+                                                 const std::optional<TimingLineEnds>& settingsLine);
 
 }  // namespace lapwatch

@@ -26,7 +26,8 @@ class MapFrame {
 public:
     explicit MapFrame(const DriveMap& map) {
         m_low = m_high = map.lineEnd1;
-        for (Vec2 place : map.drive) Extend(place);
+        for (const std::vector<Vec2>& stretch : map.drive)
+            for (Vec2 place : stretch) Extend(place);
         Extend(map.lineEnd2);
         const double width = std::max(m_high.x - m_low.x, 1.0);
         const double height = std::max(m_high.y - m_low.y, 1.0);
@@ -77,12 +78,16 @@ private:
     Vec2 m_last;
 };
 
+// A polyline for each stretch: nothing is drawn across a gap in the record.
 void WriteTrack(Html& html, const DriveMap& map, const MapFrame& frame, long sessionNumber) {
-    Points points;
-    for (Vec2 place : map.drive) points.Add(frame.ToFigure(place));
-    if (!map.drive.empty()) points.End(frame.ToFigure(map.drive.back()));
-    html << "<defs><polyline id=\"strecke-" << sessionNumber << "\" class=\"strecke\" points=\"" << points.Text()
-         << "\"/></defs>\n";
+    html << "<defs><g id=\"strecke-" << sessionNumber << "\">";
+    for (const std::vector<Vec2>& stretch : map.drive) {
+        Points points;
+        for (Vec2 place : stretch) points.Add(frame.ToFigure(place));
+        points.End(frame.ToFigure(stretch.back()));
+        html << "<polyline class=\"strecke\" points=\"" << points.Text() << "\"/>";
+    }
+    html << "</g></defs>\n";
 }
 
 // The line is a few metres long: drawn as a mark of a size that shows, across the track.
@@ -95,20 +100,23 @@ void WriteLineMark(Html& html, const DriveMap& map, const MapFrame& frame) {
          << Coordinate(to.x) << "\" y2=\"" << Coordinate(to.y) << "\"/>";
 }
 
-// The lap in stretches of one colour each, every stretch ending where the next begins.
+// The lap in stretches of one colour each, every stretch ending where the
+// next begins, unless the record has a gap there.
 void WriteLapPath(Html& html, const MapLap& lap, const MapFrame& frame) {
     size_t first = 0;
     while (first + 1 < lap.places.size()) {
         const char* band = DeltaBandClass(lap.deltas[first]);
         Points points;
         size_t last = first;
-        for (; last < lap.places.size() && DeltaBandClass(lap.deltas[last]) == band; ++last)
+        for (; last < lap.places.size() && DeltaBandClass(lap.deltas[last]) == band && (last == first || !lap.afterGap[last]);
+             ++last)
             points.Add(frame.ToFigure(lap.places[last]));
-        last = std::min(last, lap.places.size() - 1);
+        const bool gap = last < lap.places.size() && lap.afterGap[last];
+        last = std::min(gap ? last - 1 : last, lap.places.size() - 1);
         points.End(frame.ToFigure(lap.places[last]));
         html << "<polyline class=\"runde " << band << "\" data-runde=\"" << lap.name << "\" points=\""
              << points.Text() << "\"/>\n";
-        first = last;
+        first = gap ? last + 1 : last;
     }
 }
 
@@ -165,6 +173,26 @@ std::string RangeText(DeltaBand band) {
     }
 }
 
+std::string CountText(long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the map leaves out of the receiver's record while the session ran, said plainly.
+void WriteRecordNotes(Html& html, const DriveMap& map) {
+    if (map.drive.size() <= 1 && map.leftOutFixes == 0 && map.unreadLines == 0) return;
+    html << "<p class=\"notizen\">";
+    if (map.drive.size() > 1)
+        html << "<span class=\"notiz luecken\">Die Aufzeichnung hat " << CountText(static_cast<long>(map.drive.size()) - 1, "L\xC3\xBC" "cke", "L\xC3\xBC" "cken")
+             << ": dort ist nichts gezeichnet.</span> ";
+    if (map.leftOutFixes > 0)
+        html << "<span class=\"notiz weggelassen\">" << CountText(map.leftOutFixes, "Position", "Positionen")
+             << " weggelassen: zu weit von der Fahrt oder f\xC3\xBCr das Auto unerreichbar.</span> ";
+    if (map.unreadLines > 0)
+        html << "<span class=\"notiz gps\">" << kGpsRecordName << ": "
+             << CountText(map.unreadLines, "Zeile", "Zeilen") << " nicht erkannt, \xC3\xBC" "bersprungen.</span>";
+    html << "</p>\n";
+}
+
 void WriteLegend(Html& html, const DriveMap& map) {
     html << "<figcaption class=\"legende\">Die Best\xC3\xA4tigungsrunden auf der Strecke, gef\xC3\xA4rbt nach "
             "ihrem Abstand zur Setzrunde an der Stelle:";
@@ -203,6 +231,7 @@ void WriteDriveMap(Html& html, const DriveMap& map, long sessionNumber) {
     html << "</svg>";
     WriteLegend(html, map);
     html << "</figure>\n";
+    WriteRecordNotes(html, map);
 }
 
 }  // namespace lapwatch

@@ -25,8 +25,15 @@ public:
         return *this;
     }
     // A text of the log, in Windows-1252: escaped, and any control character shown as a replacement.
+    // The five bytes that Windows-1252 leaves undefined come out of the conversion as C1 controls.
     Html& Text(std::string_view cp1252) {
-        for (char c : Cp1252ToUtf8(std::string(cp1252))) Escape(c);
+        const std::string utf8 = Cp1252ToUtf8(std::string(cp1252));
+        for (size_t at = 0; at < utf8.size(); ++at) {
+            if (IsC1Control(utf8, at))
+                m_text += kReplacement, ++at;
+            else
+                Escape(utf8[at]);
+        }
         return *this;
     }
     void Flush() {
@@ -35,6 +42,14 @@ public:
     }
 
 private:
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+    // U+0080 to U+009F, whose UTF-8 is C2 80 to C2 9F.
+    static bool IsC1Control(const std::string& utf8, size_t at) {
+        return static_cast<unsigned char>(utf8[at]) == 0xC2 && at + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[at + 1]) <= 0x9F;
+    }
+
     void Escape(char c) {
         switch (c) {
         case '&': m_text += "&amp;"; return;
@@ -44,7 +59,7 @@ private:
         case '\'': m_text += "&#39;"; return;
         default:
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-                m_text += "\xEF\xBF\xBD";
+                m_text += kReplacement;
             else
                 m_text += c;
         }

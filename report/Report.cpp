@@ -59,4 +59,9 @@ std::string ReportOutcomeText(const ReportOutcome& outcome, const std::string& l
                   outcome.unreadLines == 1 ? "Zeile" : "Zeilen");
 }
 
+std::string ReportNotShownText(const std::string& fullPagePath) {
+    return Format("Die Auswertung ist geschrieben, aber kein Browser hat sie ge\xF6" "ffnet. "
+                  "Sie liegt hier:\r\n\r\n%s", fullPagePath.c_str());
+}
+
 }  // namespace lapwatch

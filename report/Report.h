@@ -20,5 +20,7 @@ struct ReportOutcome {
 ReportOutcome WriteReport(const std::string& logPath, const std::string& pagePath, const std::string& gpsPath = "");
 // What the operator is told, in Windows-1252: the page written, or why not.
 std::string ReportOutcomeText(const ReportOutcome& outcome, const std::string& logPath, const std::string& pagePath);
+// Written, but no browser showed it: where it is, in Windows-1252.
+std::string ReportNotShownText(const std::string& fullPagePath);
 
 }  // namespace lapwatch

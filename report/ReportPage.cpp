@@ -107,9 +107,13 @@ std::string DateText(const LoggedSession& session) {
     return Format("%02d.%02d.%d, %02d:%02d Uhr", at.day, at.month, at.year, at.hour, at.minute);
 }
 
-std::string ShortDateText(const LoggedSession& session) {
-    if (!session.HasKnownStart()) return "?";
-    return Format("%02d.%02d.%02d", session.start.day, session.start.month, session.start.year % 100);
+// Two lines under a point: the day, and the time that tells the sessions of a day apart.
+std::string ShortDateLines(const LoggedSession& session, double x) {
+    const std::string line = "<tspan x=\"" + Coordinate(x) + "\"";
+    if (!session.HasKnownStart()) return line + ">?</tspan>";
+    const LocalDateTime& at = session.start;
+    return line + Format(">%02d.%02d.%02d</tspan>", at.day, at.month, at.year % 100) + line +
+           Format(" dy=\"13\">%02d:%02d</tspan>", at.hour, at.minute);
 }
 
 // "Einführungsrunde" from "Einführungsrunde: ", in Windows-1252.
@@ -217,6 +221,13 @@ constexpr double kBarZero = 100;
 constexpr double kBarHalfHeight = 75;
 constexpr double kBarWidth = 34;
 constexpr double kBarSlot = (kBarRight - kBarLeft) / kConfirmationLapCount;
+// A bar's value stands this far beyond its end; the lap names come a line
+// below the lowest a value can stand, so that a bar to the bottom of its
+// scale writes over no name.
+constexpr double kValueGap = 12;
+constexpr double kTextLine = 16;
+constexpr double kLapLabelsY = kBarZero + kBarHalfHeight + kValueGap + kTextLine;
+constexpr double kDeviationChartHeight = kLapLabelsY + kTextLine + 8;
 
 double SlotCentre(int lap) { return kBarLeft + kBarSlot * (lap + 0.5); }
 
@@ -248,14 +259,14 @@ void WriteDeviationBar(Html& html, int lap, const LoggedSegment& segment, int to
     if (segment.deviation == 0)
         html << "<line class=\"genau\" x1=\"" << Coordinate(x) << "\" x2=\"" << Coordinate(x + kBarWidth) << "\" y1=\""
              << Coordinate(kBarZero) << "\" y2=\"" << Coordinate(kBarZero) << "\"/>";
-    const double labelY = segment.deviation > 0 ? y - 4 : y + height + 12;
+    const double labelY = segment.deviation > 0 ? y - 4 : y + height + kValueGap;
     html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelY)
          << "\" text-anchor=\"middle\">" << text << "</text>\n";
 }
 
 // Under each half: the laps and the set time they confirm.
 void WriteLapLabels(Html& html, const LoggedSession& session) {
-    const double labelsY = kBarZero + kBarHalfHeight + 16;
+    const double labelsY = kLapLabelsY;
     for (int lap = 0; lap < kConfirmationLapCount; ++lap)
         html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelsY)
              << "\" text-anchor=\"middle\">" << kConfirmationLapNames[lap].name << "</text>";
@@ -263,7 +274,7 @@ void WriteLapLabels(Html& html, const LoggedSession& session) {
         const int setTimeSegment = kConfirmationLapNames[half * kLapsPerHalf].setTimeSegment;
         const auto& setTime = session.Segment(setTimeSegment);
         html << "<text x=\"" << Coordinate(SlotCentre(half * kLapsPerHalf + 1)) << "\" y=\""
-             << Coordinate(labelsY + 16) << "\" text-anchor=\"middle\">";
+             << Coordinate(labelsY + kTextLine) << "\" text-anchor=\"middle\">";
         html.Text(SegmentName(setTimeSegment)) << ": "
              << (setTime ? LapTimeText(setTime->hundredths) : std::string(kNoValue)) << "</text>";
     }
@@ -279,7 +290,8 @@ void WriteDeviationChart(Html& html, const SessionContext& context) {
         if (const auto& segment = session.Segment(lap.segment)) largest = std::max<long>(largest, std::abs(segment->deviation));
     const int top = ScaleTop(largest, 10);
     html << "<figure class=\"diagramm abweichungen\">"
-            "<svg viewBox=\"0 0 480 220\" role=\"img\" aria-label=\"Abweichungen der Best\xC3\xA4tigungsrunden\">\n";
+            "<svg viewBox=\"0 0 480 " << Coordinate(kDeviationChartHeight)
+         << "\" role=\"img\" aria-label=\"Abweichungen der Best\xC3\xA4tigungsrunden\">\n";
     WriteDeviationScale(html, top);
     for (int lap = 0; lap < kConfirmationLapCount; ++lap)
         if (const auto& segment = session.Segment(kConfirmationLapNames[lap].segment))
@@ -347,11 +359,12 @@ void WriteOverview(Html& html, const PageContext& page) {
     if (log.unreadLineCount > 0)
         html << "<p class=\"warnung\"><a href=\"#nicht-erkannt\">"
              << CountText(log.unreadLineCount, "Zeile", "Zeilen") << " nicht erkannt</a></p>\n";
-    if (page.drives && page.drives->record.unreadLines > 0)
-        html << "<p class=\"warnung gps\">" << kGpsRecordName << ": "
-             << CountText(page.drives->record.unreadLines, "Zeile", "Zeilen") << " nicht erkannt, \xC3\xBC" "bersprungen</p>\n";
     html << "</header>\n";
 }
+
+// Each point's value stands over it while the points are far enough apart
+// for the values not to touch; the hover title has it always.
+constexpr size_t kMostValuesShown = 16;
 
 // Complete sessions only: the others have no total.
 void WriteTrend(Html& html, const PageContext& page) {
@@ -369,12 +382,14 @@ void WriteTrend(Html& html, const PageContext& page) {
         return;
     }
     const int scaleTop = ScaleTop(top, 10);
-    constexpr double kLeft = 60, kRight = 660, kTop = 20, kBottom = 190;
+    // The points stand in from the axis, so that their values clear the scale's.
+    constexpr double kLeft = 60, kRight = 660, kTop = 20, kBottom = 190, kInset = 30;
     const auto xOf = [&](size_t i) {
-        return numbers.size() == 1 ? (kLeft + kRight) / 2 : kLeft + (kRight - kLeft) * i / (numbers.size() - 1);
+        return numbers.size() == 1 ? (kLeft + kRight) / 2
+                                   : kLeft + kInset + (kRight - kLeft - 2 * kInset) * i / (numbers.size() - 1);
     };
     const auto yOf = [&](long tenths) { return kBottom - (kBottom - kTop) * tenths / scaleTop; };
-    html << "<figure class=\"verlauf\"><svg viewBox=\"0 0 700 230\" role=\"img\" "
+    html << "<figure class=\"verlauf\"><svg viewBox=\"0 0 700 245\" role=\"img\" "
             "aria-label=\"Strafpunkte je Sitzung\">\n";
     for (int tick : {scaleTop, scaleTop / 2, 0}) {
         const std::string y = Coordinate(yOf(tick));
@@ -391,13 +406,17 @@ void WriteTrend(Html& html, const PageContext& page) {
         html << "<circle class=\"punkt\" cx=\"" << Coordinate(xOf(i)) << "\" cy=\""
              << Coordinate(yOf(*session.penaltyTotalTenths)) << "\" r=\"3\"><title>Sitzung " << numbers[i] + 1 << ", "
              << DateText(session) << ": " << PenaltyText(*session.penaltyTotalTenths) << " Pkt.</title></circle>\n";
+        if (numbers.size() <= kMostValuesShown)
+            html << "<text class=\"wert\" x=\"" << Coordinate(xOf(i)) << "\" y=\""
+                 << Coordinate(yOf(*session.penaltyTotalTenths) - 7) << "\" text-anchor=\"middle\">"
+                 << PenaltyText(*session.penaltyTotalTenths) << "</text>\n";
     }
     // At most seven dates under the line, evenly spread.
     const size_t labels = std::min<size_t>(numbers.size(), 7);
     for (size_t k = 0; k < labels; ++k) {
         const size_t i = labels == 1 ? 0 : k * (numbers.size() - 1) / (labels - 1);
         html << "<text x=\"" << Coordinate(xOf(i)) << "\" y=\"" << Coordinate(kBottom + 18)
-             << "\" text-anchor=\"middle\">" << ShortDateText(log.sessions[numbers[i]]) << "</text>";
+             << "\" text-anchor=\"middle\">" << ShortDateLines(log.sessions[numbers[i]], xOf(i)) << "</text>";
     }
     html << "\n</svg><figcaption>Strafpunkte Gesamt der vollst\xC3\xA4ndigen Sitzungen, in der Reihenfolge des Logs "
             "(\xC3\xA4lteste links).</figcaption></figure>\n</section>\n";
@@ -436,14 +455,27 @@ void WriteSteadiness(Html& html, const PageContext& page) {
     html << "</tbody></table>\n</section>\n";
 }
 
+// How the drives of the receiver's record were given to the sessions, as applied.
+static_assert(kZoneStepMinutes == 15, "the page speaks of quarter hours");
+void WriteMatchingRule(Html& html) {
+    html << "<p class=\"zuordnung\">Eine Fahrt aus " << kGpsRecordName
+         << " geh\xC3\xB6rt zu der Sitzung, deren Kopfzeile ihren Start zeigt: in einer Zeitzone ganzer "
+            "oder Viertelstunden bis " << long{kFarthestZoneHours}
+         << " Stunden von UTC, mit der Uhr des PCs bis " << long{kClockAllowanceMinutes}
+         << " Minuten neben der GPS-Zeit (die Kopfzeile hat die Minute); und zu der Sitzung, deren Segmentzeiten "
+            "sie am besten folgt, zu keiner zweiten.</p>\n";
+}
+
 void WriteSessions(Html& html, const PageContext& page) {
     const SessionLog& log = page.log;
     html << "<section id=\"sitzungen\"><h2>Sitzungen</h2>\n";
     if (log.sessions.empty()) html << "<p>Keine Sitzung im Log.</p>\n";
+    if (page.drives) WriteMatchingRule(html);
+    const std::vector<std::optional<DriveMap>> maps =
+        page.drives ? DriveMapsOf(log.sessions, page.drives->record, page.drives->line)
+                    : std::vector<std::optional<DriveMap>>(log.sessions.size());
     for (size_t i = log.sessions.size(); i-- > 0;) {
-        const std::optional<DriveMap> map =
-            page.drives ? DriveMapOf(log.sessions[i], page.drives->record, page.drives->line) : std::nullopt;
-        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), map};
+        const SessionContext context{log.sessions[i], static_cast<long>(i + 1), maps[i]};
         html << "<article class=\"sitzung\" id=\"sitzung-" << context.number << "\" data-nummer=\"" << context.number
              << "\">\n";
         for (const auto part : kSessionParts) part(html, context);

@@ -29,6 +29,9 @@ TRIAL_DEVIATIONS = [85, -30, 0, 51, -12, 0]
 # Another day: every lap off by a different amount, both signs in each half.
 VARIED = [845370, 768200, 767000, 769500, 768400, 1633440, 775100, 774000, 775900, 775150, 902030]
 VARIED_DEVIATIONS = [-120, 130, 20, -110, 80, 5]
+# 1A a second fast, at the bottom of its chart's scale.
+TO_THE_BOTTOM = [845370, 768200, 767200, 768300, 768200, 1633440, 775100, 775100, 775200, 775000, 902030]
+TO_THE_BOTTOM_DEVIATIONS = [-100, 10, 0, 0, 10, -10]
 
 
 def presses(laps):
@@ -63,6 +66,8 @@ SESSIONS = [
     ("2011-07-08 12:00", events(TRIAL[:5], "reset"), TRIAL_DEVIATIONS[:3], False),
     ("2011-07-09 13:00", events(TRIAL[:8], "clear"), TRIAL_DEVIATIONS[:4], False),
     ("2011-07-10 14:00", events(VARIED), VARIED_DEVIATIONS, True),
+    # Two sessions of one day.
+    ("2011-07-10 17:30", events(TO_THE_BOTTOM), TO_THE_BOTTOM_DEVIATIONS, True),
     ("2011-07-11 15:00", events(TRIAL[:3]), TRIAL_DEVIATIONS[:1], False),  # the log ends in it
 ]
 INJECTED = "<script>alert('x')</script><b>fett</b>"
@@ -75,8 +80,34 @@ FOREIGN_LINES = (INJECTED + "\r\n" + "Notiz: Regen in der Fuchsr\u00f6hre\r\n").
 GPS_DATE = "2026-07-05 11:42"
 GPS_DRIVE_START = 9 * 3600 + 42 * 60  # seconds of the day, UTC
 GPS_LAPS = ["1A", "2A", "3A", "1B", "2B", "3B"]
+# Seven hours later on the PC's clock, a session pressed by hand at the same
+# instants, with no drive of its own in the record: its header fits the drive
+# in a zone of +9 h, and the drive is the GPS session's.
+LATER_DATE = "2026-07-05 18:42"
+# After the sessions of SESSIONS: (date, deviations the chart must show, or None for any)
+AFTER_SESSIONS = [(GPS_DATE, [0] * 6), (LATER_DATE, None)]
 # Lines a receiver's record may hold besides its sentences.
 GPS_BROKEN = b"$GNRMC,094210.00,A,50*7F\r\n\x00\xb5b\x01\x07<b>\r\n"
+# Seconds after the first crossing: the receiver unplugged for a while, and later a fix at 0 N 0 E.
+GPS_UNPLUGGED = (200.0, 4.0)
+GPS_OUTLIER_AT = 260.1
+# The record without that fix: the map drawn from it is the same.
+GPS_WITHOUT_OUTLIER = "ohne-ausreisser.nmea"
+
+
+def nmea_sentence(body):
+    checksum = 0
+    for byte in body.encode():
+        checksum ^= byte
+    return f"${body}*{checksum:02X}\r\n".encode()
+
+
+def outlier_sentence(seconds_of_day):
+    hours, rest = divmod(seconds_of_day, 3600)
+    minutes, seconds = divmod(rest, 60)
+    day = GPS_DATE[8:10] + GPS_DATE[5:7] + GPS_DATE[2:4]
+    return nmea_sentence(f"GNRMC,{int(hours):02d}{int(minutes):02d}{seconds:06.3f},A,0000.0000000,N,00000.0000000,E,"
+                         f"45.0,81.0,{day},,,A")
 
 
 def write_log(build, folder):
@@ -114,10 +145,22 @@ def write_gps_session(build, folder):
         f.write(f"{round(crossings[0] * 1000) + 50} take\n")  # the sentences arrive 50 ms late
     subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", GPS_DATE, "--nmea", nmea, "--keys", keys],
                    cwd=folder, stdout=subprocess.DEVNULL, check=True)
+    segment_ends = [crossings[lap] for lap in (0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12)]
+    presses_by_hand = [str(round((end - segment_ends[0]) * 1000)) for end in segment_ends]
+    subprocess.run([os.path.join(build, "lapwatch-replay"), "--at", LATER_DATE], input="\n".join(presses_by_hand) + "\n",
+                   text=True, cwd=folder, stdout=subprocess.DEVNULL, check=True)
     first, last = GPS_DRIVE_START + crossings[0] + 0.05, GPS_DRIVE_START + crossings[12] + 0.3
-    kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last]
+    unplugged = GPS_DRIVE_START + crossings[0] + GPS_UNPLUGGED[0]
+    kept = [s for s in drive.stdout.splitlines(keepends=True) if first <= (sentence_seconds(s) or 0) <= last
+            and not unplugged <= sentence_seconds(s) < unplugged + GPS_UNPLUGGED[1]]
+    middle = len(kept) // 2
+    with open(os.path.join(folder, GPS_WITHOUT_OUTLIER), "wb") as f:
+        f.write(b"".join(kept[:middle]) + GPS_BROKEN + b"".join(kept[middle:]))
+    outlier_at = GPS_DRIVE_START + crossings[0] + GPS_OUTLIER_AT
+    after = next(i for i, s in enumerate(kept) if sentence_seconds(s) > outlier_at)
     with open(os.path.join(folder, "RQZ_GPS.nmea"), "wb") as f:
-        f.write(b"".join(kept[:100]) + GPS_BROKEN + b"".join(kept[100:]))
+        f.write(b"".join(kept[:after]) + outlier_sentence(outlier_at) + b"".join(kept[after:middle]) + GPS_BROKEN +
+                b"".join(kept[middle:]))
 
 
 class Browser:
@@ -168,6 +211,10 @@ class Browser:
     def wait_for(self, method):
         while not any(e.get("method") == method for e in self.events):
             self.events.append(self._receive())
+
+    def wait_for_next_load(self):
+        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.wait_for("Page.loadEventFired")
 
     def _receive(self):
         while b"\0" not in self._buffer:
@@ -226,8 +273,15 @@ READ_PAGE = r"""
       .filter(r => r.width > 20 && r.height > 20);
     const laps = [...svg.querySelectorAll('polyline.runde')];
     const bar = svg.querySelector('g.massstab line');
+    const notes = figure.nextElementSibling && figure.nextElementSibling.matches('p.notizen')
+      ? figure.nextElementSibling : null;
     return {
       tracks: drawn.length,
+      trackStretches: [...svg.querySelectorAll('defs polyline.strecke')].map(p => p.getAttribute('points')),
+      notes: notes ? {text: notes.innerText, colour: getComputedStyle(notes).color,
+                      weight: getComputedStyle(notes).fontWeight} : null,
+      bodyColour: getComputedStyle(document.body).color,
+      headerText: document.querySelector('header').innerText,
       trackStroke: stroke(svg.querySelector('polyline.strecke')),
       lineMarks: [...svg.querySelectorAll('line.ziellinie')].filter(l => l.getBoundingClientRect().height +
         l.getBoundingClientRect().width > 4 && stroke(l) !== 'none').length,
@@ -256,6 +310,31 @@ READ_PAGE = r"""
           lap: r.dataset.runde, ...box(r), fill: getComputedStyle(r).fill })),
       };
     }),
+  };
+})()
+"""
+
+
+# Every text of every chart and map, as laid out.
+READ_LABELS = r"""
+[...document.querySelectorAll('svg')].map(svg => ({
+  chart: svg.getAttribute('aria-label') + ' in ' + (svg.closest('[id]') || document.body).id,
+  labels: [...svg.querySelectorAll('text')].filter(t => t.textContent.trim()).map(t => {
+    const r = t.getBoundingClientRect();
+    return {text: t.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+  }),
+}))
+"""
+
+# The penalty chart: each point's value and the dates under it.
+READ_TREND = r"""
+(() => {
+  const svg = document.querySelector('figure.verlauf svg');
+  return {
+    points: [...svg.querySelectorAll('circle')].map(c => c.querySelector('title').textContent),
+    values: [...svg.querySelectorAll('text.wert')].map(t => t.textContent),
+    dates: [...svg.querySelectorAll('text')].filter(t => t.querySelector('tspan'))
+      .map(t => [...t.querySelectorAll('tspan')].map(s => s.textContent).join(' ')),
   };
 })()
 """
@@ -295,8 +374,8 @@ def check_bars(checks, number, shown, deviations):
 def check_map(checks, number, shown):
     name = f"Sitzung {number}: "
     drawn = shown["map"]
-    if number <= len(SESSIONS):
-        checks.check(drawn is None, name + "no map without GPS data", "a map drawn")
+    if number != len(SESSIONS) + 1:
+        checks.check(drawn is None, name + "no map without a drive of its own", "a map drawn")
         return
     checks.check(drawn is not None, name + "a map of the drive", "none")
     if drawn is None:
@@ -313,23 +392,68 @@ def check_map(checks, number, shown):
                  name + "a scale bar of a round length", f"{scale}")
     checks.check("Ziellinie" in drawn["legend"] and "langsamer" in drawn["legend"], name + "the map's legend",
                  drawn["legend"])
+    checks.check(len(drawn["trackStretches"]) == 2, name + "the track breaks where the receiver was unplugged",
+                 f"{len(drawn['trackStretches'])} polylines")
+    notes = drawn["notes"] or {"text": "", "colour": "", "weight": ""}
+    checks.check("1 Position weggelassen" in notes["text"], name + "the fix at 0 N 0 E left out and counted",
+                 notes["text"])
+    checks.check("RQZ_GPS.nmea: 2 Zeilen nicht erkannt" in notes["text"] and
+                 notes["colour"] == drawn["bodyColour"] and notes["weight"] == "400" and
+                 "RQZ_GPS.nmea" not in drawn["headerText"],
+                 name + "the record's broken lines counted plainly under the map", f"{notes}, {drawn['headerText']}")
+
+
+def check_outlier_changes_nothing(checks, shown, clean):
+    """The page of the record without the outlier: the same scale bar, the same track."""
+    def gps_map(page):
+        return next((s["map"] for s in page["sessions"] if s["map"]), None)
+    drawn, drawn_clean = gps_map(shown), gps_map(clean)
+    same = drawn and drawn_clean and drawn["scale"] == drawn_clean["scale"] and \
+        drawn["trackStretches"] == drawn_clean["trackStretches"]
+    checks.check(bool(same), "a fix at 0 N 0 E changes neither the scale bar nor the drawn track",
+                 f"{drawn and drawn['scale']} against {drawn_clean and drawn_clean['scale']}")
+
+
+def overlap(a, b):
+    """The boxes overlap by more than a hair both ways."""
+    return min(a["right"], b["right"]) - max(a["left"], b["left"]) > 0.5 and \
+        min(a["bottom"], b["bottom"]) - max(a["top"], b["top"]) > 0.5
+
+
+def check_labels(checks, charts):
+    touching = []
+    for chart in charts:
+        labels = chart["labels"]
+        touching += [f"{chart['chart']}: '{a['text']}' on '{b['text']}'"
+                     for i, a in enumerate(labels) for b in labels[i + 1:] if overlap(a, b)]
+    checks.check(charts and not touching, f"no two labels overlap in {len(charts)} charts and maps",
+                 "; ".join(touching[:8]))
+
+
+def check_trend(checks, trend):
+    complete = [s for s in SESSIONS if s[3]] + AFTER_SESSIONS
+    checks.check(len(trend["points"]) == len(complete) and trend["values"] ==
+                 [re.search(r": (\S+) Pkt\.", p)[1] for p in trend["points"]],
+                 "each point of the penalty chart shows its value", f"{trend}")
+    checks.check(len(trend["dates"]) == len(set(trend["dates"])) == len(complete),
+                 "the penalty chart tells the sessions of one day apart", f"{trend['dates']}")
 
 
 def check_page(checks, page):
     read = page["sessions"]
     numbers = [int(re.match(r"Sitzung (\d+):", s["heading"]).group(1)) for s in read]
-    expected = list(range(len(SESSIONS) + 1, 0, -1))
+    expected = list(range(len(SESSIONS) + len(AFTER_SESSIONS), 0, -1))
     checks.check(numbers == expected, "sessions newest first, numbered", f"{numbers} instead of {expected}")
     for shown in read:
         number = int(re.match(r"Sitzung (\d+):", shown["heading"]).group(1))
         check_map(checks, number, shown)
-        date, _, deviations, complete = (SESSIONS + [(GPS_DATE, [], [0] * 6, True)])[number - 1]
+        date, _, deviations, complete = (SESSIONS + [(d, [], v, True) for d, v in AFTER_SESSIONS])[number - 1]
         day = f"{date[8:10]}.{date[5:7]}.{date[0:4]}, {date[11:16]} Uhr"
         checks.check(day in shown["heading"], f"Sitzung {number}: date and time", shown["heading"])
         checks.check(shown["charts"] == 1, f"Sitzung {number}: one chart", f"{shown['charts']} charts")
-        check_bars(checks, number, shown, deviations)
+        if deviations is not None:
+            check_bars(checks, number, shown, deviations)
     checks.check("2 Zeilen nicht erkannt" in page["text"], "unread lines counted on the page")
-    checks.check("RQZ_GPS.nmea: 2 Zeilen nicht erkannt" in page["text"], "the record's broken lines counted")
     checks.check(INJECTED in page["text"] and page["scripts"] == 0, "a line of markup shows as text",
                  f"{page['scripts']} scripts")
     checks.check("Vollst\u00e4ndig" in page["text"] and "Nicht beendet" in page["text"],
@@ -368,7 +492,7 @@ def check_legend_colours(checks, browser):
 
 # (what, the text at its top, the text below its bottom, how many the page has)
 PRINTED_CHARTS = [
-    ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + 1),
+    ("chart", "Abweichung in Sek.", "Abweichung von der Setzzeit in Sekunden", len(SESSIONS) + len(AFTER_SESSIONS)),
     ("map", "1A gegen Setzzeit 1", "Die Best\u00e4tigungsrunden auf der Strecke", 1),
 ]
 
@@ -414,6 +538,17 @@ def main():
             browser.open_page("file://" + page_path)
             check_page(checks, browser.evaluate(READ_PAGE))
             check_legend_colours(checks, browser)
+            check_labels(checks, browser.evaluate(READ_LABELS))
+            check_trend(checks, browser.evaluate(READ_TREND))
+            shown = browser.evaluate(READ_PAGE)
+            clean_path = os.path.join(work, "ohne-ausreisser.html")
+            subprocess.run([os.path.join(build, "lapwatch-report"), "--gps", os.path.join(work, GPS_WITHOUT_OUTLIER),
+                            "-o", clean_path], cwd=work, capture_output=True, check=True)
+            browser.call("Page.navigate", {"url": "file://" + clean_path})
+            browser.wait_for_next_load()
+            check_outlier_changes_nothing(checks, shown, browser.evaluate(READ_PAGE))
+            browser.call("Page.navigate", {"url": "file://" + page_path})
+            browser.wait_for_next_load()
             errors = browser.console_errors()
             checks.check(not errors, "no console error", "; ".join(errors))
             pdf = os.path.join(work, "page.pdf")

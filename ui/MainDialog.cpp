@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "engine/Cp1252.h"
@@ -384,11 +385,17 @@ bool MainDialog::OnSysCommand(WPARAM command) {
     return false;
 }
 
-// The reader thread's sentences arrive; the system menu is about to open:
-// "Auswertung" is offered only while no session runs.
+// The reader thread's sentences arrive; a program the shell started failed;
+// the system menu is about to open: "Auswertung" is offered only while no
+// session runs.
 INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kGpsSentencesMessage) {
         OnGpsSentences();
+        return TRUE;
+    }
+    if (message == kShellProgramFailedMessage) {
+        const std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(lParam));
+        m_core.OnShellOpenFailed(*name);
         return TRUE;
     }
     if (message == WM_INITMENUPOPUP && HIWORD(lParam))

@@ -7,6 +7,7 @@
 #include <io.h>
 
 #include <ctime>
+#include <memory>
 
 #include "engine/Cp1252.h"
 #include "engine/Durations.h"
@@ -123,8 +124,61 @@ bool WindowPlatform::FileExists(const char* name) {
     return true;
 }
 
-void WindowPlatform::ShellOpen(const char* name) {
-    ShellExecuteW(nullptr, nullptr, Wide(name).c_str(), nullptr, nullptr, SW_SHOW);
+namespace {
+
+// A program that ends with a failure this soon did not show the file (Wine's
+// stand-in browser without a browser behind it does so); one still running,
+// or ended well, did.
+constexpr DWORD kShellProgramVerdictMs = 2000;
+
+// The started program, watched on a thread of its own: the window's thread
+// never waits for it, the clock and the keys go on meanwhile.
+struct ShellProgramWatch {
+    HWND window;
+    HANDLE process;
+    std::string name;
+    ~ShellProgramWatch() { CloseHandle(process); }
+};
+
+DWORD WINAPI WatchShellProgram(void* parameter) {
+    const std::unique_ptr<ShellProgramWatch> watch(static_cast<ShellProgramWatch*>(parameter));
+    DWORD exitCode = 0;
+    const bool failed = WaitForSingleObject(watch->process, kShellProgramVerdictMs) == WAIT_OBJECT_0 &&
+                        GetExitCodeProcess(watch->process, &exitCode) && exitCode != 0;
+    if (!failed) return 0;
+    auto name = std::make_unique<std::string>(std::move(watch->name));
+    if (PostMessageW(watch->window, kShellProgramFailedMessage, 0, reinterpret_cast<LPARAM>(name.get())))
+        name.release();
+    return 0;
+}
+
+// Without a thread to watch it, the program counts as having shown the file.
+void StartWatch(HWND window, HANDLE process, const char* name) {
+    std::unique_ptr<ShellProgramWatch> watch(new ShellProgramWatch{window, process, name});
+    const HANDLE thread = CreateThread(nullptr, 0, &WatchShellProgram, watch.get(), 0, nullptr);
+    if (!thread) return;
+    watch.release();
+    CloseHandle(thread);
+}
+
+}  // namespace
+
+bool WindowPlatform::ShellOpen(const char* name) {
+    const std::wstring file = Wide(name);
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    execute.lpFile = file.c_str();
+    execute.nShow = SW_SHOW;
+    if (!ShellExecuteExW(&execute)) return false;
+    if (execute.hProcess) StartWatch(m_dialog.Handle(), execute.hProcess, name);
+    return true;
+}
+
+std::string WindowPlatform::FullPath(const char* name) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameW(Wide(name).c_str(), MAX_PATH, path, nullptr);
+    return length > 0 && length < MAX_PATH ? WideToCp1252(path) : std::string(name);
 }
 
 bool WindowPlatform::RemoveFile(const char* name) { return DeleteFileW(Wide(name).c_str()) != FALSE; }

@@ -8,6 +8,11 @@
 
 namespace lapwatch {
 
+// Posted to the main window when a program that the shell started for a file
+// ended with a failure soon after, so it did not show the file; lParam is the
+// file's name, a std::string allocated with new that the window takes over.
+constexpr UINT kShellProgramFailedMessage = WM_APP + 2;
+
 class WindowPlatform final : public Platform {
 public:
     explicit WindowPlatform(const Dialog& dialog) : m_dialog(dialog) {}
@@ -38,7 +43,8 @@ public:
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
     bool FileExists(const char* name) override;
-    void ShellOpen(const char* name) override;
+    bool ShellOpen(const char* name) override;
+    std::string FullPath(const char* name) override;
     bool RemoveFile(const char* name) override;
     bool RenameFile(const char* from, const char* to) override;
     std::FILE* OpenFile(const char* name, const char* mode) override;

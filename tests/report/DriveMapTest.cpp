@@ -159,14 +159,22 @@ TEST(DriveMapTest, FindsTheSessionWhateverTheTimeZoneOfTheLog) {
         {"the PC's clock 6 minutes off", kJuly5, 120, 6 * kMinuteMs, false},
         {"a zone of no quarter hour", kJuly5, 127, 0, false},
         {"a zone beyond 14 hours", kJuly5, 15 * 60, 0, false},
+        {"the PC's clock 3 minutes fast", kJuly5, 120, 3 * kMinuteMs, false},
+        {"the PC's clock 3 minutes slow", kJuly5, 120, -3 * kMinuteMs, false},
+        {"the PC's clock 119 s fast", kJuly5, 120, 119000, true},
+        {"the PC's clock 119 s slow", kJuly5, 120, -119000, true},
+        {"a zone of +2:10", kJuly5, 130, 0, false},
+        {"a zone of +2:20", kJuly5, 140, 0, false},
+        {"a zone of +2:12", kJuly5, 132, 0, false},
+        {"a zone of +2:17: the PC's clock 2 minutes fast", kJuly5, 137, 0, true},
     };
     const SteadyLaps laps(kSteadyTrial);
     for (const Case& c : cases) {
         const GpsRecord record = RecordOf(NmeaOfDrive(laps, c.driveStartUtcMs, c.duringSessionOnly));
         const LoggedSession session = SessionOf(laps, c.driveStartUtcMs, c.zoneMinutes, c.clockOffMs);
         const std::optional<std::vector<double>> crossings = SessionCrossings(session, record, TrueLine());
-        ASSERT_EQ(crossings.has_value(), c.found) << c.name;
-        if (!crossings) continue;
+        EXPECT_EQ(crossings.has_value(), c.found) << c.name;
+        if (!crossings || !c.found) continue;
         ASSERT_EQ(crossings->size(), 12u) << c.name;
         // Within milliseconds: the test's car changes its speed at the line in an
         // instant. A start before the record is laid out by the hundredths of the log.
@@ -194,6 +202,39 @@ TEST(DriveMapTest, EachSessionOfADayFindsItsOwnDrive) {
     }
 }
 
+// A session whose header fits another session's drive in another zone gets
+// no map of it: a drive goes to the one session whose segment times it
+// follows best, of two that follow it alike to the one in the zone nearer UTC.
+TEST(DriveMapTest, ADriveBelongsToOneSession) {
+    const SteadyLaps morning(kSteadyTrial);
+    const SteadyLaps alike(LapsWith(120.4, 119.6, 120.0));  // each segment within a second of the morning's
+    const int64_t afternoonStart = kJuly5 + 2 * 60 * kMinuteMs;
+    const GpsRecord morningOnly = RecordOf(NmeaOfDrive(morning, kJuly5));
+    const GpsRecord both = RecordOf(NmeaOfDrive(morning, kJuly5) + NmeaOfDrive(alike, afternoonStart));
+    const LoggedSession own = SessionOf(morning, kJuly5, 120);
+    const LoggedSession sevenHoursLater = SessionOf(alike, kJuly5, 120 + 7 * 60);
+    const LoggedSession sameTimesSevenHoursLater = SessionOf(morning, kJuly5, 120 + 7 * 60);
+    const LoggedSession afternoon = SessionOf(alike, afternoonStart, 120);
+    const struct Case {
+        const char* name;
+        const GpsRecord& record;
+        std::deque<LoggedSession> sessions;
+        std::vector<bool> mapped;
+    } cases[] = {
+        {"a session 7 hours later, no drive of its own", morningOnly, {own, sevenHoursLater}, {true, false}},
+        {"the same, the later one first in the log", morningOnly, {sevenHoursLater, own}, {false, true}},
+        {"the same segment times 7 hours later", morningOnly, {own, sameTimesSevenHoursLater}, {true, false}},
+        {"that session alone: a drive in its zone", morningOnly, {sevenHoursLater}, {true}},
+        {"two drives, two sessions", both, {own, afternoon}, {true, true}},
+        {"two drives, three sessions", both, {own, afternoon, sevenHoursLater}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::optional<DriveMap>> maps = DriveMapsOf(c.sessions, c.record, TrueLine());
+        ASSERT_EQ(maps.size(), c.sessions.size()) << c.name;
+        for (size_t i = 0; i < maps.size(); ++i) EXPECT_EQ(maps[i].has_value(), c.mapped[i]) << c.name << ", session " << i;
+    }
+}
+
 // A receiver that sends GGA alone dates no fix: the map puts them on the
 // session's day, and draws what it draws of the same drive with RMC.
 TEST(DriveMapTest, AGgaOnlyRecordGivesTheSameMap) {
@@ -209,7 +250,9 @@ TEST(DriveMapTest, AGgaOnlyRecordGivesTheSameMap) {
     const std::optional<DriveMap> withRmc = DriveMapOf(session, RecordOf(nmea), TrueLine());
     const std::optional<DriveMap> map = DriveMapOf(session, RecordOf(ggaOnly), TrueLine());
     ASSERT_TRUE(withRmc && map);
-    EXPECT_EQ(map->drive.size(), withRmc->drive.size());
+    ASSERT_EQ(map->drive.size(), withRmc->drive.size());
+    for (size_t stretch = 0; stretch < map->drive.size(); ++stretch)
+        EXPECT_EQ(map->drive[stretch].size(), withRmc->drive[stretch].size()) << stretch;
     ASSERT_EQ(map->laps.size(), withRmc->laps.size());
     for (size_t lap = 0; lap < map->laps.size(); ++lap) {
         EXPECT_EQ(map->laps[lap].places.size(), withRmc->laps[lap].places.size()) << lap;
@@ -229,6 +272,75 @@ TEST(DriveMapTest, NoMapWhereTheRecordDoesNotCoverTheSession) {
         EXPECT_FALSE(DriveMapOf(*session, record, std::nullopt));
     }
     EXPECT_FALSE(DriveMapOf(SessionOf(laps, kJuly5, 120), GpsRecord{}, TrueLine()));
+}
+
+// ---- only what the car did ----
+
+struct Extent {
+    Vec2 low{1e18, 1e18}, high{-1e18, -1e18};
+};
+
+Extent ExtentOf(const DriveMap& map) {
+    Extent extent;
+    for (const std::vector<Vec2>& stretch : map.drive)
+        for (Vec2 place : stretch) {
+            extent.low = {std::min(extent.low.x, place.x), std::min(extent.low.y, place.y)};
+            extent.high = {std::max(extent.high.x, place.x), std::max(extent.high.y, place.y)};
+        }
+    return extent;
+}
+
+// The record breaks off (a receiver unplugged) or holds fixes the car cannot
+// have given: the line breaks at the gap, those fixes are left out and
+// counted, and what is drawn spans what the car drove.
+TEST(DriveMapTest, OnlyWhatTheCarDidIsDrawn) {
+    const SteadyLaps laps(kSteadyTrial);
+    const double inLap1A = laps.Crossings()[2] + 30.0;  // seconds into the drive
+    const int periodMs = 200;
+    const size_t fixIn1A = static_cast<size_t>(inLap1A * 1000 / periodMs);
+    const LatLon nowhere{0.0, 0.0};
+    const LatLon twoKilometresNorth{DriveOnGlobe{}.origin.latitude + 0.018, DriveOnGlobe{}.origin.longitude};
+    const struct Case {
+        const char* name;
+        double dropoutSeconds;
+        std::vector<std::pair<size_t, LatLon>> moved;  // fixes put elsewhere
+        size_t stretches;
+        long leftOut;
+    } cases[] = {
+        {"a clean record", 0.0, {}, 1, 0},
+        {"unplugged for 4 s", 4.0, {}, 2, 0},
+        {"unplugged for 1 s: bridged", 1.0, {}, 1, 0},
+        {"a fix at 0 N 0 E", 0.0, {{fixIn1A, nowhere}}, 1, 1},
+        {"three fixes at 0 N 0 E in a row", 0.0, {{fixIn1A, nowhere}, {fixIn1A + 1, nowhere}, {fixIn1A + 2, nowhere}}, 1, 3},
+        {"a fix 2 km off the track", 0.0, {{fixIn1A, twoKilometresNorth}}, 1, 1},
+        {"a fix at 0 N 0 E after a gap", 4.0, {{fixIn1A + 25, nowhere}}, 2, 1},
+    };
+    const std::optional<DriveMap> clean =
+        DriveMapOf(SessionOf(laps, kJuly5, 120), RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine());
+    ASSERT_TRUE(clean);
+    for (const Case& c : cases) {
+        FixOptions options;
+        options.periodMs = periodMs;
+        options.dropoutFrom = inLap1A;
+        options.dropoutSeconds = c.dropoutSeconds;
+        DriveOnGlobe globe;
+        globe.startUtcMs = kJuly5;
+        std::vector<GpsFix> fixes = FixesAlong(laps.Path(), options, globe);
+        for (const auto& [index, place] : c.moved) {
+            fixes[index].latitude = place.latitude;
+            fixes[index].longitude = place.longitude;
+        }
+        const std::optional<DriveMap> map =
+            DriveMapOf(SessionOf(laps, kJuly5, 120), RecordOf(NmeaOf(fixes)), TrueLine());
+        ASSERT_TRUE(map) << c.name;
+        EXPECT_EQ(map->drive.size(), c.stretches) << c.name;
+        EXPECT_EQ(map->leftOutFixes, c.leftOut) << c.name;
+        const Extent extent = ExtentOf(*map), cleanExtent = ExtentOf(*clean);
+        EXPECT_LT(Length(extent.low - cleanExtent.low) + Length(extent.high - cleanExtent.high), 1.0) << c.name;
+        const std::vector<bool>& lap1AGaps = map->laps[0].afterGap;
+        EXPECT_EQ(static_cast<size_t>(std::count(lap1AGaps.begin(), lap1AGaps.end(), true)), c.stretches - 1)
+            << c.name << ": 1A's path breaks where the record does";
+    }
 }
 
 // Without a line in the settings the segment times lay out where it is.
@@ -266,6 +378,12 @@ std::string Article(const std::string& page, int number) {
     return page.substr(begin, page.find("</article>", begin) - begin);
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
 std::vector<Vec2> PointsOf(const std::string& points) {
     std::vector<Vec2> parsed;
     std::istringstream in(points);
@@ -287,10 +405,12 @@ std::vector<std::string> BandsOf(const std::string& svg, const std::string& lap)
 
 TEST(DriveMapTest, AMapForEachSessionTheRecordCoversOnly) {
     const SteadyLaps laps(kSteadyTrial);
-    DriveRecord drives{RecordOf(NmeaOfDrive(laps, kJuly5)), TrueLine()};
-    const std::string page =
-        PageOf({SessionOf(laps, kJuly5 - 86400000, 120), SessionOf(laps, kJuly5, 120), SessionOf(laps, kJuly5, 120, 0, 3)},
-               drives);
+    // The stopped session drove its laps three hours later.
+    const int64_t laterStart = kJuly5 + 3 * 60 * kMinuteMs;
+    DriveRecord drives{RecordOf(NmeaOfDrive(laps, kJuly5) + NmeaOfDrive(laps, laterStart)), TrueLine()};
+    const std::string page = PageOf(
+        {SessionOf(laps, kJuly5 - 86400000, 120), SessionOf(laps, kJuly5, 120), SessionOf(laps, laterStart, 120, 0, 3)},
+        drives);
     EXPECT_EQ(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
     const std::string covered = Article(page, 2);
     EXPECT_NE(covered.find("<figure class=\"karte\">"), std::string::npos);
@@ -351,7 +471,7 @@ TEST(DriveMapTest, DeltaBandsBySignAndSize) {
 // A drive straight north, then one straight east, drawn alone.
 std::string SvgOf(const std::vector<Vec2>& drive) {
     DriveMap map;
-    map.drive = drive;
+    map.drive = {drive};
     map.lineEnd1 = drive.front() + Vec2{-30, 0};
     map.lineEnd2 = drive.front() + Vec2{30, 0};
     std::ostringstream out;
@@ -416,8 +536,13 @@ TEST(DriveMapTest, BrokenLinesOfTheRecordAreSkippedAndCounted) {
     const GpsRecord record = RecordOf(nmea);
     EXPECT_EQ(record.unreadLines, 3);
     const std::string page = PageOf({SessionOf(laps, kJuly5, 120)}, {record, TrueLine()});
-    EXPECT_NE(page.find("RQZ_GPS.nmea: 3 Zeilen nicht erkannt"), std::string::npos);
-    EXPECT_NE(Article(page, 1).find("<figure class=\"karte\">"), std::string::npos);
+    // Said plainly under the map the lines were among, not as a warning.
+    const std::string article = Article(page, 1);
+    const size_t map = article.find("<figure class=\"karte\">");
+    EXPECT_NE(map, std::string::npos);
+    EXPECT_GT(article.find("RQZ_GPS.nmea: 3 Zeilen nicht erkannt"), map);
+    EXPECT_EQ(Count(page, "nicht erkannt"), 1u);
+    EXPECT_EQ(Count(page, "class=\"warnung"), 0u);
 }
 
 // The record read as the program reads the port: whatever the line ends, and

@@ -109,6 +109,25 @@ TEST(ReportPageTest, ThePageStandsAlone) {
     EXPECT_NE(page.find("Einf\xC3\xBChrungsrunde"), std::string::npos);
 }
 
+// A byte of the log reaches the page as the window would show it; control
+// characters, and the five bytes Windows-1252 leaves undefined, as a replacement.
+TEST(ReportPageTest, EachByteOfTheLogAsThePageShowsIt) {
+    const char kReplacement[] = "\xEF\xBF\xBD";
+    const struct {
+        char byte;
+        std::string shown;
+    } cases[] = {
+        {'\x81', kReplacement}, {'\x8D', kReplacement}, {'\x8F', kReplacement}, {'\x90', kReplacement},
+        {'\x9D', kReplacement}, {'\x01', kReplacement}, {'\x7F', kReplacement}, {'\x80', "\xE2\x82\xAC"},
+        {'\x9F', "\xC5\xB8"},  {'\xA0', "\xC2\xA0"},  {'\xFC', "\xC3\xBC"},  {'\t', "\t"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = PageOf(CompleteSession("05.07.2011 , 09:42") + "x" + c.byte + "y\r\n");
+        EXPECT_NE(page.find("<code>x" + c.shown + "y</code>"), std::string::npos)
+            << "byte " << static_cast<int>(static_cast<unsigned char>(c.byte));
+    }
+}
+
 TEST(ReportPageTest, AnEmptyLogStillGivesAPage) {
     const std::string page = PageOf("");
     EXPECT_NE(page.find("0 Sitzungen im Log"), std::string::npos);
@@ -178,6 +197,41 @@ TEST(ReportCommandTest, WritesThePageNextToTheLogAndOpensIt) {
     const std::string page = ReadFile("RQZ_Auswertung.html");
     EXPECT_NE(page.find("<h3>Sitzung 1: "), std::string::npos);
     EXPECT_EQ(Count(page, "class=\"balken "), 6u);
+}
+
+// Where no program shows the page, the operator is told where it is: none
+// could be started, or the one started failed soon after (the window hears of
+// that later). Where one does, and where the log's viewer fails, nothing is said.
+TEST(ReportCommandTest, WhereNoBrowserShowsThePageItsPathIsSaid) {
+    const struct {
+        const char* what;
+        bool started;
+        const char* failedSoonAfter;  // the file whose program did, if any
+        bool said;
+    } cases[] = {
+        {"a browser shows it", true, nullptr, false},
+        {"none started", false, nullptr, true},
+        {"the browser failed soon after", true, "RQZ_Auswertung.html", true},
+        {"the log's viewer failed soon after", true, "RQZ_Logfile.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trial trial(kLoggingOn);
+        trial.PressAfter(0);
+        for (int64_t lap : kTrialLapsMs) trial.PressAfter(lap);
+        if (!c.started) trial.platform.SetNoShellProgram();
+        const size_t messagesBefore = trial.platform.Messages().size();
+        trial.dlg.OnReport();
+        if (c.failedSoonAfter) trial.dlg.OnShellOpenFailed(c.failedSoonAfter);
+        EXPECT_EQ(trial.platform.ShellOpened(), std::vector<std::string>{"RQZ_Auswertung.html"});
+        EXPECT_TRUE(FileExists("RQZ_Auswertung.html"));
+        ASSERT_EQ(trial.platform.Messages().size(), messagesBefore + (c.said ? 1 : 0));
+        if (!c.said) continue;
+        ExpectMessage(trial.platform.Messages().back(),
+                      "Die Auswertung ist geschrieben, aber kein Browser hat sie ge\xF6" "ffnet. Sie liegt hier:\r\n\r\n"
+                      "C:\\Zeitnahme\\RQZ_Auswertung.html",
+                      "Auswertung", kMbIconInformation);
+    }
 }
 
 TEST(ReportCommandTest, NotWhileASessionRuns) {

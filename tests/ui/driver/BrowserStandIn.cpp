@@ -14,7 +14,14 @@ namespace {
 
 constexpr wchar_t kClasses[] = L"Software\\Classes\\";
 constexpr wchar_t kOpenCommand[] = L"\\shell\\open\\command";
-constexpr wchar_t kHtmlClass[] = L"htmlfile";
+// The class a file's extension names, which holds the command that opens it.
+struct FileClass {
+    const wchar_t* extension;
+    const wchar_t* name;
+};
+constexpr FileClass kHtmlFiles{L".html", L"htmlfile"};
+constexpr FileClass kTextFiles{L".txt", L"txtfile"};
+constexpr wchar_t kStayMs[] = L" 5000";
 constexpr wchar_t kRecorderName[] = L"lapwatch-launch-recorder.exe";
 
 std::filesystem::path RecorderPath() {
@@ -53,12 +60,18 @@ bool RecorderRunning() {
 
 }  // namespace
 
-BrowserStandIn::BrowserStandIn(const std::wstring& recordFile, Opens opens) : m_recordFile(recordFile) {
+// The recorder given no file to record in fails at once.
+BrowserStandIn::BrowserStandIn(const std::wstring& recordFile, Opens opens, Program program)
+    : m_recordFile(recordFile) {
     const std::filesystem::path recorder = RecorderPath();
-    const std::wstring command = L"\"" + recorder.wstring() + L"\" \"" + recordFile + L"\" \"%1\"";
-    const std::wstring openedClass = opens == Opens::HtmlFiles ? kHtmlClass : L"https";
+    const std::wstring registered =
+        program == Program::Missing ? (recorder.parent_path() / L"lapwatch-no-browser.exe").wstring() : recorder.wstring();
+    const std::wstring command = L"\"" + registered + L"\" \"" + (program == Program::Failing ? L"" : recordFile) +
+                                 L"\" \"%1\"" + (program == Program::Staying ? kStayMs : L"");
+    const FileClass* files = opens == Opens::HtmlFiles ? &kHtmlFiles : opens == Opens::TextFiles ? &kTextFiles : nullptr;
+    const std::wstring openedClass = files ? files->name : L"https";
     m_installed = std::filesystem::exists(recorder) &&
-                  (opens != Opens::HtmlFiles || Set(std::wstring(kClasses) + L".html", kHtmlClass)) &&
+                  (!files || Set(std::wstring(kClasses) + files->extension, files->name)) &&
                   Set(kClasses + openedClass + kOpenCommand, command);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// While it lives, https addresses or .html files that a program opens through
+// While it lives, https addresses, .html or .txt files that a program opens through
 // the shell go to lapwatch-launch-recorder.exe (built beside the driver), which
 // writes each to a file instead of showing it: the launches can be counted and
 // read. Wine's shell looks the program up under HKEY_CLASSES_ROOT\https\shell\open\command
@@ -16,8 +16,13 @@ namespace lapwatch::uitest {
 
 class BrowserStandIn {
 public:
-    enum class Opens { HttpsAddresses, HtmlFiles };
-    explicit BrowserStandIn(const std::wstring& recordFile, Opens opens = Opens::HttpsAddresses);
+    enum class Opens { HttpsAddresses, HtmlFiles, TextFiles };
+    // No browser: the program registered is not there, or it fails at once.
+    // Staying: it records and then stays open for a few seconds, well past
+    // the time in which a program's failing counts as not showing the file.
+    enum class Program { Recorder, Missing, Failing, Staying };
+    explicit BrowserStandIn(const std::wstring& recordFile, Opens opens = Opens::HttpsAddresses,
+                            Program program = Program::Recorder);
     ~BrowserStandIn();
     BrowserStandIn(const BrowserStandIn&) = delete;
     BrowserStandIn& operator=(const BrowserStandIn&) = delete;

@@ -1,12 +1,16 @@
 // The system menu's "Auswertung": picked while no session runs, the page of
 // the log is written next to it and opened through the shell, which a
-// stand-in for the web browser records (BrowserStandIn.h). While a session
-// runs the command writes and opens nothing. (Whether the item is greyed
+// stand-in for the web browser records (BrowserStandIn.h); with no browser
+// there, or one that fails, a box says where the page is. While a session
+// runs the command writes and opens nothing, and the log opened then leaves
+// the clock going while its viewer stays open. (Whether the item is greyed
 // cannot be read from another process under Wine: its menus are the
 // process's own.)
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "BrowserStandIn.h"
@@ -47,6 +51,21 @@ void CheckPageWrittenAndOpened(TestRun& run, const BrowserStandIn& browser) {
                      launches.empty() ? L"nothing opened" : L"opened: " + launches.back());
 }
 
+// With no browser to show it, the program says where the page is, in a box.
+void CheckPathSaidWithoutBrowser(TestRun& run, BrowserStandIn::Program program, const wchar_t* which) {
+    const BrowserStandIn noBrowser((std::filesystem::path(run.folder) / L"launches-none.txt").wstring(),
+                                   BrowserStandIn::Opens::HtmlFiles, program);
+    if (!run.report.Check(noBrowser.Installed(), std::wstring(which) + L" is registered for .html files")) return;
+    wchar_t page[MAX_PATH] = {};
+    GetFullPathNameW((std::filesystem::path(run.folder) / kPageName).c_str(), MAX_PATH, page, nullptr);
+    PostMessageW(run.window, WM_SYSCOMMAND, kSysCommandReport, 0);
+    const HWND box = WaitForMessageBox(
+        run, L"Auswertung",
+        (L"Die Auswertung ist geschrieben, aber kein Browser hat sie ge\u00F6ffnet. Sie liegt hier:\r\n\r\n" +
+         std::wstring(page)).c_str());
+    if (box) AnswerMessageBox(run, box, IDOK, L"OK");
+}
+
 void CheckNothingWhileASessionRuns(TestRun& run, const BrowserStandIn& browser) {
     const std::filesystem::path page = std::filesystem::path(run.folder) / kPageName;
     std::filesystem::remove(page);
@@ -62,6 +81,42 @@ void CheckNothingWhileASessionRuns(TestRun& run, const BrowserStandIn& browser) 
     run.report.Check(browser.Launches().size() == launchesBefore, L"while a session runs, nothing is opened");
 }
 
+// Longer than the clock ever stands still between two ticks, shorter than a
+// wait on the started program would hold it.
+constexpr double kClockStillLimitMs = 1500;
+constexpr double kWatchedMs = 3000;
+
+// The longest time the clock's read-out stayed the same while watched.
+double LongestClockStill(TestRun& run, const std::function<void()>& meanwhile) {
+    std::wstring shown = ControlText(run.window, kIdClock);
+    const double start = NowMs();
+    double changed = start;
+    double longest = 0;
+    meanwhile();
+    for (double now = start; now - start < kWatchedMs; now = NowMs()) {
+        const std::wstring text = ControlText(run.window, kIdClock);
+        longest = std::max(longest, now - changed);
+        if (text != shown) changed = now;
+        shown = text;
+        Sleep(10);
+    }
+    return longest;
+}
+
+// The window waits for no program that it starts: while the log's viewer
+// stays open, the clock of the running session goes on.
+void CheckClockGoesOnWhileTheLogIsShown(TestRun& run) {
+    const BrowserStandIn viewer((std::filesystem::path(run.folder) / L"launches-log.txt").wstring(),
+                                BrowserStandIn::Opens::TextFiles, BrowserStandIn::Program::Staying);
+    if (!run.report.Check(viewer.Installed(), L"a viewer that stays open is registered for .txt files")) return;
+    const double still = LongestClockStill(run, [&] { ClickButton(run.window, kIdLogOpen); });
+    const bool opened = WaitUntil([&] { return !viewer.Launches().empty(); }, timeout::kVisibleEffect);
+    run.report.Check(opened, L"while a session runs, the log is opened in its viewer");
+    run.report.Check(still < kClockStillLimitMs, L"while the log's viewer is open, the clock 1076 goes on",
+                     L"it stood still for " + std::to_wstring(static_cast<int>(still)) + L" ms");
+    viewer.WaitUntilAllWritten();
+}
+
 }  // namespace
 
 void CheckReportMenu(TestRun& run, const std::wstring& exe) {
@@ -74,7 +129,10 @@ void CheckReportMenu(TestRun& run, const std::wstring& exe) {
     if (!run.report.Check(browser.Installed(), L"the browser stand-in is registered for .html files")) return;
     if (!StartProgram(run, exe)) return;
     CheckPageWrittenAndOpened(run, browser);
+    CheckPathSaidWithoutBrowser(run, BrowserStandIn::Program::Missing, L"a browser that is not there");
+    CheckPathSaidWithoutBrowser(run, BrowserStandIn::Program::Failing, L"a browser that fails at once");
     CheckNothingWhileASessionRuns(run, browser);
+    CheckClockGoesOnWhileTheLogIsShown(run);
     CloseProgram(run, true);
 }
 
