@@ -97,7 +97,8 @@ TEST_F(GuideTest, NamesEveryFileTheProgramReadsOrWrites) {
     for (const std::string& file : {std::string(kSettingsFileName), std::string(kLogFileName),
                                     std::string(kTakeTimeSound), std::string(kLastSecondsSound),
                                     std::string(kSetTimeSound), std::string(kJournalFileName), SetAsideName(1),
-                                    std::string(kReportPageName), std::string(kTraceFileName)}) {
+                                    std::string(kReportPageName), std::string(kTraceFileName),
+                                    std::string(kGpsLostSound), std::string(kGpsBackSound)}) {
         EXPECT_TRUE(Says(std::string("  ") + file + " ")) << file << " is not in the file list";
     }
 }
@@ -323,8 +324,23 @@ TEST_F(GuideTest, QuotesTheGpsSettingsBoxAsTheProgramWordsIt) {
 // The caption's GPS states as the program writes them, each at the start of
 // its line, and the file of the receiver's sentences among the folder's files.
 TEST_F(GuideTest, NamesTheCaptionsGpsStatesAndTheGpsFile) {
-    const GpsState states[] = {{GpsStateKind::Rate, 10}, {GpsStateKind::NoFix, 0}, {GpsStateKind::PortMissing, 3},
-                               {GpsStateKind::LineSet, 0}, {GpsStateKind::LineMissed, 0}, {GpsStateKind::NoLine, 0}};
+    using Kind = GpsStateKind;
+    const GpsState states[] = {
+        {Kind::Opening, 3},
+        {Kind::PortMissing, 3},
+        {Kind::PortTaken, 3},
+        {Kind::Silent, 3},
+        {Kind::NotNmea, 0},
+        {Kind::NoFix, 0},
+        {Kind::Rate, 10},
+        {Kind::Rate, 1, 9600},
+        {Kind::Rate, 10, 0, SetupOutcome::Done, ReceiverMaker::Ublox},
+        {Kind::Rate, 1, 0, SetupOutcome::Refused, ReceiverMaker::Ublox},
+        {Kind::Rate, 1, 0, SetupOutcome::Unknown, ReceiverMaker::Unknown},
+        {Kind::LineSet, 0},
+        {Kind::LineMissed, 0},
+        {Kind::NoLine, 0},
+    };
     for (const GpsState& state : states)
         EXPECT_TRUE(Says("\r\n  " + GpsStateText(state) + "  ")) << GpsStateText(state);
     EXPECT_TRUE(Says(std::string("\r\n  ") + kGpsLogFileName + "  ")) << "in the folder's files";
