@@ -73,27 +73,41 @@ std::string Cp1252OfUtf16(const std::string& bytes) {
 
 bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, "\xFF\xFE") == 0; }
 
-// A "Unicode" file is read as the reader reads it and written back in
-// Windows-1252: appending bytes to UTF-16 text would garble the whole file.
-std::string TextOf(const std::string& bytes) { return IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes; }
-
-std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    const std::optional<std::string> bytes = ReadBytes(path);
-    if (!bytes) return std::nullopt;
-    return SplitLines(TextOf(*bytes));
+std::string Utf16OfCp1252(const std::string& text) {
+    std::string bytes;
+    for (const wchar_t c : Cp1252ToWide(text)) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8 & 0xFF)};
+    return bytes;
 }
 
-bool WriteLines(const std::string& path, const std::vector<Line>& lines) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = true;
+std::string TextOf(const std::string& bytes) { return IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes; }
+
+// A file's lines and how its bytes are stored. A "Unicode" file is written
+// back as UTF-16, as the profile functions do: Windows-1252 bytes appended to
+// it would garble the whole file, and its text turned into Windows-1252 could
+// begin with the byte order mark's two bytes.
+struct IniLines {
+    std::vector<Line> lines;
+    bool utf16 = false;
+};
+
+std::optional<IniLines> ReadLines(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return IniLines{SplitLines(TextOf(*bytes)), IsUtf16(*bytes)};
+}
+
+bool WriteLines(const std::string& path, const IniLines& file) {
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    if (!stream) return false;
+    bool ok = !file.utf16 || std::fwrite("\xFF\xFE", 1, 2, stream) == 2;
     // Whole lines, NUL bytes included: a line cut short could move keys into
     // another section.
-    for (const Line& line : lines) {
-        const std::string whole = line.text + line.end;
-        ok = ok && std::fwrite(whole.data(), 1, whole.size(), file) == whole.size();
+    for (const Line& line : file.lines) {
+        const std::string text = line.text + line.end;
+        const std::string whole = file.utf16 ? Utf16OfCp1252(text) : text;
+        ok = ok && std::fwrite(whole.data(), 1, whole.size(), stream) == whole.size();
     }
-    return std::fclose(file) == 0 && ok;
+    return std::fclose(stream) == 0 && ok;
 }
 
 std::optional<std::string> SectionName(const std::string& text) {
@@ -164,7 +178,8 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
-    std::vector<Line> lines = ReadLines(path).value_or(std::vector<Line>{});
+    IniLines file = ReadLines(path).value_or(IniLines{});
+    std::vector<Line>& lines = file.lines;
     const std::string keyLine = key + "=" + value;
     const auto span = FindSection(lines, section);
     if (!span) {
@@ -179,7 +194,7 @@ bool WriteIniValue(const std::string& path, const std::string& section, const st
             if (!Trim(lines[i].text).empty()) last = i;
         InsertAfter(lines, last, keyLine);
     }
-    return WriteLines(path, lines);
+    return WriteLines(path, file);
 }
 
 }  // namespace lapwatch
