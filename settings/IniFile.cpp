@@ -73,8 +73,12 @@ std::string Cp1252OfUtf16(const std::string& bytes) {
 
 bool IsUtf16(const std::string& bytes) { return bytes.compare(0, 2, "\xFF\xFE") == 0; }
 
-// A "Unicode" file is read as the reader reads it and written back in
-// Windows-1252: appending bytes to UTF-16 text would garble the whole file.
+std::string Utf16OfCp1252(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : Cp1252ToWide(text)) bytes += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8 & 0xFF)};
+    return bytes;
+}
+
 std::string TextOf(const std::string& bytes) { return IsUtf16(bytes) ? Cp1252OfUtf16(bytes) : bytes; }
 
 std::optional<std::string> SectionName(const std::string& text) {
@@ -164,7 +168,10 @@ std::string WithIniValue(const std::string& bytes, const std::string& section, c
     // Whole lines, NUL bytes included: a line cut short could move keys into
     // another section.
     for (const Line& line : lines) text += line.text + line.end;
-    return text;
+    // A "Unicode" file stays UTF-16, as the profile functions keep it:
+    // Windows-1252 bytes appended would garble the whole file, and its text in
+    // Windows-1252 could begin with the byte order mark's two bytes.
+    return IsUtf16(bytes) ? Utf16OfCp1252(text) : text;
 }
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,

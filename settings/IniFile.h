@@ -39,7 +39,7 @@ std::string ReadIniValue(const std::string& path, const std::string& section, co
 // The file's bytes with the key's value replaced in its line, a missing key
 // added at the end of its section, a missing section appended; every other
 // line (comments, blank lines, the other keys in their order, each line's end)
-// stays as it was.
+// stays as it was. A file saved as UTF-16 stays UTF-16.
 std::string WithIniValue(const std::string& bytes, const std::string& section, const std::string& key,
                          const std::string& value);
 

@@ -190,9 +190,12 @@ TEST_F(IniFileTest, WriteFindsSectionAndKeyInAnyCase) {
     EXPECT_EQ(ReadIniValue(kIni, "INIT", "SOUND_ON", kFallback), "0");
 }
 
-// Found by fuzzing: bytes appended to UTF-16 text made the whole file unreadable.
+// Found by fuzzing: bytes appended to UTF-16 text made the whole file
+// unreadable, and text beginning with "\xFF\xFE" written back in Windows-1252
+// read as UTF-16 again.
 TEST_F(IniFileTest, WriteIntoAUnicodeFileKeepsItReadable) {
-    for (const std::string& text : {Utf16Of("[init]\r\nname = \xE4\r\n"), std::string("\xFF\xFE\xFF")}) {
+    for (const std::string& text : {Utf16Of("[init]\r\nname = \xE4\r\n"), std::string("\xFF\xFE\xFF"),
+                                    Utf16Of("\xFF\xFE<\r\n[init]\r\nname = \xE4\r\n")}) {
         WriteFile(kIni, text);
         const std::string nameBefore = ReadIniValue(kIni, "init", "name", kFallback);
         ASSERT_TRUE(WriteIniValue(kIni, "init", "logging", "42"));
