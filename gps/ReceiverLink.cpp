@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace lapwatch {
 namespace {
@@ -21,10 +22,15 @@ ReceiverLink::ReceiverLink(int baud, bool setup)
 void ReceiverLink::Opened(GpsLinkStatus::PortState result, int64_t nowMs, bool sessionRunning, LinkStep& step) {
     m_port = result;
     if (result != GpsLinkStatus::Open) return;
+    // A receiver plugged back starts at its own rate, not the set-up's.
+    if (m_baudBeforeSetup) m_goodBaud = std::exchange(m_baudBeforeSetup, 0);
     m_baud = m_goodBaud;
     m_splitter = NmeaSplitter();
     m_lastByteMs = m_lastGoodMs = nowMs;
     m_heard = m_silent = m_hunting = false;
+    // A receiver plugged back may have lost what it was told: the state
+    // claims no set-up that did not run on this opening.
+    m_setup.reset();
     if (!m_setupOn || sessionRunning) return;
     m_setup.emplace(m_baud);
     SetupStep setupStep;
@@ -47,6 +53,7 @@ void ReceiverLink::Read(std::string_view bytes, int64_t nowMs, LinkStep& step) {
         if (valid) {
             m_lastGoodMs = nowMs;
             m_heard = true;
+            if (m_hunting) m_foundBaud = m_baud;
             m_hunting = false;
             m_goodBaud = m_baud;
         }
@@ -85,12 +92,16 @@ void ReceiverLink::TryNextRate(int64_t nowMs, LinkStep& step) {
     m_splitter = NmeaSplitter();
 }
 
-// The set-up's writes go out in order; a rate it asks for is the port's from then on.
-void ReceiverLink::Follow(const SetupStep& setupStep, LinkStep& step) {
+// The set-up's writes go out in order, each once: the step is emptied for the
+// set-up's next call. A rate it asks for is the port's from then on.
+void ReceiverLink::Follow(SetupStep& setupStep, LinkStep& step) {
     step.write += setupStep.write;
-    if (setupStep.baud == 0) return;
-    m_baud = m_goodBaud = setupStep.baud;
-    step.baud = setupStep.baud;
+    if (setupStep.baud != 0) {
+        if (!m_baudBeforeSetup) m_baudBeforeSetup = m_goodBaud;
+        m_baud = m_goodBaud = step.baud = setupStep.baud;
+        m_foundBaud = 0;
+    }
+    setupStep = SetupStep{};
 }
 
 GpsLinkStatus ReceiverLink::Status() const {
@@ -101,7 +112,7 @@ GpsLinkStatus ReceiverLink::Status() const {
         status.notNmea = m_hunting && !m_silent;
         if (!m_heard && !status.silent && !status.notNmea) status.port = GpsLinkStatus::Opening;
     }
-    status.foundBaud = m_goodBaud == m_configuredBaud ? 0 : m_goodBaud;
+    status.foundBaud = m_foundBaud == m_configuredBaud ? 0 : m_foundBaud;
     if (m_setup) {
         status.setup = m_setup->Outcome();
         status.maker = m_setup->Maker();

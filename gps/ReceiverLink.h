@@ -27,7 +27,7 @@ struct GpsLinkStatus {
     PortState port = Opening;
     bool silent = false;   // open, and no byte for a while
     bool notNmea = false;  // bytes, but no sentence with a valid checksum: the rates are tried
-    int foundBaud = 0;     // the rate in use when it is not the configured one; 0: as configured
+    int foundBaud = 0;     // the rate the hunt found when it is not the configured one; 0: none
     SetupOutcome setup = SetupOutcome::Off;
     ReceiverMaker maker = ReceiverMaker::Unknown;
 
@@ -66,13 +66,15 @@ public:
 private:
     void Judge(int64_t nowMs, LinkStep& step);
     void TryNextRate(int64_t nowMs, LinkStep& step);
-    void Follow(const SetupStep& setupStep, LinkStep& step);
+    void Follow(SetupStep& setupStep, LinkStep& step);
     bool SilentAt(int64_t nowMs) const { return nowMs - m_lastByteMs >= kLinkJudgedAfterMs; }
 
     const int m_configuredBaud;
     const bool m_setupOn;
     int m_baud;
     int m_goodBaud;  // the last rate that brought sentences: the port reopens at it
+    int m_baudBeforeSetup = 0;  // while the set-up's rate is the port's
+    int m_foundBaud = 0;  // the rate the hunt found; a rate the set-up chose is not shown as found
     GpsLinkStatus::PortState m_port = GpsLinkStatus::Opening;
     NmeaSplitter m_splitter;
     int64_t m_lastByteMs = 0;

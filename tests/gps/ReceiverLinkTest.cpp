@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gps/ReceiverLink.h"
+#include "tests/support/SimulatedReceiver.h"
 
 namespace lapwatch::test {
 namespace {
@@ -223,6 +224,52 @@ TEST(ReceiverLinkTest, TheSetupStartsAtAnOpeningOnlyWhenAskedAndNoSessionRuns) {
         port.Open(c.sessionRunning);
         port.RunUntil(500, {9600});
         EXPECT_EQ(port.Status().setup != SetupOutcome::Off, c.started);
+    }
+}
+
+// The set-up as the reader's thread runs it: every read and every quarter
+// second through the link, whose writes reach the receiver. Each command
+// goes out once, as when the set-up runs alone, and the receiver's sentences
+// make the port open and read.
+TEST(ReceiverLinkTest, TheSetupsCommandsGoOutOnceAndTheSentencesAreRead) {
+    const struct {
+        const char* name;
+        ReceiverKind kind;
+        SetupOutcome outcome;
+    } cases[] = {{"MediaTek", ReceiverKind::MediaTek, SetupOutcome::Done},
+                 {"u-blox", ReceiverKind::Ublox, SetupOutcome::Done},
+                 {"deaf", ReceiverKind::Deaf, SetupOutcome::Unknown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedReceiver receiver({c.kind});
+        ReceiverLink link(9600, true);
+        int portBaud = link.Baud();
+        const auto follow = [&](const LinkStep& step, int64_t nowMs) {
+            receiver.Hear(step.write, portBaud, nowMs);
+            if (step.baud) portBaud = step.baud;
+        };
+        LinkStep opened;
+        link.Opened(GpsLinkStatus::Open, 0, false, opened);
+        follow(opened, 0);
+        for (int64_t nowMs = 50; nowMs <= 15000; nowMs += 50) {
+            LinkStep step;
+            link.Read(receiver.Send(nowMs, portBaud), nowMs, step);
+            follow(step, nowMs);
+        }
+        SimulatedReceiver alone({c.kind});
+        SetupLine setupAlone(alone, 9600);
+        setupAlone.Open();
+        setupAlone.RunUntil(15000);
+        EXPECT_EQ(alone.Heard(), receiver.Heard()) << "the commands the set-up sends when it runs alone";
+        EXPECT_EQ(GpsLinkStatus::Open, link.Status().port);
+        EXPECT_EQ(c.outcome, link.Status().setup);
+        EXPECT_EQ(0, link.Status().foundBaud) << "a rate the set-up chose is shown as found";
+
+        link.Closed();
+        LinkStep reopened;
+        link.Opened(GpsLinkStatus::Open, 15050, true, reopened);
+        EXPECT_EQ(SetupOutcome::Off, link.Status().setup) << "plugged back in a session, nothing is set up";
+        EXPECT_EQ(9600, link.Baud()) << "a receiver plugged back starts at its own rate";
     }
 }
 

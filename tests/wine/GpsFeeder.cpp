@@ -1,8 +1,10 @@
 #include "GpsFeeder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Wait.h"
 #include "WorkFolder.h"
@@ -15,19 +17,25 @@ constexpr wchar_t kReportFile[] = L"feeder-report.txt";
 constexpr wchar_t kControlFile[] = L"feeder-control.txt";
 constexpr double kFeederLinksPort = 30000;  // Python starting on a busy machine
 
-// "<monotonic seconds> <event> [<drive seconds> [<sentence>]]"
-struct ReportLine {
-    std::string event;
-    double driveSeconds = -1;
-};
-
-ReportLine Parse(const std::string& line) {
-    std::istringstream fields(line);
-    double monotonic;
-    ReportLine parsed;
-    fields >> monotonic >> parsed.event >> parsed.driveSeconds;
-    return parsed;
+// What follows the event's name on each of its lines:
+// "<monotonic seconds> <event> [<detail>]".
+std::vector<std::string> DetailsOf(const std::string& report, const char* event) {
+    std::istringstream lines(report);
+    std::vector<std::string> details;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string monotonic, name;
+        fields >> monotonic >> name;
+        if (name != event) continue;
+        std::string detail;
+        std::getline(fields >> std::ws, detail);
+        details.push_back(detail);
+    }
+    return details;
 }
+
+// The first word of a detail: the drive's seconds of "sent", the file of "opened".
+std::string FirstWord(const std::string& detail) { return detail.substr(0, detail.find(' ')); }
 
 }  // namespace
 
@@ -57,13 +65,8 @@ std::wstring GpsFeeder::Start(const std::filesystem::path& folder, const std::ws
 }
 
 double GpsFeeder::DriveSecondsSent() const {
-    std::istringstream lines(Report());
-    double last = -1;
-    for (std::string line; std::getline(lines, line);) {
-        const ReportLine parsed = Parse(line);
-        if (parsed.event == "sent") last = parsed.driveSeconds;
-    }
-    return last;
+    const std::vector<std::string> sent = DetailsOf(Report(), "sent");
+    return sent.empty() ? -1 : std::atof(FirstWord(sent.back()).c_str());
 }
 
 bool GpsFeeder::WaitForDriveSeconds(double seconds, double timeoutMs) const {
@@ -74,35 +77,17 @@ bool GpsFeeder::WaitForEvent(const char* event, double timeoutMs) const {
     return WaitUntil([&] { return CountEvents(event) > 0; }, timeoutMs);
 }
 
-int GpsFeeder::CountEvents(const char* event) const {
-    std::istringstream lines(Report());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) count += Parse(line).event == event;
-    return count;
-}
+int GpsFeeder::CountEvents(const char* event) const { return static_cast<int>(DetailsOf(Report(), event).size()); }
 
 std::string GpsFeeder::LastDetail(const char* event) const {
-    std::istringstream lines(Report());
-    std::string detail;
-    for (std::string line; std::getline(lines, line);) {
-        const ReportLine parsed = Parse(line);
-        if (parsed.event != event) continue;
-        const size_t at = line.find(' ', line.find(' ') + 1);
-        detail = at == std::string::npos ? "" : line.substr(at + 1);
-    }
-    return detail;
+    const std::vector<std::string> details = DetailsOf(Report(), event);
+    return details.empty() ? "" : details.back();
 }
 
 int GpsFeeder::CountEvents(const char* event, const std::string& detail) const {
-    std::istringstream lines(Report());
-    int count = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string monotonic, name, rest;
-        fields >> monotonic >> name >> rest;
-        count += name == event && rest == detail;
-    }
-    return count;
+    const std::vector<std::string> details = DetailsOf(Report(), event);
+    return static_cast<int>(
+        std::count_if(details.begin(), details.end(), [&](const std::string& each) { return FirstWord(each) == detail; }));
 }
 
 void GpsFeeder::Command(const char* command) const {

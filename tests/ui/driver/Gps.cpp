@@ -226,25 +226,18 @@ void CheckFeederFaults(TestRun& run, const GpsFeeder& feeder) {
                      std::to_wstring(feeder.CountEvents("dropped")) + L" found the terminal full");
 }
 
-// The receiver's state follows the en dash that the program adds to its caption.
-void CheckCaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when) {
-    const auto says = [&] { return Caption(run.window).find(L" \x2013 " + state) != std::wstring::npos; };
-    run.report.Check(WaitUntil(says, timeout::kVisibleEffect), L"the caption says \"" + state + L"\" " + when,
-                     L"it reads \"" + Caption(run.window) + L"\"");
-}
-
 // The drive sends 10 fixes a second; the receiver is unplugged for a second
 // right after the crossing that closes segment 4, and the reader tries again
 // every 3 s, so the state can be seen before segment 5 closes.
 bool TakeTrialByGps(TestRun& run, const QuickDrive& quick) {
     for (int segment = 1; segment <= 11; ++segment) {
         if (!SegmentClosed(run, quick, segment)) return false;
-        if (segment == 1) CheckCaptionSays(run, L"GPS 10 Hz", L"while the fixes come");
+        if (segment == 1) CaptionSays(run, L"GPS 10 Hz", L"while the fixes come");
         if (segment == 2) CheckHabitPressIgnored(run, 3);
-        if (segment == 4) CheckCaptionSays(run, L"GPS: COM7 fehlt", L"while the receiver is unplugged");
+        if (segment == 4) CaptionSays(run, L"GPS: COM7 fehlt", L"while the receiver is unplugged");
         if (segment == 5) {
             CheckNoBox(run, L"after the receiver came back");
-            CheckCaptionSays(run, L"GPS 10 Hz", L"after the receiver came back");
+            CaptionSays(run, L"GPS 10 Hz", L"after the receiver came back");
         }
     }
     const HWND box = WaitForMessageBox(run, text::kCompletionCaption, text::kCompletionMessage);
@@ -286,13 +279,6 @@ std::wstring StatesFeederOptions() {
     return L"--silent-for " + Seconds(kSilentSeconds) + L" --receiver-baud " + std::to_wstring(kReceiverBaud) +
            L" --no-fix-for " + Seconds(kNoFixSeconds) + L" --unplug " + Seconds(kUnplugAt) + L":" +
            Seconds(kUnplugFor) + L" --watch-opens " + kLostSound + L" --watch-opens " + kBackSound;
-}
-
-// Each state shows for a few seconds at least; the caption is read until then.
-bool CaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when, double timeoutMs) {
-    const auto says = [&] { return Caption(run.window).find(L" \x2013 " + state) != std::wstring::npos; };
-    return run.report.Check(WaitUntil(says, timeoutMs), L"the caption says \"" + state + L"\" " + when,
-                            L"it reads \"" + Caption(run.window) + L"\"");
 }
 
 std::wstring StateText(GpsState state) { return FromUtf8(Cp1252ToUtf8(GpsStateText(state))); }
@@ -428,7 +414,7 @@ void CheckGpsLineSetByPress(TestRun& run, const std::wstring& exe) {
     if (!run.report.Check(line.has_value(), L"the first press with a fix writes the line into stopwatch.ini",
                           L"[gps] line=" + GpsSetting(run, L"line")))
         return;
-    CheckCaptionSays(run, L"Linie gesetzt", L"after the press set the line");
+    CaptionSays(run, L"Linie gesetzt", L"after the press set the line");
     const double lineAt = LapDistanceAt(quick.track, 0.5 * (line->first + line->second));
     const std::vector<double> crossings = quick.PassingSeconds(lineAt);
     for (int segment = 1; segment <= 2; ++segment) {

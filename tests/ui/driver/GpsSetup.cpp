@@ -15,6 +15,7 @@
 #include "Wait.h"
 #include "Window.h"
 #include "WorkFolder.h"
+#include "gps/GpsSettings.h"
 #include "tests/support/SyntheticDrive.h"
 
 namespace lapwatch::uitest {
@@ -37,6 +38,8 @@ constexpr double kUnplugForSeconds = 1.0;
 constexpr DWORD kReadAgainWithin = 30000;
 
 // The feeder's receiver states: fix interval, baud rate, sentences.
+constexpr double kLineAt = 185.0;  // metres into the lap
+
 constexpr char kSetUpState[] = "100 38400 RMC,GGA";
 constexpr char kPowerUpMediaTek[] = "1000 9600 RMC,VTG,GGA,GSA,GSV";
 
@@ -53,14 +56,22 @@ const SetupCase kSetupCases[] = {
     {L"deaf", L"deaf", L"GPS 1 Hz \u00B7 Empf\u00E4nger unbekannt", false},
 };
 
+// With a line, the caption names the rate and the set-up's outcome rather
+// than asking for a line; its crossings are not taken, so that a session
+// runs on its first segment until the program closes.
 bool PrepareSetup(TestRun& run) {
     const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
     const test::SyntheticTrack track(test::OvalOutline(), test::kQuickOvalMetres);
     const test::SyntheticDrive drive(track, kDriveLaps, test::kQuickOvalLimits);
+    const test::LineEnds ends = test::LineAcross(track, kLineAt);
     const bool ok = WritePrivateProfileStringW(L"gps", L"port", L"COM7", file.c_str()) &&
                     WritePrivateProfileStringW(L"gps", L"setup", L"1", file.c_str()) &&
+                    WritePrivateProfileStringW(L"gps", L"take", L"0", file.c_str()) &&
+                    WritePrivateProfileStringW(L"gps", L"line", Widen(LineText({ends.end1, ends.end2})).c_str(),
+                                               file.c_str()) &&
                     WriteBytes(fs::path(run.folder) / kDriveFile, test::NmeaOf(test::FixesOf(drive, {})));
-    return run.report.Check(ok, L"stopwatch.ini names [gps] port=COM7 and setup=1; the 10 Hz drive is written");
+    return run.report.Check(ok, L"stopwatch.ini names [gps] port=COM7, setup=1, take=0 and the line; "
+                                L"the 10 Hz drive is written");
 }
 
 // The receiver answers from the feeder's start on; its sentences come from
@@ -76,16 +87,10 @@ bool StartReceiverAndProgram(TestRun& run, GpsFeeder& feeder, const std::wstring
     return true;
 }
 
-bool CaptionSays(TestRun& run, const std::wstring& state, DWORD within, const std::wstring& when) {
-    const auto says = [&] { return Caption(run.window).find(L" \u2013 " + state) != std::wstring::npos; };
-    return run.report.Check(WaitUntil(says, within), L"the caption says \"" + state + L"\" " + when,
-                            L"it reads \"" + Caption(run.window) + L"\"");
-}
-
 void RunSetupCase(TestRun& run, const SetupCase& setupCase, const std::wstring& exe) {
     GpsFeeder feeder;
     if (!StartReceiverAndProgram(run, feeder, L"--receiver " + std::wstring(setupCase.receiver), exe)) return;
-    CaptionSays(run, setupCase.state, kSetUpWithin, L"after the set-up");
+    CaptionSays(run, setupCase.state, L"after the set-up", kSetUpWithin);
     if (setupCase.setUp) {
         run.report.Check(feeder.LastDetail("rate") == kSetUpState,
                          L"the receiver sends RMC and GGA at 10 Hz and 38400 Bd",
@@ -105,7 +110,7 @@ void RunSessionCase(TestRun& run, const std::wstring& exe) {
     wchar_t unplug[32];
     swprintf(unplug, 32, L"%.1f:%.1f", unplugAt, kUnplugForSeconds);
     if (!StartReceiverAndProgram(run, feeder, L"--receiver mediatek --unplug " + std::wstring(unplug), exe) ||
-        !CaptionSays(run, L"GPS 10 Hz \u00B7 MediaTek eingestellt", kSetUpWithin, L"before the session"))
+        !CaptionSays(run, L"GPS 10 Hz \u00B7 MediaTek eingestellt", L"before the session", kSetUpWithin))
         return;
     PressKeyOnFocus(run.window, VK_SPACE);
     if (!run.report.Check(WaitUntil([&] { return ControlText(run.window, SegmentAt(1).field) == text::kRunning; },
@@ -115,7 +120,7 @@ void RunSessionCase(TestRun& run, const std::wstring& exe) {
     const int heardBefore = feeder.CountEvents("heard");
     if (!run.report.Check(feeder.WaitForEvent("replugged", 1000 * (unplugAt + 10)), L"the receiver is plugged back"))
         return;
-    CaptionSays(run, L"GPS 1 Hz", kReadAgainWithin, L"once the receiver plugged back is read again");
+    CaptionSays(run, L"GPS 1 Hz", L"once the receiver plugged back is read again", kReadAgainWithin);
     run.report.Check(feeder.CountEvents("heard") == heardBefore && feeder.LastDetail("rate") == kPowerUpMediaTek,
                      L"nothing is written to the receiver plugged back in the session",
                      std::to_wstring(feeder.CountEvents("heard") - heardBefore) + L" commands heard, it is at \"" +

@@ -45,8 +45,8 @@ void CheckJournalWarningInCaption(TestRun& run, const std::wstring& exe) {
     if (!TakePresses(run, record, 1, kPressesBeforeTheEnd)) return;
     const std::wstring expected = MainCaption(run.build) + kJournalWarning;
     std::wstring caption;
-    run.report.Check(WaitUntil([&] { return (caption = Caption(run.window)) == expected; }, timeout::kVisibleEffect),
-                     L"journal unwritable, session running: the caption says so after an en dash",
+    const bool says = WaitUntil([&] { return (caption = Caption(run.window)) == expected; }, timeout::kVisibleEffect);
+    run.report.Check(says, L"journal unwritable, session running: the caption says so after an en dash",
                      L"caption \"" + caption + L"\"");
     if (!run.report.Check(run.program.Kill(timeout::kProcessEnds), L"program killed hard (TerminateProcess)"))
         return;

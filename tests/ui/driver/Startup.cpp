@@ -168,6 +168,14 @@ bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe) {
                             L"it reads \"" + Caption(run.window) + L"\"");
 }
 
+bool CaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when, double timeoutMs) {
+    std::wstring caption;
+    const bool says =
+        WaitUntil([&] { return (caption = Caption(run.window)).find(L" \x2013 " + state) != std::wstring::npos; },
+                  timeoutMs);
+    return run.report.Check(says, L"the caption says \"" + state + L"\" " + when, L"it reads \"" + caption + L"\"");
+}
+
 void CheckStartup(TestRun& run) {
     CheckReadouts(run);
     CheckFocusAndButtons(run);

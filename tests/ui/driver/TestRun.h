@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "Report.h"
 #include "Scenario.h"
+#include "Wait.h"
 
 namespace lapwatch::uitest {
 
@@ -67,6 +68,9 @@ bool StartProgram(TestRun& run, const std::wstring& exe);
 bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe);
 // "GPS: warte auf COMn" or "GPS: COMn stumm".
 bool IsLinkedReceiverText(const std::wstring& text, int port);
+// Waits until the caption names the receiver's state after the en dash that
+// the program adds to it; a failure says what the caption read last.
+bool CaptionSays(TestRun& run, const std::wstring& state, const std::wstring& when, double timeoutMs = timeout::kVisibleEffect);
 
 // Checks that need a start of the program of their own; each starts it with
 // StartProgram and leaves it closed.
