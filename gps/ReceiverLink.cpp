@@ -22,9 +22,6 @@ ReceiverLink::ReceiverLink(int baud, bool setup)
 void ReceiverLink::Opened(GpsLinkStatus::PortState result, int64_t nowMs, bool sessionRunning, LinkStep& step) {
     m_port = result;
     if (result != GpsLinkStatus::Open) return;
-    // A receiver plugged back starts at its own rate, not the set-up's.
-    if (m_baudBeforeSetup) m_goodBaud = std::exchange(m_baudBeforeSetup, 0);
-    m_baud = m_goodBaud;
     m_splitter = NmeaSplitter();
     m_lastByteMs = m_lastGoodMs = nowMs;
     m_heard = m_silent = m_hunting = false;
@@ -38,7 +35,13 @@ void ReceiverLink::Opened(GpsLinkStatus::PortState result, int64_t nowMs, bool s
     Follow(setupStep, step);
 }
 
-void ReceiverLink::Closed() { m_port = GpsLinkStatus::Missing; }
+// The port reopens at the last rate that brought sentences; a receiver
+// plugged back starts at its own rate, not the set-up's.
+void ReceiverLink::Closed() {
+    m_port = GpsLinkStatus::Missing;
+    if (m_baudBeforeSetup) m_goodBaud = std::exchange(m_baudBeforeSetup, 0);
+    m_baud = m_goodBaud;
+}
 
 void ReceiverLink::Read(std::string_view bytes, int64_t nowMs, LinkStep& step) {
     if (m_port != GpsLinkStatus::Open) return;

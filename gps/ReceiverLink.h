@@ -54,7 +54,7 @@ public:
     // The port's opening: Missing, Taken or Open (at Baud()). The set-up
     // starts at an opening while no session runs.
     void Opened(GpsLinkStatus::PortState result, int64_t nowMs, bool sessionRunning, LinkStep& step);
-    // The port went away.
+    // The port went away; it reopens at Baud().
     void Closed();
     // Bytes read, perhaps none: called at least every 250 ms while the port is open.
     void Read(std::string_view bytes, int64_t nowMs, LinkStep& step);

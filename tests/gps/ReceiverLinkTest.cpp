@@ -266,10 +266,10 @@ TEST(ReceiverLinkTest, TheSetupsCommandsGoOutOnceAndTheSentencesAreRead) {
         EXPECT_EQ(0, link.Status().foundBaud) << "a rate the set-up chose is shown as found";
 
         link.Closed();
+        EXPECT_EQ(9600, link.Baud()) << "the port reopens at the receiver's own rate";
         LinkStep reopened;
         link.Opened(GpsLinkStatus::Open, 15050, true, reopened);
         EXPECT_EQ(SetupOutcome::Off, link.Status().setup) << "plugged back in a session, nothing is set up";
-        EXPECT_EQ(9600, link.Baud()) << "a receiver plugged back starts at its own rate";
     }
 }
 
