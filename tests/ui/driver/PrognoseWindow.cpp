@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr UINT kSysCommandPrognose = 48;
-constexpr wchar_t kPort[] = L"COM8";
+constexpr int kPortNumber = 8;  // where test-windows.sh plays the drive
 // Where the window is put and must come back, at 96 DPI as Wine runs: the
 // bottom left corner of the screen, clear of the main window's clock.
 constexpr RECT kPlace{0, 700, 420, 700 + 240};
@@ -101,7 +101,7 @@ bool ReadPreparedDrive(const fs::path& feed, PreparedDrive& drive) {
 void WriteGpsSettings(const TestRun& run, const std::wstring& line) {
     const std::wstring file = (fs::path(run.folder) / L"stopwatch.ini").wstring();
     WritePrivateProfileStringW(L"init", L"keylock", L"0", file.c_str());
-    WritePrivateProfileStringW(L"gps", L"port", kPort, file.c_str());
+    WritePrivateProfileStringW(L"gps", L"port", (L"COM" + std::to_wstring(kPortNumber)).c_str(), file.c_str());
     WritePrivateProfileStringW(L"gps", L"line", line.c_str(), file.c_str());
     WritePrivateProfileStringW(L"gps", L"guard", L"2", file.c_str());
 }
@@ -170,7 +170,7 @@ bool CheckBeforeTheDrive(TestRun& run) {
     const HWND window = OpenFromTheMenu(run, L"before any fix");
     if (!window) return false;
     run.report.ExpectEqual(L"the digits without a fix", L"\u2013", ControlText(window, kIdPrognoseDigits));
-    run.report.Check(IsLinkedReceiverText(ControlText(window, kIdPrognoseLine), 8),
+    run.report.Check(IsLinkedReceiverText(ControlText(window, kIdPrognoseLine), kPortNumber),
                      L"the line says the receiver's port is waited for or silent",
                      L"it reads \"" + ControlText(window, kIdPrognoseLine) + L"\"");
     SetWindowPos(window, nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top,
@@ -358,7 +358,8 @@ void CheckPrognoseWindow(TestRun& run, const std::wstring& exe) {
                           L"nothing usable in " + feed.wstring()))
         return;
     WriteGpsSettings(run, drive.line);
-    if (StartProgramWithReceiver(run, exe) && CheckBeforeTheDrive(run) && StartProgramWithReceiver(run, exe)) {
+    if (StartProgramWithReceiver(run, exe, kPortNumber) && CheckBeforeTheDrive(run) &&
+        StartProgramWithReceiver(run, exe, kPortNumber)) {
         CheckPlaceKept(run);
         CheckTheDrive(run, drive);
         CheckAfterAResume(run, exe);

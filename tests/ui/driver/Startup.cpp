@@ -149,13 +149,13 @@ bool IsLinkedReceiverText(const std::wstring& text, int port) {
 
 // With a receiver set, the main window's caption carries its state after an
 // en dash from the first showing on.
-bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe) {
+bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe, int port) {
     const std::wstring error = run.program.Start(exe, run.folder);
     if (!run.report.Check(error.empty(), L"program starts", error)) return false;
     const std::wstring prefix = MainCaption(run.build) + L" \u2013 ";
     const auto saysLinked = [&] {
         const std::wstring caption = Caption(run.window);
-        return caption.rfind(prefix, 0) == 0 && IsLinkedReceiverText(caption.substr(prefix.size()), 7);
+        return caption.rfind(prefix, 0) == 0 && IsLinkedReceiverText(caption.substr(prefix.size()), port);
     };
     WaitUntil(
         [&] {

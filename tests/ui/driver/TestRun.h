@@ -63,9 +63,9 @@ void CheckLogFile(TestRun& run, const TrialRecord& record);
 
 // Starts the program in the run's folder and finds its main window.
 bool StartProgram(TestRun& run, const std::wstring& exe);
-// With [gps] port=COM7 set and a receiver linked there that sends nothing yet:
+// With [gps] port=COMn set and a receiver linked there that sends nothing yet:
 // the caption says the port is waited for or silent.
-bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe);
+bool StartProgramWithReceiver(TestRun& run, const std::wstring& exe, int port = 7);
 // "GPS: warte auf COMn" or "GPS: COMn stumm".
 bool IsLinkedReceiverText(const std::wstring& text, int port);
 // Waits until the caption names the receiver's state after the en dash that
