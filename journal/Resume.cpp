@@ -338,6 +338,7 @@ void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int
     for (int64_t at; (at = FirstTickFrom(m_tLapStart + kHourMs, rhythm)) <= clockNow;) {
         JournalRecord restart = journal.records.back();
         restart.event = JournalEvent::HourRestart;
+        restart.line.reset();  // only a line record carries a line
         restart.clockMs = at;
         restart.lapMs = at - m_tLapStart;
         restart.utcMs = utcNow - (clockNow - at);

@@ -482,6 +482,28 @@ TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollo
     EXPECT_EQ(resumed.dlg.m_tLapMs, kJumpMs + kDowntimeMs + 10);
 }
 
+// Found by fuzzing: the clock's restarts through a downtime copied the last
+// record, a line set by a press along with it, and the rewritten journal
+// could not be read after a second crash.
+TEST(ResumeTest, TheRestartsThroughALongDowntimeAfterALineSetByAPressAreReadAgain) {
+    ScopedWorkingDirectory directory;
+    std::string journal = JournalOfThreePresses();
+    const size_t lastRecord = journal.rfind("press ");
+    std::string line = journal.substr(lastRecord);
+    line.replace(0, 5, "line");
+    line.insert(line.size() - 1, " line=50.3356,6.9475,50.336,6.9479");
+    WriteFile(kJournalFileName, journal + line);
+    constexpr int64_t kTwoHoursMs = 2 * 60 * 60 * 1000;
+    Restart restart(kTwoHoursMs);
+    ASSERT_NE(restart.stopwatch.dlg.m_nCurLap, 0) << "resumed";
+    JournalSession rewritten;
+    ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), rewritten));
+    EXPECT_FALSE(rewritten.lastRecordCut);
+    EXPECT_EQ(std::count_if(rewritten.records.begin(), rewritten.records.end(),
+                            [](const JournalRecord& record) { return record.event == JournalEvent::HourRestart; }),
+              2);
+}
+
 TEST(ResumeTest, NoSetsTheJournalAsideBesideOlderOnesAndTheNextSessionStartsAfresh) {
     ScopedWorkingDirectory directory;
     const std::string journal = JournalOfThreePresses();
