@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/EveryAidSession.h"
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "replay/Replay.h"
 #include "replay/SimulatedStopwatch.h"
 

@@ -1,9 +1,9 @@
 // The 10 ms clock tick. Every tick measures afresh from the stored start, so a
 // late or merged timer message only delays the display, never the timing.
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/TrialLimits.h"
+#include "trial/TrialLimits.h"
 
 namespace lapwatch {
 

@@ -1,11 +1,11 @@
 // Aids towards the set time: the waiting-zone countdown, the seconds left to the
 // set time, the seconds bar and the beeps of the last ten seconds.
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
-#include "engine/SoundFiles.h"
-#include "engine/TrialLimits.h"
+#include "trial/Segments.h"
+#include "base/SoundFiles.h"
+#include "trial/TrialLimits.h"
 
 namespace lapwatch {
 

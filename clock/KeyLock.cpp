@@ -1,9 +1,9 @@
 // The key lock keeps a stray or bouncing press from closing a segment that
 // cannot plausibly be over yet.
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 namespace {

@@ -1,6 +1,6 @@
 // The average speeds and the completion of a trial.
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 
 namespace lapwatch {

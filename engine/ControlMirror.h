@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/ForwardingPlatform.h"
+#include "base/ForwardingPlatform.h"
 
 namespace lapwatch {
 

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
-#include "engine/SoundFiles.h"
+#include "trial/Segments.h"
+#include "base/SoundFiles.h"
 #include "gps/GpsTiming.h"
 #include "gps/ReceiverLink.h"
 #include "prognose/Prognose.h"

@@ -3,7 +3,7 @@
 // as well, so that a resumed session has its traces back.
 
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "gps/GpsTiming.h"
 #include "prognose/Prognose.h"
 

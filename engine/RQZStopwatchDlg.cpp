@@ -3,8 +3,8 @@
 #include "gps/GpsTiming.h"
 #include "prognose/Prognose.h"
 
-#include "engine/Format.h"
-#include "engine/Segments.h"
+#include "base/Format.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/WideClock.h"
+#include "base/WideClock.h"
 #include "engine/Bindings.h"
 #include "engine/ControlIds.h"
 #include "engine/ControlMirror.h"
-#include "engine/Format.h"
-#include "engine/Platform.h"
+#include "base/Format.h"
+#include "base/Platform.h"
 #include "engine/ReadoutText.h"
-#include "engine/QuietPlatform.h"
+#include "base/QuietPlatform.h"
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
 #include "journal/PrognoseTrace.h"

@@ -1,8 +1,8 @@
 // Stop, reset and clear end a session; pause freezes the big clock only.
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 namespace {

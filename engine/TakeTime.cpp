@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
-#include "engine/SoundFiles.h"
+#include "trial/Segments.h"
+#include "base/SoundFiles.h"
 #include "log/SessionLog.h"
 
 namespace lapwatch {

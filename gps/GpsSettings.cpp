@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 
 namespace lapwatch {
 

@@ -1,6 +1,6 @@
 #include "gps/GpsState.h"
 
-#include "engine/Format.h"
+#include "base/Format.h"
 
 namespace lapwatch {
 namespace {

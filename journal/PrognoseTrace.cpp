@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Format.h"
-#include "engine/Segments.h"
+#include "base/Format.h"
+#include "trial/Segments.h"
 #include "journal/SessionJournal.h"
 #include "prognose/Prognose.h"
 

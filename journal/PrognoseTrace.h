@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 #include "gps/Nmea.h"
 
 namespace lapwatch {

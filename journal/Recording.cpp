@@ -2,7 +2,7 @@
 // of the session deletes the journal.
 
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/ControlIds.h"
-#include "engine/Durations.h"
-#include "engine/Format.h"
+#include "base/Durations.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "journal/PrognoseTrace.h"
 #include "log/SessionLog.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/Durations.h"
-#include "engine/Format.h"
+#include "base/Durations.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 
 namespace lapwatch {

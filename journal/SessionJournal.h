@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 #include "gps/GpsSettings.h"
 
 namespace lapwatch {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 

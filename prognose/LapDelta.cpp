@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 
 namespace lapwatch {
 namespace {

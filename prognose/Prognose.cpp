@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 
 namespace lapwatch {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 

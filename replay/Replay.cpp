@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Bindings.h"
-#include "engine/Cp1252.h"
-#include "engine/Format.h"
+#include "base/Cp1252.h"
+#include "base/Format.h"
 #include "gps/Nmea.h"
 #include "gps/NmeaRecord.h"
 #include "prognose/Prognose.h"

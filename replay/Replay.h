@@ -10,8 +10,8 @@
 #include <iosfwd>
 #include <optional>
 
-#include "engine/Durations.h"
-#include "engine/Platform.h"
+#include "base/Durations.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 

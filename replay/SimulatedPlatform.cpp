@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/ControlIds.h"
-#include "engine/Durations.h"
-#include "engine/TrialLimits.h"
+#include "base/Durations.h"
+#include "trial/TrialLimits.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 

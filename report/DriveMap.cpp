@@ -5,7 +5,7 @@
 #include <istream>
 #include <iterator>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "gps/NmeaRecord.h"
 #include "prognose/LapDelta.h"
 #include "settings/IniFile.h"

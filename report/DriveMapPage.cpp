@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "prognose/DeltaBand.h"
 
 namespace lapwatch {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Cp1252.h"
-#include "engine/Format.h"
+#include "base/Cp1252.h"
+#include "base/Format.h"
 
 namespace lapwatch {
 

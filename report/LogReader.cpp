@@ -5,7 +5,7 @@
 #include <istream>
 #include <string_view>
 
-#include "engine/Cp1252.h"
+#include "base/Cp1252.h"
 #include "log/SessionLog.h"
 
 namespace lapwatch {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
-#include "engine/Segments.h"
+#include "base/Platform.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "report/LogReader.h"
 #include "report/ReportPage.h"
 #include "settings/Settings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "prognose/DeltaBand.h"
 #include "report/DriveMapPage.h"
 #include "report/Html.h"

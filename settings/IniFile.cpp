@@ -5,8 +5,8 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/Cp1252.h"
-#include "engine/Platform.h"
+#include "base/Cp1252.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 namespace {

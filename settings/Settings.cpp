@@ -12,9 +12,9 @@
 #include <string>
 
 #include "clock/TakeKeys.h"
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/TrialLimits.h"
+#include "trial/TrialLimits.h"
 
 namespace lapwatch {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Cp1252.h"
-#include "engine/TrialLimits.h"
+#include "base/Cp1252.h"
+#include "trial/TrialLimits.h"
 #include "prognose/PrognoseView.h"
 #include "report/Report.h"
 #include "ui/AboutDlg.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ControlIds.h"
-#include "engine/Cp1252.h"
+#include "base/Cp1252.h"
 #include "ui/res/resource.h"
 
 namespace lapwatch {

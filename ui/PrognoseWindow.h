@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 #include "prognose/PrognoseView.h"
 #include "prognose/PrognoseWindowPlace.h"
 #include "ui/Handles.h"

@@ -9,8 +9,8 @@
 #include <ctime>
 #include <memory>
 
-#include "engine/Cp1252.h"
-#include "engine/Durations.h"
+#include "base/Cp1252.h"
+#include "base/Durations.h"
 #include "settings/Settings.h"
 
 namespace lapwatch {

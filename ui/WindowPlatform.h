@@ -3,7 +3,7 @@
 // the system's clock, timer, sound, profile and shell calls. Texts are
 // converted between Windows-1252 and UTF-16 here and nowhere else.
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 #include "ui/Dialog.h"
 
 namespace lapwatch {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SoundFiles.h"
+#include "base/SoundFiles.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/TrialFixture.h"
 #include "tests/support/WorkingDirectory.h"

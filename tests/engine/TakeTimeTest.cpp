@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "tests/support/TrialFixture.h"
 
 namespace lapwatch::test {

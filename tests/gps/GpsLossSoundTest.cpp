@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SoundFiles.h"
+#include "base/SoundFiles.h"
 #include "gps/ReceiverLink.h"
 #include "tests/support/GpsTrial.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/Bindings.h"
 #include "engine/ControlIds.h"
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
 #include "replay/SimulatedStopwatch.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 #include "gps/GpsSettings.h"
 #include "tests/support/GpsCases.h"
 #include "tests/support/PlayGpsCase.h"

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Format.h"
-#include "engine/Segments.h"
+#include "base/Format.h"
+#include "trial/Segments.h"
 #include "report/DriveMap.h"
 #include "report/DriveMapPage.h"
 #include "report/Report.h"

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 #include "journal/SessionJournal.h"
 #include "report/LogReader.h"
 #include "tests/support/TrialFixture.h"

@@ -2,7 +2,7 @@
 // A platform in front of another that passes every call on; the stopwatch's
 // own layers (the control mirror, the quiet rebuild) override what they change.
 
-#include "engine/Platform.h"
+#include "base/Platform.h"
 
 namespace lapwatch {
 

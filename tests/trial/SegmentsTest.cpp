@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 namespace lapwatch::test {
 namespace {

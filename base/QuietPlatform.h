@@ -4,7 +4,7 @@
 // question gets its default answer Yes) and no sound is played, since all of
 // them were shown and heard when the events first happened.
 
-#include "engine/ForwardingPlatform.h"
+#include "base/ForwardingPlatform.h"
 
 namespace lapwatch {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/Format.h"
+#include "base/Format.h"
 
 namespace lapwatch::test {
 namespace {

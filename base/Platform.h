@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Durations.h"
+#include "base/Durations.h"
 
 namespace lapwatch {
 

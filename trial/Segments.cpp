@@ -1,4 +1,4 @@
-#include "engine/Segments.h"
+#include "trial/Segments.h"
 
 #include <iterator>
 
