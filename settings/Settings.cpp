@@ -193,7 +193,8 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
 // A value out of the spin's range shows the default; the file keeps it until
 // the close writes the spin's.
 void CRQZStopwatchDlg::LoadWaitingTime() {
-    const std::pair<SettingId, int> fields[] = {{kCountdownMin, kIdCountdownMinSpin}, {kCountdownSec, kIdCountdownSecSpin}};
+    const std::pair<SettingId, int> fields[] = {{kCountdownMin, kIdCountdownMinSpin},
+                                                {kCountdownSec, kIdCountdownSecSpin}};
     for (const auto& [id, spin] : fields) {
         const SettingKey& key = kSettingKeys[id];
         const int value = ReadSetting(key);
