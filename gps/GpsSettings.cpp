@@ -1,41 +1,13 @@
 #include "gps/GpsSettings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <optional>
 
 #include "base/Format.h"
 
 namespace lapwatch {
-
-const char kGpsSection[] = "gps";
-
-constexpr GpsSettingKey kGpsSettingKeys[kGpsSettingCount] = {
-    {"port", "", 1, 256},        {"baud", "9600", 1200, 921600}, {"line", "", 0, 0},
-    {"take", "1", 0, 1},         {"fuelcrossings", "1", 0, 3},   {"guard", "30", 2, 600},
-    {"setup", "0", 0, 1},
-};
-static_assert(kGpsSettingKeys[kGpsSettingCount - 1].name != nullptr);
-
 namespace {
-
-// A whole number and nothing else; out of range is wrong too.
-bool ReadWhole(const std::string& text, const GpsSettingKey& key, int& value) {
-    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int number = std::atoi(text.c_str());
-    if (number < key.min || number > key.max) return false;
-    value = number;
-    return true;
-}
-
-// "COM3", in any case.
-bool ReadPort(const std::string& text, int& port) {
-    if (text.size() < 4 || (text[0] != 'C' && text[0] != 'c') || (text[1] != 'O' && text[1] != 'o') ||
-        (text[2] != 'M' && text[2] != 'm'))
-        return false;
-    return ReadWhole(text.substr(3), kGpsSettingKeys[kGpsPort], port);
-}
 
 bool ReadDegrees(const std::string& text, double limit, double& degrees) {
     if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos) return false;
@@ -71,7 +43,7 @@ const char kLineSetByPress[] = "Der erste Tastendruck mit GPS-Fix setzt die Lini
 
 void ReadLineKey(const std::string& text, GpsSettings& settings, std::vector<GpsSettingProblem>& problems) {
     if (text.empty()) return;
-    const char* key = kGpsSettingKeys[kGpsLine].name;
+    const char* key = kSettingKeys[kGpsLine].name;
     TimingLineEnds line;
     if (!ReadLine(text, line))
         problems.push_back({key, text, std::string("Erwartet: Breite1,L\xE4nge1,Breite2,L\xE4nge2 in Grad mit Punkt. ") +
@@ -85,52 +57,52 @@ void ReadLineKey(const std::string& text, GpsSettings& settings, std::vector<Gps
         settings.line = line;
 }
 
+// A wrong number leaves the default in force, a wrong port GPS off.
+std::string WhatHoldsInstead(const SettingKey& key) {
+    return RangeText(key) + (key.fallback[0] ? Format(" Es gilt %s.", key.fallback) : " GPS bleibt aus.");
+}
+
+// A key's number read into its member; an absent key leaves the default.
+void ReadNumberKey(SettingId id, const std::function<std::string(const char* key)>& read, int& member,
+                   std::vector<GpsSettingProblem>& problems) {
+    const SettingKey& key = kSettingKeys[id];
+    const std::string value = read(key.name);
+    if (value.empty()) return;
+    if (const std::optional<int> number = AcceptedNumber(key, value))
+        member = *number;
+    else
+        problems.push_back({key.name, value, WhatHoldsInstead(key)});
+}
+
 }  // namespace
 
 GpsSettings ReadGpsSettings(const std::function<std::string(const char* key)>& read,
                             std::vector<GpsSettingProblem>& problems, bool recordedDrive) {
     GpsSettings settings;
-    const std::string port = read(kGpsSettingKeys[kGpsPort].name);
-    bool portWrong = false;
     if (recordedDrive) {
         settings.port = kRecordedDrive;
-    } else if (port.empty()) {
+    } else if (read(kSettingKeys[kGpsPort].name).empty()) {
         return settings;
-    } else if (!ReadPort(port, settings.port)) {
-        problems.push_back({kGpsSettingKeys[kGpsPort].name, port, "Erlaubt sind COM1 bis COM256. GPS bleibt aus."});
-        portWrong = true;
+    } else {
+        ReadNumberKey(kGpsPort, read, settings.port, problems);
     }
-    int take = 1;
-    int setup = 0;
-    const struct {
-        GpsSettingIndex index;
-        int* member;
-        const char* instead;
-    } numbers[] = {
-        {kGpsBaud, &settings.baud, "Erlaubt sind 1200 bis 921600. Es gilt 9600."},
-        {kGpsTake, &take, "Erlaubt sind 0 und 1. Es gilt 1."},
-        {kGpsFuelCrossings, &settings.fuelCrossings, "Erlaubt sind 0 bis 3. Es gilt 1."},
-        {kGpsGuard, &settings.guardSeconds, "Erlaubt sind 2 bis 600 Sekunden. Es gilt 30."},
-        {kGpsSetup, &setup, "Erlaubt sind 0 und 1. Es gilt 0."},
-    };
-    for (const auto& number : numbers) {
-        const GpsSettingKey& key = kGpsSettingKeys[number.index];
-        const std::string value = read(key.name);
-        if (!value.empty() && !ReadWhole(value, key, *number.member)) problems.push_back({key.name, value, number.instead});
-    }
+    const bool portWrong = !settings.On();
+    int take = settings.take ? 1 : 0;
+    int setup = settings.setup ? 1 : 0;
+    ReadNumberKey(kGpsBaud, read, settings.baud, problems);
+    ReadNumberKey(kGpsTake, read, take, problems);
+    ReadNumberKey(kGpsFuelCrossings, read, settings.fuelCrossings, problems);
+    ReadNumberKey(kGpsGuard, read, settings.guardSeconds, problems);
+    ReadNumberKey(kGpsSetup, read, setup, problems);
     settings.take = take == 1;
     settings.setup = setup == 1;
-    ReadLineKey(read(kGpsSettingKeys[kGpsLine].name), settings, problems);
+    ReadLineKey(read(kSettingKeys[kGpsLine].name), settings, problems);
     if (portWrong) return GpsSettings{};
     return settings;
 }
 
 std::string GpsSettingProblemsText(const std::vector<GpsSettingProblem>& problems, const char* fileName) {
-    std::string text = problems.size() == 1 ? "Ung\xFCltiger INI-Eintrag:" : "Ung\xFCltige INI-Eintr\xE4ge:";
-    for (const GpsSettingProblem& problem : problems)
-        text += Format("\n\n%s, [%s] %s=%s\n%s", fileName, kGpsSection, problem.key.c_str(), problem.value.c_str(),
-                       problem.instead.c_str());
-    return text;
+    return SettingProblemsText(kGpsSection, problems, fileName);
 }
 
 double LineLengthMetres(const TimingLineEnds& line) {

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "gps/Crossing.h"
+#include "settings/SettingsSchema.h"
 
 namespace lapwatch {
-
-extern const char kGpsSection[];
 
 struct TimingLineEnds {
     LatLon end1;
@@ -23,22 +22,20 @@ constexpr int kRecordedDrive = -1;
 
 struct GpsSettings {
     int port = 0;  // COM1 to COM256; 0 is off, kRecordedDrive a recorded drive
-    int baud = 9600;
-    std::optional<TimingLineEnds> line;  // none: the first press with a fix sets it
-    bool take = true;                    // crossings take time
-    int fuelCrossings = 1;               // crossings the fuel-laps segment passes over
-    int guardSeconds = 30;               // a take-time from the other source is ignored this long
-    bool setup = false;                  // known receivers are set up for their best rate at the port's opening
+    int baud = DefaultNumber(kSettingKeys[kGpsBaud]);
+    std::optional<TimingLineEnds> line;                     // none: the first press with a fix sets it
+    bool take = DefaultNumber(kSettingKeys[kGpsTake]) == 1;  // crossings take time
+    // crossings the fuel-laps segment passes over
+    int fuelCrossings = DefaultNumber(kSettingKeys[kGpsFuelCrossings]);
+    // a take-time from the other source is ignored this long
+    int guardSeconds = DefaultNumber(kSettingKeys[kGpsGuard]);
+    // known receivers are set up for their best rate at the port's opening
+    bool setup = DefaultNumber(kSettingKeys[kGpsSetup]) == 1;
 
     bool On() const { return port != 0; }
 };
 
-// A key with a wrong value, and what holds instead.
-struct GpsSettingProblem {
-    std::string key;
-    std::string value;
-    std::string instead;
-};
+using GpsSettingProblem = SettingProblem;
 
 // Reads the keys through read (the empty text for an absent key). Without a
 // port nothing else is read, unless the sentences come from elsewhere (a
@@ -60,14 +57,5 @@ constexpr double kShortestLineMetres = 1.0;
 constexpr double kLongestLineMetres = 200.0;
 double LineLengthMetres(const TimingLineEnds& line);
 bool IsLineLengthPossible(const TimingLineEnds& line);
-
-struct GpsSettingKey {
-    const char* name;
-    const char* fallback;  // what the stopwatch uses when the key is absent
-    int min;               // for numbers: the range, both ends included
-    int max;
-};
-enum GpsSettingIndex { kGpsPort, kGpsBaud, kGpsLine, kGpsTake, kGpsFuelCrossings, kGpsGuard, kGpsSetup, kGpsSettingCount };
-extern const GpsSettingKey kGpsSettingKeys[kGpsSettingCount];
 
 }  // namespace lapwatch

@@ -1,37 +1,20 @@
 #include "prognose/PrognoseWindowPlace.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 
 #include "settings/IniFile.h"
-#include "settings/Settings.h"
+#include "settings/SettingsSchema.h"
 
 namespace lapwatch {
-
-const char kPrognoseSection[] = "prognose";
-
-// Screens left of or above the main one have negative places; no window of
-// the Prognose is larger than a large screen.
-constexpr PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount] = {
-    {"x", "", -30000, 30000},  {"y", "", -30000, 30000}, {"width", "", 80, 7680},
-    {"height", "", 60, 4320}, {"ontop", "0", 0, 1},
-};
-static_assert(kPrognoseWindowKeys[kPrognoseKeyCount - 1].name != nullptr);
 
 namespace {
 
 // A whole number within the key's range, and nothing else.
-std::optional<int> ReadKey(const IniText& settings, PrognoseWindowKeyIndex index) {
-    const PrognoseWindowKey& key = kPrognoseWindowKeys[index];
-    const std::string text = settings.Value(kPrognoseSection, key.name, key.fallback);
-    const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digitsFrom || text.size() > 6 || text.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
-        return std::nullopt;
-    const int value = std::atoi(text.c_str());
-    if (value < key.min || value > key.max) return std::nullopt;
-    return value;
+std::optional<int> ReadKey(const IniText& settings, SettingId id) {
+    const SettingKey& key = kSettingKeys[id];
+    return AcceptedNumber(key, settings.Value(key.section, key.name, key.fallback));
 }
 
 // The caption's height at 96 DPI, about.
@@ -151,8 +134,8 @@ WindowRect PrognoseWindowRect(const std::optional<WindowRect>& kept, int default
 }
 
 void WritePrognoseWindowPlace(Platform& platform, const PrognoseWindowPlace& place) {
-    auto write = [&](PrognoseWindowKeyIndex index, int value) {
-        platform.WriteProfile(kPrognoseSection, kPrognoseWindowKeys[index].name, std::to_string(value));
+    auto write = [&](SettingId id, int value) {
+        platform.WriteProfile(kSettingKeys[id].section, kSettingKeys[id].name, std::to_string(value));
     };
     if (place.rect) {
         write(kPrognoseX, place.rect->x);

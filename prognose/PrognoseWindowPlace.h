@@ -12,8 +12,6 @@
 
 namespace lapwatch {
 
-extern const char kPrognoseSection[];
-
 // Pixels at 96 DPI; the window scales them to the screen's.
 struct WindowRect {
     int x = 0;
@@ -26,15 +24,6 @@ struct PrognoseWindowPlace {
     std::optional<WindowRect> rect;  // none: the default place
     bool onTop = false;
 };
-
-struct PrognoseWindowKey {
-    const char* name;
-    const char* fallback;  // what an absent key reads as: the default place
-    int min;               // the range, both ends included
-    int max;
-};
-enum PrognoseWindowKeyIndex { kPrognoseX, kPrognoseY, kPrognoseWidth, kPrognoseHeight, kPrognoseOnTop, kPrognoseKeyCount };
-extern const PrognoseWindowKey kPrognoseWindowKeys[kPrognoseKeyCount];
 
 PrognoseWindowPlace ReadPrognoseWindowPlace(Platform& platform);
 

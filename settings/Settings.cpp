@@ -3,13 +3,10 @@
 
 #include "settings/Settings.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "clock/TakeKeys.h"
 #include "base/Format.h"
@@ -18,87 +15,32 @@
 
 namespace lapwatch {
 
-const char kSettingsFileName[] = "stopwatch.ini";
 const char kLineNotSavedWarning[] = "Linie kann nicht in \"stopwatch.ini\" geschrieben werden!";
 
 namespace {
 
-// The default text of a key whose number has its home elsewhere.
-template <int kValue>
-struct DecimalText {
-    static_assert(kValue >= 0 && kValue <= 99, "one or two digits");
-    static constexpr char text[3] = {kValue < 10 ? char('0' + kValue) : char('0' + kValue / 10),
-                                     kValue < 10 ? '\0' : char('0' + kValue % 10), '\0'};
-};
-
-}  // namespace
-
-constexpr SettingKey kSettingKeys[kSettingCount] = {
-    {"init", "sound_on", "1"},
-    {"init", "logging", "1"},
-    {"init", "keylock", "1"},
-    {"init", "activatecountdown", "0"},
-    {"init", "countdownmin", DecimalText<kWaitingMinutes.loadFallback>::text},
-    {"init", "countdownsec", DecimalText<kWaitingSeconds.loadFallback>::text},
-    {"init", "hundredth", "0"},
-    {"init", "progressbar", "1"},
-    {"usercontrol", "keylock_time", "11"},
-    {"usercontrol", "keylock_buffer_sec", "30"},
-    {"usercontrol", "keylock_pitlaps", "20"},
-};
-// The bound comes from the index; a row left out would leave the last one empty.
-static_assert(kSettingKeys[kSettingCount - 1].name != nullptr);
-
-constexpr SettingKey kOptionalSettingKeys[kOptionalSettingCount] = {
-    {"usercontrol", "precise", "0"},
-    {"usercontrol", "takekeys", ""},
-};
-static_assert(kOptionalSettingKeys[kOptionalSettingCount - 1].name != nullptr);
-
-const SettingRange kSettingRanges[] = {
-    {kHundredth, 0, 1},
-    {kCountdownMin, kWaitingMinutes.min, kWaitingMinutes.max},
-    {kCountdownSec, kWaitingSeconds.min, kWaitingSeconds.max},
-    {kKeyLockTime, 1, 15},
-    {kKeyLockBufferSec, 10, 120},
-    {kKeyLockPitLaps, 20, 44},
-};
-const std::size_t kSettingRangeCount = std::size(kSettingRanges);
-
-namespace {
+// The trial's waiting time and the file's say the same.
+constexpr bool SaysTheSame(const SettingKey& key, const WaitingTimeField& field) {
+    return key.min == field.min && key.max == field.max && DefaultNumber(key) == field.loadFallback;
+}
+static_assert(SaysTheSame(kSettingKeys[kCountdownMin], kWaitingMinutes));
+static_assert(SaysTheSame(kSettingKeys[kCountdownSec], kWaitingSeconds));
 
 using D = CRQZStopwatchDlg;
 
 // The three key-lock tunings have no control; a bad value is corrected in the
 // file and reported.
 struct KeyLockTuning {
-    SettingIndex key;
+    SettingId key;
     int unitMs;
     int D::*member;
-    const char* between;  // how its message words the range
 };
 
 const KeyLockTuning kKeyLockTunings[] = {
-    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs, "zwischen inklusive"},
-    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs, "zwischen"},
-    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs, "zwischen inklusive"},
+    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs},
+    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs},
+    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs},
 };
-
-// Lines joined by CR LF, with an empty line between the sections and no line
-// end after the last line.
-std::string DefaultSettingsText() {
-    std::string text;
-    const char* section = nullptr;
-    for (const SettingKey& key : kSettingKeys) {
-        if (!section || std::string(section) != key.section) {
-            if (section) text += "\r\n\r\n";
-            text += std::string("[") + key.section + "]";
-            section = key.section;
-        }
-        text += std::string("\r\n") + key.name + "=" + key.fallback;
-    }
-    return text;
-}
 
 // A folder that cannot be written to leaves the defaults in force, silently;
 // a file cut short might not ("keylock_time=1"): it goes, and the next start
@@ -108,32 +50,6 @@ void CreateDefaultSettingsFile(Platform& platform) {
     if (!file) return;
     const bool written = platform.WriteFile(file, DefaultSettingsText(), false);
     if (!platform.CloseFile(file) || !written) platform.RemoveFile(kSettingsFileName);
-}
-
-const SettingRange* RangeOf(SettingIndex key) {
-    for (std::size_t i = 0; i < kSettingRangeCount; ++i)
-        if (kSettingRanges[i].key == key) return &kSettingRanges[i];
-    return nullptr;
-}
-
-// Keys without a range accept every value.
-bool Accepts(SettingIndex key, int value) {
-    const SettingRange* range = RangeOf(key);
-    return !range || (value >= range->min && value <= range->max);
-}
-
-// The range in the message is the one the value was checked against.
-std::string RangeMessage(const KeyLockTuning& tuning) {
-    const SettingRange& range = *RangeOf(tuning.key);
-    return Format("Ung\xFCltiger INI-Eintrag: Wert muss %s %d und %d liegen.", tuning.between, range.min, range.max);
-}
-
-// Read as atoi reads, except that a number beyond an int counts as the largest
-// or smallest int instead of wrapping, so it is out of every range.
-int ToIntSaturated(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
 }
 
 // A file that is there but cannot be read is not written over with one key.
@@ -158,11 +74,6 @@ bool WriteKeepingLayout(Platform& platform, const char* section, const char* key
     return platform.CloseFile(file) && written;
 }
 
-// The second line of a correction's message.
-std::string SetBackNote(const SettingKey& key) {
-    return Format("\"%s\" wurde zur\xFC" "ck auf \"%s\" gesetzt", key.name, key.fallback);
-}
-
 }  // namespace
 
 // Each profile function opens and reads the whole file for one key: the file
@@ -177,7 +88,7 @@ std::string CRQZStopwatchDlg::ReadProfileValue(const char* section, const char* 
 }
 
 int CRQZStopwatchDlg::ReadSetting(const SettingKey& key) {
-    return ToIntSaturated(ReadProfileValue(key.section, key.name, key.fallback));
+    return NumberIn(key, ReadProfileValue(key.section, key.name, key.fallback)).value();
 }
 
 bool CRQZStopwatchDlg::WriteSetting(const SettingKey& key, const std::string& value) {
@@ -191,7 +102,7 @@ void CRQZStopwatchDlg::LoadSettings() {
     if (!m_platform.FileExists(kSettingsFileName)) CreateDefaultSettingsFile(m_platform);
 
     const int hundredth = ReadSetting(kSettingKeys[kHundredth]);
-    if (Accepts(kHundredth, hundredth)) {
+    if (Accepts(kSettingKeys[kHundredth], hundredth)) {
         m_nHundredth = hundredth;
     } else {
         m_nHundredth = 0;
@@ -219,24 +130,23 @@ void CRQZStopwatchDlg::LoadSettings() {
 // then the message, which names the file, since a crew edits these by hand.
 void CRQZStopwatchDlg::CorrectOwnSetting(const SettingKey& key, const std::string& value, const std::string& problem) {
     WriteSetting(key, value);
-    m_platform.ShowMessage(Format("Ung\xFCltiger INI-Eintrag in \"%s\": %s", kSettingsFileName, problem.c_str()),
-                           key.name, kMbIconError);
+    m_platform.ShowMessage(CorrectedEntryText(problem), key.name, kMbIconError);
 }
 
 // Only "0" and "1" are values: "yes" or "1abc" would leave the crew guessing.
 void CRQZStopwatchDlg::LoadPrecisePress() {
-    const SettingKey& key = kOptionalSettingKeys[kPrecise];
-    const std::string value = ReadProfileValue(key.section, key.name, key.fallback);
-    m_bPrecise = value == "1";
-    if (value == "0" || value == "1") return;
-    CorrectOwnSetting(key, key.fallback, "Wert muss 0 oder 1 sein.\n" + SetBackNote(key));
+    const SettingKey& key = kSettingKeys[kPrecise];
+    const std::optional<int> value = AcceptedNumber(key, ReadProfileValue(key.section, key.name, key.fallback));
+    m_bPrecise = value == 1;
+    if (value) return;
+    CorrectOwnSetting(key, key.fallback, RangeText(key) + "\n" + SetBackNote(key));
 }
 
 // A wrong entry is reported and taken out of the file; the others work. A
 // value that fills the reader's buffer may have been cut, and a cut name can
 // name another key ("F19" cut to "F"): none of it is used.
 void CRQZStopwatchDlg::LoadTakeKeys() {
-    const SettingKey& key = kOptionalSettingKeys[kTakeKeys];
+    const SettingKey& key = kSettingKeys[kTakeKeys];
     const std::string text = ReadProfileValue(key.section, key.name, key.fallback);
     if (text.size() >= kProfileValueMaxChars) {
         m_takeKeys.clear();
@@ -269,24 +179,28 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
     for (const KeyLockTuning& tuning : kKeyLockTunings) {
         const SettingKey& key = kSettingKeys[tuning.key];
         const int value = ReadSetting(key);
-        if (Accepts(tuning.key, value)) {
+        if (Accepts(key, value)) {
             this->*tuning.member = value * tuning.unitMs;
             continue;
         }
-        this->*tuning.member = std::atoi(key.fallback) * tuning.unitMs;
+        this->*tuning.member = DefaultNumber(key) * tuning.unitMs;
         WriteSetting(key, key.fallback);
-        m_platform.ShowMessage(RangeMessage(tuning) + "\n" + SetBackNote(key), key.name, kMbIconError);
+        m_platform.ShowMessage(OutOfRangeText(key), key.name, kMbIconError);
     }
     Refresh();
 }
 
+// A value out of the spin's range shows the default; the file keeps it until
+// the close writes the spin's.
 void CRQZStopwatchDlg::LoadWaitingTime() {
-    const int minutes = ReadSetting(kSettingKeys[kCountdownMin]);
-    SetWaitingTimeField(kIdCountdownMinSpin, Accepts(kCountdownMin, minutes) ? minutes : kWaitingMinutes.loadFallback);
-    Refresh();
-    const int seconds = ReadSetting(kSettingKeys[kCountdownSec]);
-    SetWaitingTimeField(kIdCountdownSecSpin, Accepts(kCountdownSec, seconds) ? seconds : kWaitingSeconds.loadFallback);
-    Refresh();
+    const std::pair<SettingId, int> fields[] = {{kCountdownMin, kIdCountdownMinSpin},
+                                                {kCountdownSec, kIdCountdownSecSpin}};
+    for (const auto& [id, spin] : fields) {
+        const SettingKey& key = kSettingKeys[id];
+        const int value = ReadSetting(key);
+        SetWaitingTimeField(spin, Accepts(key, value) ? value : DefaultNumber(key));
+        Refresh();
+    }
 }
 
 // The next session uses the line a press has set. One the file could not take
@@ -294,7 +208,7 @@ void CRQZStopwatchDlg::LoadWaitingTime() {
 // latest with the other settings at the close.
 bool CRQZStopwatchDlg::SaveLine() {
     const bool saved =
-        WriteKeepingLayout(m_platform, kGpsSection, kGpsSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
+        WriteKeepingLayout(m_platform, kGpsSection, kSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
     const bool wasNotSaved = m_bLineNotSaved;
     m_bLineNotSaved = !saved;
     if (m_bLineNotSaved != wasNotSaved) ShowWarnings();

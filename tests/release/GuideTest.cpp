@@ -10,7 +10,6 @@
 #include <iterator>
 #include <map>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@
 #include "prognose/PrognoseView.h"
 #include "prognose/PrognoseWindowPlace.h"
 #include "report/Report.h"
-#include "settings/Settings.h"
+#include "settings/SettingsSchema.h"
 #include "ui/res/version.h"
 
 namespace lapwatch::test {
@@ -144,63 +143,58 @@ std::multimap<std::string, SettingLine> SettingLines(const Lines& lines) {
     return found;
 }
 
-// The keys of the default text, and those a crew adds by hand, the GPS receiver's too.
-std::vector<SettingKey> AllSettingKeys() {
-    std::vector<SettingKey> keys(std::begin(kSettingKeys), std::end(kSettingKeys));
-    keys.insert(keys.end(), std::begin(kOptionalSettingKeys), std::end(kOptionalSettingKeys));
-    for (const GpsSettingKey& key : kGpsSettingKeys) keys.push_back({kGpsSection, key.name, key.fallback});
-    for (const PrognoseWindowKey& key : kPrognoseWindowKeys) keys.push_back({kPrognoseSection, key.name, key.fallback});
-    return keys;
-}
-
 TEST_F(GuideTest, ListsEverySettingOnceWithItsDefault) {
     const auto settings = SettingLines(lines);
-    for (const SettingKey& key : AllSettingKeys()) {
+    for (const SettingKey& key : kSettingKeys) {
         ASSERT_EQ(settings.count(key.name), 1u) << key.name;
         EXPECT_EQ(settings.find(key.name)->second.value, key.fallback) << key.name;
     }
 }
 
 TEST_F(GuideTest, ListsNoSettingTheProgramDoesNotRead) {
-    const auto keys = AllSettingKeys();
     for (const auto& setting : SettingLines(lines)) {
         const std::string& name = setting.first;
-        const bool known = std::any_of(keys.begin(), keys.end(),
+        const bool known = std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
                                        [&](const SettingKey& key) { return name == key.name; });
         EXPECT_TRUE(known) << name << "=" << setting.second.value;
     }
 }
 
+bool InSection(const SettingKey& key, const char* section) { return std::string(key.section) == section; }
+
+// The owner's numbers; the other keys of [init] and [usercontrol] are switches, key names, or "0" and "1".
 TEST_F(GuideTest, GivesTheRangeOfEverySettingThatHasOne) {
     const auto settings = SettingLines(lines);
-    for (size_t i = 0; i < kSettingRangeCount; ++i) {
-        const SettingRange& range = kSettingRanges[i];
-        const char* name = kSettingKeys[range.key].name;
-        const auto line = settings.find(name);
-        ASSERT_NE(line, settings.end()) << name;
-        EXPECT_NE(line->second.explanation.find(Format("erlaubt %d bis %d", range.min, range.max)),
-                  std::string::npos)
-            << name << ": " << line->second.explanation;
+    for (const SettingKey& key : kSettingKeys) {
+        if (!(InSection(key, kInitSection) || InSection(key, kUserControlSection)) ||
+            key.kind != SettingKind::Number || !HasRange(key))
+            continue;
+        const auto line = settings.find(key.name);
+        ASSERT_NE(line, settings.end()) << key.name;
+        EXPECT_NE(line->second.explanation.find(Format("erlaubt %d bis %d", key.min, key.max)), std::string::npos)
+            << key.name << ": " << line->second.explanation;
     }
 }
 
 // The port as the crew writes it, the numbers as the other ranges, the line's length.
 TEST_F(GuideTest, GivesTheRangesOfTheGpsSettings) {
     const auto settings = SettingLines(lines);
-    for (int i = 0; i < kGpsSettingCount; ++i) {
-        const GpsSettingKey& key = kGpsSettingKeys[i];
+    for (const SettingKey& key : kSettingKeys) {
+        if (!InSection(key, kGpsSection)) continue;
         const auto line = settings.find(key.name);
         ASSERT_NE(line, settings.end()) << key.name;
-        const std::string range = i == kGpsPort   ? Format("COM%d bis COM%d", key.min, key.max)
-                                  : i == kGpsLine ? Format("%.0f bis %.0f m lang", kShortestLineMetres, kLongestLineMetres)
-                                                  : Format("erlaubt %d bis %d", key.min, key.max);
+        const std::string range = key.kind == SettingKind::Port ? Format("COM%d bis COM%d", key.min, key.max)
+                                  : key.kind == SettingKind::Line
+                                      ? Format("%.0f bis %.0f m lang", kShortestLineMetres, kLongestLineMetres)
+                                      : Format("erlaubt %d bis %d", key.min, key.max);
         EXPECT_NE(line->second.explanation.find(range), std::string::npos) << key.name << ": " << line->second.explanation;
     }
 }
 
 TEST_F(GuideTest, GivesTheRangesOfThePrognoseWindowsPlace) {
     const auto settings = SettingLines(Section("PROGNOSE"));
-    for (const PrognoseWindowKey& key : kPrognoseWindowKeys) {
+    for (const SettingKey& key : kSettingKeys) {
+        if (!InSection(key, kPrognoseSection)) continue;
         const auto line = settings.find(key.name);
         ASSERT_NE(line, settings.end()) << key.name;
         const std::string range = Format("erlaubt %d bis %d", key.min, key.max);
@@ -208,20 +202,12 @@ TEST_F(GuideTest, GivesTheRangesOfThePrognoseWindowsPlace) {
     }
 }
 
-const SettingRange& RangeOf(SettingIndex key) {
-    for (size_t i = 0; i < kSettingRangeCount; ++i) {
-        if (kSettingRanges[i].key == key) return kSettingRanges[i];
-    }
-    throw std::logic_error(std::string("no range for ") + kSettingKeys[key].name);
-}
-
 TEST_F(GuideTest, GivesTheWaitingTimeWithItsRangeAndDefault) {
-    const SettingRange& minutes = RangeOf(kCountdownMin);
-    const SettingRange& seconds = RangeOf(kCountdownSec);
+    const SettingKey& minutes = kSettingKeys[kCountdownMin];
+    const SettingKey& seconds = kSettingKeys[kCountdownSec];
     EXPECT_TRUE(Says(Format("Erlaubt sind %d bis %d Minuten\r\nund %d bis %d Sekunden", minutes.min,
                             minutes.max, seconds.min, seconds.max)));
-    EXPECT_TRUE(Says(Format("Standard ist %d:%02d.", std::stoi(kSettingKeys[kCountdownMin].fallback),
-                            std::stoi(kSettingKeys[kCountdownSec].fallback))));
+    EXPECT_TRUE(Says(Format("Standard ist %d:%02d.", std::stoi(minutes.fallback), std::stoi(seconds.fallback))));
 }
 
 // How the guide names a key and what it says the key does.
