@@ -1,9 +1,8 @@
 #pragma once
 // A thin layer over the system's dialog manager. The window base's procedure
 // hands every message to OnMessage, which feeds the small typed handlers
-// below. Controls are addressed by identifier. A
-// dialog comes up centred over its owner, one without an owner on the work
-// area of its monitor.
+// below. Controls are addressed by identifier. A dialog comes up centred over
+// its owner, one without an owner on the work area of its monitor.
 
 #include <windows.h>
 
