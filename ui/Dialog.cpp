@@ -23,18 +23,6 @@ private:
     HWND m_owner;
 };
 
-// Exceptions must not unwind through the system's code, nor end the program
-// from inside the message loop; the message then counts as answered with
-// valueOnException.
-template <typename Result, typename Handler>
-Result Guarded(Result valueOnException, Handler handler) {
-    try {
-        return handler();
-    } catch (...) {
-        return valueOnException;
-    }
-}
-
 RECT WindowRectOf(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -64,24 +52,20 @@ RECT WorkAreaOf(HWND window) {
 
 Dialog::Dialog(HINSTANCE instance, int templateId) : m_instance(instance), m_templateId(templateId) {}
 
-Dialog::~Dialog() {
-    if (m_hwnd) DestroyWindow(m_hwnd);
-}
+Dialog::~Dialog() { Destroy(); }
 
 INT_PTR Dialog::RunModal(HWND owner) {
     m_modalEnded = false;
     m_modalResult = -1;
-    if (!CreateDialogParamW(m_instance, MAKEINTRESOURCEW(m_templateId), owner, DialogProc,
-                            reinterpret_cast<LPARAM>(this)))
-        return -1;
+    if (!CreateFromTemplate(m_instance, m_templateId, owner)) return -1;
     {
         OwnerDisabled ownerDisabled(owner);
         if (!m_modalEnded) {
-            ShowWindow(m_hwnd, SW_SHOW);
+            ShowWindow(Handle(), SW_SHOW);
             RunMessageLoop();
         }
     }
-    if (m_hwnd) DestroyWindow(m_hwnd);
+    Destroy();
     return m_modalResult;
 }
 
@@ -90,16 +74,17 @@ INT_PTR Dialog::RunModal(HWND owner) {
 // middle of its monitor's work area. Done before a template's WS_VISIBLE
 // shows the window, so that it never shows in the corner first.
 void Dialog::PlaceCentred() const {
-    if (GetWindowLongW(m_hwnd, GWL_STYLE) & DS_CENTER) return;
-    const HWND owner = GetWindow(m_hwnd, GW_OWNER);
-    const RECT workArea = WorkAreaOf(owner ? owner : m_hwnd);
-    const POINT origin = CentredOrigin(WindowRectOf(m_hwnd), owner ? WindowRectOf(owner) : workArea, workArea);
-    SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND dialog = Handle();
+    if (GetWindowLongW(dialog, GWL_STYLE) & DS_CENTER) return;
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    const RECT workArea = WorkAreaOf(owner ? owner : dialog);
+    const POINT origin = CentredOrigin(WindowRectOf(dialog), owner ? WindowRectOf(owner) : workArea, workArea);
+    SetWindowPos(dialog, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Dialog::RunMessageLoop() {
     MSG message;
-    while (!m_modalEnded && m_hwnd) {
+    while (!m_modalEnded && Handle()) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {
@@ -107,11 +92,19 @@ void Dialog::RunMessageLoop() {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        // A key press whose command failed is dropped, as if the command had taken it.
-        if (Guarded(true, [&] { return PreTranslateMessage(message); }) || IsDialogMessageW(m_hwnd, &message))
-            continue;
+        if (PreTranslatedSafely(message) || IsDialogMessageW(Handle(), &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+}
+
+// Exceptions must not end the program from inside the message loop: a key
+// press whose command failed is dropped, as if the command had taken it.
+bool Dialog::PreTranslatedSafely(MSG& message) {
+    try {
+        return PreTranslateMessage(message);
+    } catch (...) {
+        return true;
     }
 }
 
@@ -119,28 +112,10 @@ void Dialog::EndModal(INT_PTR result) {
     m_modalResult = result;
     m_modalEnded = true;
     // Wakes our loop when the request came from a nested one (a message box).
-    PostMessageW(m_hwnd, WM_NULL, 0, 0);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 
-INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-        reinterpret_cast<Dialog*>(lParam)->m_hwnd = hwnd;
-    }
-    // Messages that come before WM_INITDIALOG (WM_SETFONT) find no object yet.
-    auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (!dialog) return FALSE;
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-        dialog->m_hwnd = nullptr;
-        dialog->m_items.clear();
-        return FALSE;
-    }
-    // A handler that failed leaves the message to the default handling.
-    return Guarded<INT_PTR>(FALSE, [&] { return dialog->OnMessage(message, wParam, lParam); });
-}
-
-INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
         const bool focusFirstTabStop = OnInit();
@@ -164,6 +139,10 @@ INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+    // The controls go with the window.
+    case WM_NCDESTROY:
+        m_items.clear();
+        return FALSE;
     default:
         return FALSE;
     }
@@ -177,14 +156,14 @@ bool Dialog::OnCommand(int /*code*/, int id, HWND /*control*/) {
 
 HBRUSH Dialog::DefaultCtlColor(UINT message, HDC dc, HWND control) const {
     return reinterpret_cast<HBRUSH>(
-        DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        DefWindowProcW(Handle(), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
 }
 
 HWND Dialog::Item(int id) const {
-    if (id < 0) return GetDlgItem(m_hwnd, id);
+    if (id < 0) return GetDlgItem(Handle(), id);
     const size_t index = static_cast<size_t>(id);
     if (index >= m_items.size()) m_items.resize(index + 1, nullptr);
-    if (!m_items[index]) m_items[index] = GetDlgItem(m_hwnd, id);
+    if (!m_items[index]) m_items[index] = GetDlgItem(Handle(), id);
     return m_items[index];
 }
 

@@ -1,23 +1,22 @@
 #pragma once
-// A thin layer over the system's dialog manager. One dialog procedure finds the
-// object through the window and hands every message to OnMessage, which feeds
-// the small typed handlers below. Controls are addressed by identifier. A
-// dialog comes up centred over its owner, one without an owner on the work
-// area of its monitor.
+// A thin layer over the system's dialog manager. The window base's procedure
+// hands every message to OnMessage, which feeds the small typed handlers
+// below. Controls are addressed by identifier. A dialog comes up centred over
+// its owner, one without an owner on the work area of its monitor.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "ui/Window.h"
+
 namespace lapwatch {
 
-class Dialog {
+class Dialog : public Window {
 public:
     Dialog(HINSTANCE instance, int templateId);
-    virtual ~Dialog();
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
+    ~Dialog() override;
 
     // Creates the window from the template, disables the owner and runs a
     // message loop of our own until EndModal, so that PreTranslateMessage sees
@@ -25,7 +24,6 @@ public:
     // result given to EndModal, or -1 when the window could not be created.
     INT_PTR RunModal(HWND owner);
 
-    HWND Handle() const { return m_hwnd; }
     HINSTANCE Instance() const { return m_instance; }
 
     // Typed helpers by control identifier.
@@ -47,7 +45,9 @@ protected:
     // Handles one message; the return value is the dialog procedure's: TRUE
     // when handled, or the result itself for the messages that return one
     // directly (WM_CTLCOLOR*, WM_QUERYDRAGICON, WM_INITDIALOG).
-    virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // FALSE: the dialog manager does the default handling when its dialog procedure returns that.
+    LRESULT DefaultMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) override { return FALSE; }
 
     // True lets the dialog manager put the focus on the first tab stop.
     virtual bool OnInit() { return true; }
@@ -69,13 +69,12 @@ protected:
     HBRUSH DefaultCtlColor(UINT message, HDC dc, HWND control) const;
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PlaceCentred() const;
     void RunMessageLoop();
+    bool PreTranslatedSafely(MSG& message);
 
     HINSTANCE m_instance;
     int m_templateId;
-    HWND m_hwnd = nullptr;
     mutable std::vector<HWND> m_items;  // by control identifier
     bool m_modalEnded = false;
     INT_PTR m_modalResult = 0;

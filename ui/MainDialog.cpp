@@ -388,7 +388,7 @@ bool MainDialog::OnSysCommand(WPARAM command) {
 // The reader thread's sentences arrive; a program the shell started failed;
 // the system menu is about to open: "Auswertung" is offered only while no
 // session runs.
-INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kGpsSentencesMessage) {
         OnGpsSentences();
         return TRUE;

@@ -39,7 +39,7 @@ private:
     using CommandMap = std::vector<CommandRoute>;
     static CommandMap MakeCommandMap(const ControlLayout& layout);
 
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInit() override;
     bool SetUp();
     bool OnCommand(int code, int id, HWND control) override;

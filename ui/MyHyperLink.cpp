@@ -43,50 +43,35 @@ TOOLINFOW ToolOf(HWND control) {
 
 CMyHyperLink::~CMyHyperLink() {
     if (m_toolTip) DestroyWindow(m_toolTip);
-    Detach();
 }
 
 void CMyHyperLink::Attach(HWND control) {
-    m_hwnd = control;
-    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_staticProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CMyHyperLink::WindowProc)));
-
+    Subclass(control);
     // Without SS_NOTIFY a static lets the mouse through and reports no clicks.
-    SetWindowLongPtrW(m_hwnd, GWL_STYLE, GetWindowLongPtrW(m_hwnd, GWL_STYLE) | SS_NOTIFY);
+    SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | SS_NOTIFY);
     UnderlineFont();
     m_hHandCursor = LoadHandCursor();
     CreateToolTip();
 }
 
-// Gives the static its own window procedure back; the tooltip, owned by the
-// static, goes with it.
-void CMyHyperLink::Detach() {
-    if (!m_hwnd) return;
-    SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_staticProc));
-    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-    m_hwnd = nullptr;
-    m_toolTip = nullptr;
-}
-
 // The dialog's font with an underline; face, size and weight stay.
 void CMyHyperLink::UnderlineFont() {
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_hwnd, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
     LOGFONTW logFont{};
     if (!GetObjectW(font, sizeof logFont, &logFont)) return;
     logFont.lfUnderline = TRUE;
     m_fontUnderline.reset(CreateFontIndirectW(&logFont));
-    SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_fontUnderline.get()), TRUE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontUnderline.get()), TRUE);
 }
 
 // TTS_ALWAYSTIP shows the tip also while the dialog is not the active window.
 void CMyHyperLink::CreateToolTip() {
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(m_hwnd, GWLP_HINSTANCE));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle(), GWLP_HINSTANCE));
     m_toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, instance, nullptr);
     if (!m_toolTip) return;
-    TOOLINFOW tool = ToolOf(m_hwnd);
-    GetClientRect(m_hwnd, &tool.rect);
+    TOOLINFOW tool = ToolOf(Handle());
+    GetClientRect(Handle(), &tool.rect);
     tool.lpszText = const_cast<LPWSTR>(L"");
     SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     ShowWindow(m_toolTip, SW_HIDE);
@@ -94,13 +79,13 @@ void CMyHyperLink::CreateToolTip() {
 
 void CMyHyperLink::SetToolTipText(const std::wstring& text) {
     if (!m_bToolTipOn || !m_toolTip) return;
-    TOOLINFOW tool = ToolOf(m_hwnd);
+    TOOLINFOW tool = ToolOf(Handle());
     tool.lpszText = const_cast<LPWSTR>(text.c_str());
     SendMessageW(m_toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CMyHyperLink::RelayToToolTip(const MSG& message) const {
-    if (m_toolTip && message.hwnd == m_hwnd)
+    if (m_toolTip && message.hwnd == Handle())
         SendMessageW(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
 }
 
@@ -114,14 +99,14 @@ HBRUSH CMyHyperLink::CtlColor(HDC dc) const {
 void CMyHyperLink::OnLinkClicked() {
     ShellExecuteW(nullptr, L"open", m_strLinkTarget.c_str(), nullptr, nullptr, SW_SHOWMINIMIZED);
     m_bVisited = true;
-    InvalidateRect(m_hwnd, nullptr, TRUE);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // Hover: the capture keeps the moves coming until the mouse leaves the link.
 void CMyHyperLink::OnMouseMove(POINT point) {
     if (m_bMouseOver) {
         RECT client;
-        GetClientRect(m_hwnd, &client);
+        GetClientRect(Handle(), &client);
         if (PtInRect(&client, point)) return;
         m_bMouseOver = false;
         ReleaseCapture();
@@ -129,31 +114,30 @@ void CMyHyperLink::OnMouseMove(POINT point) {
     } else {
         m_bMouseOver = true;
         RedrawNow();
-        SetCapture(m_hwnd);
+        SetCapture(Handle());
     }
 }
 
-void CMyHyperLink::RedrawNow() const { RedrawWindow(m_hwnd, nullptr, nullptr, kRedrawNow); }
+void CMyHyperLink::RedrawNow() const { RedrawWindow(Handle(), nullptr, nullptr, kRedrawNow); }
 
-LRESULT CALLBACK CMyHyperLink::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* link = reinterpret_cast<CMyHyperLink*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    const WNDPROC staticProc = link->m_staticProc;
+LRESULT CMyHyperLink::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_MOUSEMOVE: {
-        const LRESULT result = CallWindowProcW(staticProc, hwnd, message, wParam, lParam);
-        link->OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        const LRESULT result = DefaultMessage(message, wParam, lParam);
+        OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return result;
     }
     case WM_SETCURSOR:
-        SetCursor(link->m_hHandCursor.get());
+        SetCursor(m_hHandCursor.get());
         return TRUE;
+    // The tooltip, owned by the static, has gone with it.
     case WM_NCDESTROY:
-        link->Detach();
+        m_toolTip = nullptr;
         break;
     default:
         break;
     }
-    return CallWindowProcW(staticProc, hwnd, message, wParam, lParam);
+    return DefaultMessage(message, wParam, lParam);
 }
 
 }  // namespace lapwatch

@@ -11,20 +11,19 @@
 #include <string>
 
 #include "ui/Handles.h"
+#include "ui/Window.h"
 
 namespace lapwatch {
 
-class CMyHyperLink {
+class CMyHyperLink final : public Window {
 public:
     CMyHyperLink() = default;
-    ~CMyHyperLink();
-    CMyHyperLink(const CMyHyperLink&) = delete;
-    CMyHyperLink& operator=(const CMyHyperLink&) = delete;
+    ~CMyHyperLink() override;
 
     // Takes over the static control: makes it report clicks, underlines its
     // font, loads the hand cursor and registers the tooltip with an empty text.
+    // The static gets its own procedure back when the link or the static goes.
     void Attach(HWND control);
-    HWND Handle() const { return m_hwnd; }
 
     void SetLinkTarget(std::wstring target) { m_strLinkTarget = std::move(target); }
     void AllowToolTip(bool allow) { m_bToolTipOn = allow; }
@@ -40,15 +39,11 @@ public:
     void OnLinkClicked();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void Detach();
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void UnderlineFont();
     void CreateToolTip();
     void OnMouseMove(POINT point);
     void RedrawNow() const;
-
-    HWND m_hwnd = nullptr;
-    WNDPROC m_staticProc = nullptr;
 
     CursorHandle m_hHandCursor;
     bool m_bToolTipOn = false;

@@ -47,19 +47,14 @@ UINT SystemDpi() {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing)) return;
+WNDCLASSEXW WindowClass(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
+    return windowClass;
 }
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
@@ -105,17 +100,14 @@ MainWindowParts PartsOf(HWND main) {
 PrognoseWindow::PrognoseWindow(HINSTANCE instance, Platform& settings, std::function<PrognoseView()> viewNow)
     : m_instance(instance), m_settings(settings), m_viewNow(std::move(viewNow)) {}
 
-PrognoseWindow::~PrognoseWindow() {
-    if (m_hwnd) DestroyWindow(m_hwnd);
-}
+PrognoseWindow::~PrognoseWindow() { Destroy(); }
 
 void PrognoseWindow::Create(HWND owner) {
-    RegisterClassOnce(m_instance, WindowProc);
+    RegisterOwnClass(WindowClass(m_instance));
     m_dpi = SystemDpi();
-    CreateWindowExW(0, kClassName, Cp1252ToWide(kPrognoseCaption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                    CW_USEDEFAULT, CW_USEDEFAULT, Scaled(kDefaultWidth), Scaled(kDefaultHeight), owner, nullptr,
-                    m_instance, this);
-    if (!m_hwnd) return;
+    if (!CreateOfClass(kClassName, Cp1252ToWide(kPrognoseCaption), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                       SIZE{Scaled(kDefaultWidth), Scaled(kDefaultHeight)}, owner, m_instance))
+        return;
     CreateTexts();
     AddSystemMenuItem();
     const PrognoseWindowPlace place = ReadPrognoseWindowPlace(m_settings);
@@ -129,7 +121,7 @@ void PrognoseWindow::CreateTexts() {
     m_background.reset(CreateSolidBrush(ColorOf(StyleOf(DeltaBand::None).background)));
     const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
     auto create = [this](int id, DWORD extra) {
-        return CreateWindowExW(0, L"STATIC", L"", style | extra, 0, 0, 0, 0, m_hwnd,
+        return CreateWindowExW(0, L"STATIC", L"", style | extra, 0, 0, 0, 0, Handle(),
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), m_instance, nullptr);
     };
     m_digits = create(kIdPrognoseDigits, 0);
@@ -139,7 +131,7 @@ void PrognoseWindow::CreateTexts() {
 }
 
 void PrognoseWindow::AddSystemMenuItem() {
-    const HMENU systemMenu = GetSystemMenu(m_hwnd, FALSE);
+    const HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
     if (!systemMenu) return;
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(systemMenu, MF_STRING, kSysCommandOnTop, Cp1252ToWide(kPrognoseOnTopText).c_str());
@@ -148,11 +140,11 @@ void PrognoseWindow::AddSystemMenuItem() {
 // Each time it opens, from where it was (or was kept) and where the main
 // window is now: the crew sees the main window's clock, read-outs and buttons.
 void PrognoseWindow::Place() {
-    const HWND owner = GetWindow(m_hwnd, GW_OWNER);
+    const HWND owner = GetWindow(Handle(), GW_OWNER);
     if (!owner) return;
     const WindowRect rect =
         PrognoseWindowRect(m_kept, Scaled(kDefaultWidth), Scaled(kDefaultHeight), PartsOf(owner), WorkAreas());
-    SetWindowPos(m_hwnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // In pixels at 96 DPI, so that a screen of another DPI gets the same window.
@@ -161,8 +153,8 @@ void PrognoseWindow::KeepPlace() {
     PrognoseWindowPlace place;
     place.onTop = m_onTop;
     RECT rect;
-    if (!IsIconic(m_hwnd) && !IsZoomed(m_hwnd) && GetWindowRect(m_hwnd, &rect)) {
-        m_kept = RectOf(m_hwnd);
+    if (!IsIconic(Handle()) && !IsZoomed(Handle()) && GetWindowRect(Handle(), &rect)) {
+        m_kept = RectOf(Handle());
         auto at96 = [this](LONG pixels) { return MulDiv(pixels, 96, static_cast<int>(m_dpi)); };
         place.rect = WindowRect{at96(rect.left), at96(rect.top), at96(Width(rect)), at96(Height(rect))};
     }
@@ -171,27 +163,27 @@ void PrognoseWindow::KeepPlace() {
 
 void PrognoseWindow::SetOnTop(bool onTop) {
     m_onTop = onTop;
-    SetWindowPos(m_hwnd, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    CheckMenuItem(GetSystemMenu(m_hwnd, FALSE), kSysCommandOnTop, MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
+    SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CheckMenuItem(GetSystemMenu(Handle(), FALSE), kSysCommandOnTop, MF_BYCOMMAND | (onTop ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void PrognoseWindow::Open(bool activate) {
-    if (!m_hwnd) return;
-    const bool wasOpen = IsWindowVisible(m_hwnd) != FALSE;
+    if (!Handle()) return;
+    const bool wasOpen = IsWindowVisible(Handle()) != FALSE;
     if (!wasOpen) Place();
-    if (IsIconic(m_hwnd))
-        ShowWindow(m_hwnd, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
+    if (IsIconic(Handle()))
+        ShowWindow(Handle(), activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
     else
-        ShowWindow(m_hwnd, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
-    if (activate) SetForegroundWindow(m_hwnd);
+        ShowWindow(Handle(), activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+    if (activate) SetForegroundWindow(Handle());
     if (wasOpen) return;
-    SetTimer(m_hwnd, kRefreshTimerId, kRefreshEveryMs, nullptr);
+    SetTimer(Handle(), kRefreshTimerId, kRefreshEveryMs, nullptr);
     Show(m_viewNow(), true);
 }
 
 // Only a change reaches the controls: the view changes at a fix, not at every tick.
 void PrognoseWindow::Refresh() {
-    if (!m_hwnd || !IsWindowVisible(m_hwnd)) return;
+    if (!Handle() || !IsWindowVisible(Handle())) return;
     const PrognoseView view = m_viewNow();
     if (view != m_shown) Show(view, false);
 }
@@ -205,37 +197,16 @@ void PrognoseWindow::Show(const PrognoseView& view, bool whole) {
     m_shown = view;
     if (bandChanges) {
         m_background.reset(CreateSolidBrush(ColorOf(StyleOf(view.band).background)));
-        RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     if (fontsChange) LayOut();
-}
-
-LRESULT CALLBACK PrognoseWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* window = static_cast<PrognoseWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        window->m_hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-    }
-    auto* window = reinterpret_cast<PrognoseWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        window->m_hwnd = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // Exceptions must not unwind through the system's code.
-    try {
-        return window->OnMessage(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
 }
 
 LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: {
         RECT client;
-        GetClientRect(m_hwnd, &client);
+        GetClientRect(Handle(), &client);
         FillRect(reinterpret_cast<HDC>(wParam), &client, m_background.get());
         return 1;
     }
@@ -262,21 +233,21 @@ LRESULT PrognoseWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // Closed, it is only hidden: the menu opens it again where it was.
     case WM_CLOSE:
         KeepPlace();
-        KillTimer(m_hwnd, kRefreshTimerId);
-        ShowWindow(m_hwnd, SW_HIDE);
+        KillTimer(Handle(), kRefreshTimerId);
+        ShowWindow(Handle(), SW_HIDE);
         return 0;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     }
-    return DefWindowProcW(m_hwnd, message, wParam, lParam);
+    return DefaultMessage(message, wParam, lParam);
 }
 
 // Moved to a screen of another DPI: the size the system suggests for it; the
 // fonts follow the client area.
 void PrognoseWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
     m_dpi = dpi > 0 ? dpi : 96;
-    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, Width(suggested), Height(suggested),
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, Width(suggested), Height(suggested),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -286,7 +257,7 @@ void PrognoseWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
 // height, the word a fifth, within limits.
 void PrognoseWindow::LayOut() {
     RECT client;
-    if (!m_digits || !GetClientRect(m_hwnd, &client) || Width(client) <= 0 || Height(client) <= 0) return;
+    if (!m_digits || !GetClientRect(Handle(), &client) || Width(client) <= 0 || Height(client) <= 0) return;
     const int lineHeight =
         std::min(Height(client) / 2, std::clamp(Height(client) / 7, Scaled(kSmallestLine), Scaled(kLargestLine)));
     const int wordHeight =

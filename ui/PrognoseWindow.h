@@ -17,16 +17,15 @@
 #include "prognose/PrognoseView.h"
 #include "prognose/PrognoseWindowPlace.h"
 #include "ui/Handles.h"
+#include "ui/Window.h"
 
 namespace lapwatch {
 
-class PrognoseWindow {
+class PrognoseWindow final : public Window {
 public:
     // viewNow: what to show, asked only while the window is open.
     PrognoseWindow(HINSTANCE instance, Platform& settings, std::function<PrognoseView()> viewNow);
-    ~PrognoseWindow();
-    PrognoseWindow(const PrognoseWindow&) = delete;
-    PrognoseWindow& operator=(const PrognoseWindow&) = delete;
+    ~PrognoseWindow() override;
 
     // Hidden until opened, where stopwatch.ini had it.
     void Create(HWND owner);
@@ -35,11 +34,9 @@ public:
     void Open(bool activate);
     // Asks for the view and changes what changed.
     void Refresh();
-    HWND Handle() const { return m_hwnd; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateTexts();
     void AddSystemMenuItem();
     void Place();
@@ -53,7 +50,6 @@ private:
     HINSTANCE m_instance;
     Platform& m_settings;
     std::function<PrognoseView()> m_viewNow;
-    HWND m_hwnd = nullptr;
     HWND m_digits = nullptr;
     HWND m_word = nullptr;
     HWND m_line = nullptr;

@@ -1,6 +1,8 @@
 // Our dialog layer under Wine: a command that throws, whether a click or a key
 // press started it, must leave the dialog running; the exception stops at our
-// layer instead of ending the program. Prints the driver's "N passed, N failed".
+// layer instead of ending the program. Then the window base that the dialogs
+// share with our other windows (WindowTest.cpp). Prints the driver's
+// "N passed, N failed".
 
 #include <windows.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "Report.h"
+#include "WindowTest.h"
 #include "ui/Dialog.h"
 
 namespace {
@@ -75,6 +78,7 @@ void RunCase(Report& report, const Case& testCase) {
     report.Check(result == IDOK,
                  std::wstring(testCase.name) + L": the dialog goes on and ends with OK",
                  L"it ended with " + std::to_wstring(result));
+    report.Check(dialog.Handle() == nullptr, std::wstring(testCase.name) + L": the dialog forgets its closed window");
 }
 
 }  // namespace
@@ -83,6 +87,7 @@ int wmain() {
     Report report;
     report.SetContext(L"dialog layer");
     for (const Case& testCase : kCases) RunCase(report, testCase);
+    lapwatch::uitest::RunWindowTests(report);
     report.PrintSummary();
     return report.Failed() == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// The About box's links open full https addresses, and each click opens its
-// target once: the second click of a double-click does not open it again.
+// The About box's links turn red while the mouse is over them, open full https
+// addresses, and each click opens its target once: the second click of a
+// double-click does not open it again.
 // The launches are observed through the shell itself: a stand-in for the web
 // browser (BrowserStandIn.h) records every address the program opens.
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "BrowserStandIn.h"
+#include "Canvas.h"
 #include "TestRun.h"
 #include "Text.h"
 #include "Wait.h"
@@ -40,6 +42,38 @@ void DoubleClick(HWND link) {
     Click(link);
     PostMessageW(link, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
     PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+// The link colours of the About box, as the screen's pixels give them.
+constexpr DWORD kLinkColour = 0x0000FF;
+constexpr DWORD kHoverColour = 0xFF0000;
+
+// Whether some pixel of the link on the screen, of its text or its underline,
+// has that colour.
+bool ShowsColour(HWND link, DWORD colour) {
+    RECT rect{};
+    GetWindowRect(link, &rect);
+    Canvas canvas(rect.right - rect.left, rect.bottom - rect.top);
+    canvas.CopyFromScreen(POINT{rect.left, rect.top});
+    return canvas.InkRows([colour](DWORD pixel) { return pixel == colour; }) > 0;
+}
+
+void MoveMouseOver(HWND link, int x, int y) {
+    PostMessageW(link, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+// The link's own window procedure follows the mouse: red over the link, blue
+// again once it has left. Before any click: a visited link stays dark blue.
+void CheckHoverColour(TestRun& run, HWND about) {
+    const HWND link = GetDlgItem(about, kLinks[0].id);
+    const std::wstring name = L"link " + std::to_wstring(kLinks[0].id);
+    MoveMouseOver(link, 2, 2);
+    run.report.Check(WaitUntil([&] { return ShowsColour(link, kHoverColour); }, timeout::kVisibleEffect),
+                     name + L" turns red while the mouse is over it");
+    MoveMouseOver(link, -10, -10);
+    run.report.Check(WaitUntil([&] { return ShowsColour(link, kLinkColour) && !ShowsColour(link, kHoverColour); },
+                               timeout::kVisibleEffect),
+                     name + L" turns blue again when the mouse has left it");
 }
 
 std::vector<std::wstring> LaunchesAfter(const BrowserStandIn& browser, size_t earlier) {
@@ -114,6 +148,7 @@ void CheckAboutLinks(TestRun& run, const std::wstring& exe) {
         },
         timeout::kVisibleEffect);
     if (run.report.Check(about != nullptr, L"About box opens")) {
+        CheckHoverColour(run, about);
         CheckEachLinkOpensItsAddress(run, browser, about);
         CheckDoubleClickOpensOnce(run, browser, about);
         AnswerDialog(about, IDOK);
