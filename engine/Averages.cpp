@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 
@@ -24,7 +25,7 @@ void CRQZStopwatchDlg::ComputeRoamingAverage(double roamingKm) {
 // From here on m_dTimedHundredths holds seconds.
 void CRQZStopwatchDlg::ComputeTimedAverage() {
     m_dTimedHundredths = m_dTimedHundredths / 100;
-    m_dTimedKmPerSec = m_dTimedKm / m_dTimedHundredths;
+    m_dTimedKmPerSec = kTimedKm / m_dTimedHundredths;
     m_dTimedKmh = m_dTimedKmPerSec * 60 * 60;
     m_strAvgSpeedTimed = AverageText(m_dTimedKmh);
 }
