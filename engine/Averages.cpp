@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "trial/LogFormat.h"
 #include "trial/Segments.h"
 
 namespace lapwatch {
@@ -9,9 +10,9 @@ namespace lapwatch {
 // A zero time gives an infinite speed, which reads ">500000" like any other
 // implausible one.
 std::string CRQZStopwatchDlg::AverageText(double kmh) const {
-    if (m_bAveragesInvalid) return "N/A";
+    if (m_bAveragesInvalid) return kNoAverageText;
     if (kmh < 500000) return Format("%.1f", kmh);
-    return ">500000";
+    return kImplausibleAverageText;
 }
 
 void CRQZStopwatchDlg::ComputeRoamingAverage(double roamingKm) {

@@ -104,8 +104,7 @@ void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
     DisplayOf(number) = TimeText(m_nMin, m_nSec, m_nHund);
     if (m_bLoggingOn)
-        WriteLog(segment.kind == SegmentKind::Confirmation ? "%s%02d:%02d.%02d " : "%s%02d:%02d.%02d",
-                 segment.logLabel, m_nMin, m_nSec, m_nHund);
+        WriteLog("%s", LogSegmentTime(number, m_nMin, m_nSec, m_nHund).c_str());
 
     switch (segment.kind) {
     case SegmentKind::Roaming:
@@ -153,7 +152,7 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     m_nPenFrac = absolute % 10;
     this->*members.penalty = Format("%ld.%ld", long{m_nPenWhole}, long{m_nPenFrac});
     if (m_bLoggingOn)
-        WriteLog("(Strafpunkte: %ld.%ld Pkt.) ", long{m_nPenWhole}, long{m_nPenFrac});
+        WriteLog("%s", LogPenalty(long{m_nPenWhole}, long{m_nPenFrac}).c_str());
     m_nPenTotal += absolute;
     m_nPenTotalWhole = m_nPenTotal / 10;
     m_nPenTotalFrac = m_nPenTotal % 10;
@@ -165,7 +164,7 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     m_nDevFrac = absolute % 100;
     const std::string deviationText = SignedHundredthsText(-deviation);
     this->*members.deviation = deviationText;
-    if (m_bLoggingOn) WriteLog("(Zeitabweichung: %s Sek.)", deviationText.c_str());
+    if (m_bLoggingOn) WriteLog("%s", LogDeviation(deviationText).c_str());
     m_nDevTotal += absolute;
     m_nDevTotalSec = m_nDevTotal / 100;
     m_nDevTotalFrac = m_nDevTotal % 100;
