@@ -238,7 +238,7 @@ public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
     void OnBnClickedLogDelete();
 
-public:  // ---- report/ReportCommand.cpp ----
+public:  // ---- engine/ReportCommand.cpp ----
     // The page of the log ("Auswertung"), opened in the browser. Not offered
     // while a session runs: the log is still being written.
     bool IsReportOffered() const { return m_nCurLap == 0; }

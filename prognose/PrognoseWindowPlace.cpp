@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "settings/IniFile.h"
-#include "settings/Settings.h"
 
 namespace lapwatch {
 

@@ -9,6 +9,9 @@
 #include "base/Platform.h"
 
 namespace lapwatch {
+
+const char kSettingsFileName[] = "stopwatch.ini";
+
 namespace {
 
 using Line = IniText::Line;

@@ -10,6 +10,9 @@
 
 namespace lapwatch {
 
+// The program's settings file in its working folder, which the report reads the line from too.
+extern const char kSettingsFileName[];
+
 // The text of a settings file, read once and then asked for any number of keys.
 class IniText {
 public:

@@ -18,7 +18,6 @@
 
 namespace lapwatch {
 
-const char kSettingsFileName[] = "stopwatch.ini";
 const char kLineNotSavedWarning[] = "Linie kann nicht in \"stopwatch.ini\" geschrieben werden!";
 
 namespace {

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
+#include "settings/IniFile.h"
+
 namespace lapwatch {
 
-extern const char kSettingsFileName[];
 // The caption's warning while a line set by a press is not in the file.
 extern const char kLineNotSavedWarning[];
 
