@@ -3,7 +3,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "trial/Segments.h"
+#include "engine/SegmentMembers.h"
 #include "base/SoundFiles.h"
 #include "trial/TrialLimits.h"
 
@@ -129,7 +129,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
         m_strSecondsToTarget.clear();
         return;
     }
-    const int setTime = this->*confirmation->setTime;
+    const int setTime = this->*MembersOf(*confirmation).setTime;
     const int lap = m_nLapHundredths;
     const int n = (setTime - (lap - 100)) / 100;
     m_nSecondsToTarget = n;

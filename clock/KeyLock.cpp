@@ -3,7 +3,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "trial/Segments.h"
+#include "engine/SegmentMembers.h"
 
 namespace lapwatch {
 
@@ -12,7 +12,7 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
     if (!m_bKeyLock)
         m_tKeyLockUntilMs = 0;
     else if (confirmation)
-        m_tKeyLockUntilMs = this->*confirmation->setTimeMs - m_tKeyLockBufferMs;
+        m_tKeyLockUntilMs = this->*MembersOf(*confirmation).setTimeMs - m_tKeyLockBufferMs;
     else if (m_nLastLap == kFuelLapsSegment)
         m_tKeyLockUntilMs = m_tKeyLockPitMs;
     else

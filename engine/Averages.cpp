@@ -2,15 +2,17 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
+#include "trial/LogFormat.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 
 // A zero time gives an infinite speed, which reads ">500000" like any other
 // implausible one.
 std::string CRQZStopwatchDlg::AverageText(double kmh) const {
-    if (m_bAveragesInvalid) return "N/A";
+    if (m_bAveragesInvalid) return kNoAverageText;
     if (kmh < 500000) return Format("%.1f", kmh);
-    return ">500000";
+    return kImplausibleAverageText;
 }
 
 void CRQZStopwatchDlg::ComputeRoamingAverage(double roamingKm) {
@@ -24,7 +26,7 @@ void CRQZStopwatchDlg::ComputeRoamingAverage(double roamingKm) {
 // From here on m_dTimedHundredths holds seconds.
 void CRQZStopwatchDlg::ComputeTimedAverage() {
     m_dTimedHundredths = m_dTimedHundredths / 100;
-    m_dTimedKmPerSec = m_dTimedKm / m_dTimedHundredths;
+    m_dTimedKmPerSec = kTimedKm / m_dTimedHundredths;
     m_dTimedKmh = m_dTimedKmPerSec * 60 * 60;
     m_strAvgSpeedTimed = AverageText(m_dTimedKmh);
 }

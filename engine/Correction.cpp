@@ -23,7 +23,7 @@ void CRQZStopwatchDlg::OnBnClickedCorrection() {
     if (!IsCorrectionPossible(running)) return;
     const int reopened = running - 1;
     if (const ConfirmationLapInfo* lap = ConfirmationLapOf(reopened)) {
-        const int absolute = std::abs(m_nLapDeviation[lap->deviationIndex]);
+        const int absolute = std::abs(m_nLapDeviation[IndexOf(*lap)]);
         m_nPenTotal -= absolute;
         m_nDevTotal -= absolute;
     }

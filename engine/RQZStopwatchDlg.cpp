@@ -4,7 +4,7 @@
 #include "prognose/Prognose.h"
 
 #include "base/Format.h"
-#include "trial/Segments.h"
+#include "engine/SegmentMembers.h"
 
 namespace lapwatch {
 
@@ -28,7 +28,7 @@ CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layo
 CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
 
 ReadoutText& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
-    return this->*SegmentNo(segmentNumber).display;
+    return this->*DisplayMemberOf(segmentNumber);
 }
 
 int64_t CRQZStopwatchDlg::ReadTick() {

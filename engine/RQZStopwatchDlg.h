@@ -238,7 +238,7 @@ public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
     void OnBnClickedLogDelete();
 
-public:  // ---- report/ReportCommand.cpp ----
+public:  // ---- engine/ReportCommand.cpp ----
     // The page of the log ("Auswertung"), opened in the browser. Not offered
     // while a session runs: the log is still being written.
     bool IsReportOffered() const { return m_nCurLap == 0; }
@@ -329,8 +329,6 @@ public:
     double m_dTimedHundredths = 0.0;
     double m_dRoamingMs = 0.0;
     bool m_bAveragesInvalid = false;
-    double m_dTrackKm = 20.8;
-    double m_dTimedKm = 166.4;
     double m_dRoamingSec = 0.0;
     double m_dRoamingKmPerSec = 0.0;
     double m_dRoamingKmh = 0.0;

@@ -4,7 +4,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "trial/Segments.h"
+#include "engine/SegmentMembers.h"
 #include "base/SoundFiles.h"
 #include "log/SessionLog.h"
 
@@ -102,14 +102,13 @@ void CRQZStopwatchDlg::StoreSegmentStart(bool precise) {
 // reading at the press. The log line ends with the mark of its source.
 void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
-    this->*segment.display = TimeText(m_nMin, m_nSec, m_nHund);
+    DisplayOf(number) = TimeText(m_nMin, m_nSec, m_nHund);
     if (m_bLoggingOn)
-        WriteLog(segment.kind == SegmentKind::Confirmation ? "%s%02d:%02d.%02d " : "%s%02d:%02d.%02d",
-                 segment.logLabel, m_nMin, m_nSec, m_nHund);
+        WriteLog("%s", LogSegmentTime(number, m_nMin, m_nSec, m_nHund).c_str());
 
     switch (segment.kind) {
     case SegmentKind::Roaming:
-        ComputeRoamingAverage(number == 1 ? m_dTrackKm : m_dTrackKm + m_dTrackKm);
+        ComputeRoamingAverage(number == 1 ? kTrackKm : kTrackKm + kTrackKm);
         Refresh();
         if (IsLastSegment(number)) m_dRoamingMs = 0;
         break;
@@ -141,18 +140,19 @@ const char* CRQZStopwatchDlg::LogMarkOf(JournalEvent takenBy) const {
 
 void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     const ConfirmationLapInfo& lap = *ConfirmationLapOf(segmentNumber);
-    const int deviation = this->*lap.setTime - m_nLapHundredths;
+    const ConfirmationLapMembers& members = MembersOf(lap);
+    const int deviation = this->*members.setTime - m_nLapHundredths;
     m_nDeviation = deviation;
-    m_nLapDeviation[lap.deviationIndex] = deviation;
+    m_nLapDeviation[IndexOf(lap)] = deviation;
     m_dTimedHundredths += m_nLapHundredths;
     const int absolute = std::abs(deviation);
 
     // One penalty point per tenth of a second of deviation.
     m_nPenWhole = absolute / 10;
     m_nPenFrac = absolute % 10;
-    this->*lap.penalty = Format("%ld.%ld", long{m_nPenWhole}, long{m_nPenFrac});
+    this->*members.penalty = Format("%ld.%ld", long{m_nPenWhole}, long{m_nPenFrac});
     if (m_bLoggingOn)
-        WriteLog("(Strafpunkte: %ld.%ld Pkt.) ", long{m_nPenWhole}, long{m_nPenFrac});
+        WriteLog("%s", LogPenalty(long{m_nPenWhole}, long{m_nPenFrac}).c_str());
     m_nPenTotal += absolute;
     m_nPenTotalWhole = m_nPenTotal / 10;
     m_nPenTotalFrac = m_nPenTotal % 10;
@@ -163,8 +163,8 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     m_nDevSec = absolute / 100;
     m_nDevFrac = absolute % 100;
     const std::string deviationText = SignedHundredthsText(-deviation);
-    this->*lap.deviation = deviationText;
-    if (m_bLoggingOn) WriteLog("(Zeitabweichung: %s Sek.)", deviationText.c_str());
+    this->*members.deviation = deviationText;
+    if (m_bLoggingOn) WriteLog("%s", LogDeviation(deviationText).c_str());
     m_nDevTotal += absolute;
     m_nDevTotalSec = m_nDevTotal / 100;
     m_nDevTotalFrac = m_nDevTotal % 100;

@@ -16,9 +16,7 @@
 
 namespace lapwatch {
 
-const char kLogFileName[] = "RQZ_Logfile.txt";
 const char kLogNotOpenedWarning[] = "Logdatei kann nicht ge\xF6" "ffnet werden: Sitzung wird nicht aufgezeichnet!";
-const char kPressLogMark[] = " [Taste]";
 
 namespace {
 
@@ -59,8 +57,7 @@ bool CanWriteLogFile(Platform& platform) {
 }  // namespace
 
 std::string SessionLogHeader(const LocalDateTime& start) {
-    return WithCrLf(Format("\n---------------------  Start Session: %02d.%02d.%d , %02d:%02d Uhr  ---------------------\n",
-                           start.day, start.month, start.year, start.hour, start.minute));
+    return WithCrLf(LogHeaderLine(start));
 }
 
 // Asked before a session, where a box eats no press of the operator.
@@ -130,15 +127,21 @@ void CRQZStopwatchDlg::WriteLogSummary() {
     const long sessionHundredths = m_nSessionHundredths;
     const auto average = [this](double kmh) {
         const std::string text = AverageText(kmh);
-        return m_bAveragesInvalid ? text : text + " km/h";
+        return m_bAveragesInvalid ? text : WithUnit(text, kLogSpeed);
     };
-    WriteLog("\nStrafpunkte Gesamt:    %ld.%ld Pkt.\n", long{m_nPenTotalWhole}, long{m_nPenTotalFrac});
-    WriteLog("Zeitabweichung Gesamt: %ld.%02ld Sek.\n", long{m_nDevTotalSec}, long{m_nDevTotalFrac});
-    WriteLog("Gesamtzeit:            %02ldh:%02ldm:%02lds\n", sessionHundredths / 360000,
-             (sessionHundredths / 6000) % 60, (sessionHundredths / 100) % 60);
-    WriteLog("Durchschnitt:          %s\n", average(m_dTimedKmh).c_str());
-    WriteLog("Roaming-Durchschnitt:  %s\n", average(m_dRoamingKmh).c_str());
-    WriteLog("---------------------------------- Session Ende -----------------------------------\n");
+    // The block's empty line goes out with its first line, in one write.
+    const auto line = [this](SummaryField field, const std::string& value) {
+        WriteLog(field == SummaryField::PenaltyTotal ? "\n%s" : "%s", LogSummaryLine(field, value).c_str());
+    };
+    line(SummaryField::PenaltyTotal,
+         WithUnit(Format("%ld.%ld", long{m_nPenTotalWhole}, long{m_nPenTotalFrac}), kLogPoints));
+    line(SummaryField::DeviationTotal,
+         WithUnit(Format("%ld.%02ld", long{m_nDevTotalSec}, long{m_nDevTotalFrac}), kLogSeconds));
+    line(SummaryField::SessionTime, Format("%02ldh:%02ldm:%02lds", sessionHundredths / 360000,
+                                           (sessionHundredths / 6000) % 60, (sessionHundredths / 100) % 60));
+    line(SummaryField::TimedAverage, average(m_dTimedKmh));
+    line(SummaryField::RoamingAverage, average(m_dRoamingKmh));
+    WriteLog("%s", LogEndLineText().c_str());
 }
 
 // A close that fails may have lost the last lines.

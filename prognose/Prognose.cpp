@@ -7,7 +7,6 @@
 namespace lapwatch {
 namespace {
 
-constexpr int kSetLapSegments[] = {2, 7};
 // Fixes this close in time follow each other whatever the car does.
 constexpr double kFixRhythmMs = kLongestFixGapSeconds * 1000.0;
 // After a longer gap the car has gone at least this share of the way its
@@ -19,23 +18,17 @@ bool FollowsInRhythm(const GpsFix& before, const GpsFix& fix) {
     return fix.utcMs >= before.utcMs && static_cast<double>(fix.utcMs - before.utcMs) <= kFixRhythmMs;
 }
 
-std::optional<size_t> TraceIndexOf(int setLapSegment) {
-    for (size_t index = 0; index < std::size(kSetLapSegments); ++index)
-        if (kSetLapSegments[index] == setLapSegment) return index;
-    return std::nullopt;
-}
-
 }  // namespace
 
-bool IsSetLap(int segment) { return TraceIndexOf(segment).has_value(); }
+bool IsSetLap(int segment) { return SetLapIndexOf(segment).has_value(); }
 
 const ReferenceTrace* Prognose::TraceOf(int setLapSegment) const {
-    const std::optional<size_t> index = TraceIndexOf(setLapSegment);
+    const std::optional<int> index = SetLapIndexOf(setLapSegment);
     return index ? &m_traces[*index] : nullptr;
 }
 
 ReferenceTrace* Prognose::RecordingTrace() {
-    const std::optional<size_t> index = TraceIndexOf(m_segment);
+    const std::optional<int> index = SetLapIndexOf(m_segment);
     return index ? &m_traces[*index] : nullptr;
 }
 

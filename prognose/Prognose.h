@@ -8,6 +8,7 @@
 
 #include "gps/Nmea.h"
 #include "prognose/LapDelta.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 
@@ -39,7 +40,7 @@ private:
     void Take(const GpsFix& fix);
 
     std::optional<LocalProjection> m_projection;  // round the session's first fix
-    std::array<ReferenceTrace, 2> m_traces;       // set lap 1 and set lap 2
+    std::array<ReferenceTrace, kSetLapCount> m_traces;  // set lap 1 and set lap 2
     int m_segment = 0;
     double m_lapStartUtcMs = 0.0;
     std::optional<GpsFix> m_lastFix;  // taken

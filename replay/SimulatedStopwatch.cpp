@@ -1,11 +1,10 @@
 #include "replay/SimulatedStopwatch.h"
 
-// A plain header of macros, shared with the build's resource script.
-#include "ui/res/build-large.h"
+#include "engine/SecondsBarIds.h"
 
 namespace lapwatch {
 
-const ControlLayout kLargePrintLayout{ID_SECONDS_BAR_CHECK, ID_SECONDS_BAR};
+const ControlLayout kLargePrintLayout{LARGE_SECONDS_BAR_CHECK, LARGE_SECONDS_BAR};
 
 SimulatedStopwatch::SimulatedStopwatch(const ControlLayout& layout, uint32_t clockBase)
     : platform(clockBase), dlg(platform, layout) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/Cp1252.h"
-#include "log/SessionLog.h"
+#include "trial/LogFormat.h"
 
 namespace lapwatch {
 namespace {
@@ -139,19 +139,16 @@ private:
     size_t m_at = 0;
 };
 
-const std::string_view kHeaderFrame = "---------------------";
-const std::string_view kEndLine =
-    "---------------------------------- Session Ende -----------------------------------";
-
 std::optional<LocalDateTime> HeaderOf(std::string_view line) {
     Scanner scan(line);
     LocalDateTime start;
-    const bool ok = scan.Literal(kHeaderFrame) && scan.Blanks() && scan.Literal("Start Session:") && scan.Blanks() &&
+    const bool ok = scan.Literal(kLogHeaderFrame) && scan.Blanks() && scan.Literal(kLogHeaderTitle) && scan.Blanks() &&
                     scan.Number(start.day, 1, kDateDigits) && scan.Literal(".") &&
                     scan.Number(start.month, 1, kDateDigits) && scan.Literal(".") &&
                     scan.Number(start.year, 1, kDateDigits) && scan.Blanks() && scan.Literal(",") && scan.Blanks() &&
                     scan.SignedNumber(start.hour) && scan.Literal(":") && scan.SignedNumber(start.minute) &&
-                    scan.Blanks() && scan.Literal("Uhr") && scan.Blanks() && scan.Literal(kHeaderFrame) && scan.End();
+                    scan.Blanks() && scan.Literal(kLogHeaderClock) && scan.Blanks() && scan.Literal(kLogHeaderFrame) &&
+                    scan.End();
     if (!ok) return std::nullopt;
     return start;
 }
@@ -171,14 +168,15 @@ bool SegmentTime(Scanner& scan, int& hundredths) {
 
 // "(Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)"
 bool Evaluation(Scanner& scan, LoggedSegment& segment) {
-    if (!(scan.Blanks() && scan.Literal("(Strafpunkte:") && scan.Blanks() && scan.Decimal(segment.penaltyTenths, 1) &&
-          scan.Blanks() && scan.Literal("Pkt.)") && scan.Blanks() && scan.Literal("(Zeitabweichung:") && scan.Blanks()))
+    if (!(scan.Blanks() && scan.Literal(kLogPenaltyOpen) && scan.Blanks() && scan.Decimal(segment.penaltyTenths, 1) &&
+          scan.Blanks() && scan.Literal(kLogPoints) && scan.Literal(kLogClose) && scan.Blanks() &&
+          scan.Literal(kLogDeviationOpen) && scan.Blanks()))
         return false;
     const int sign = scan.Literal("+") ? 1 : scan.Literal("-") ? -1 : scan.Literal("=") ? 0 : 2;
     int magnitude = 0;
     if (sign == 2 || !scan.Decimal(magnitude, 2) || (sign == 0 && magnitude != 0)) return false;
     segment.deviation = sign * magnitude;
-    return scan.Blanks() && scan.Literal("Sek.)");
+    return scan.Blanks() && scan.Literal(kLogSeconds) && scan.Literal(kLogClose);
 }
 
 // What may follow a segment line's fixed part: its source's mark.
@@ -207,19 +205,23 @@ std::optional<SegmentLine> SegmentLineOf(std::string_view line) {
     return std::nullopt;
 }
 
+// One blank between a summary's value and its unit, as WithUnit writes it.
+bool Unit(Scanner& scan, std::string_view unit) { return scan.Literal(" ") && scan.Literal(unit); }
+
 bool IsAverage(Scanner& scan) {
     int tenths = 0;
-    return scan.Literal("N/A") || ((scan.Literal(">500000") || scan.Decimal(tenths, 1)) && scan.Literal(" km/h"));
+    return scan.Literal(kNoAverageText) ||
+           ((scan.Literal(kImplausibleAverageText) || scan.Decimal(tenths, 1)) && Unit(scan, kLogSpeed));
 }
 
 bool IsPenaltyTotal(Scanner& scan) {
     int tenths = 0;
-    return scan.Decimal(tenths, 1) && scan.Literal(" Pkt.");
+    return scan.Decimal(tenths, 1) && Unit(scan, kLogPoints);
 }
 
 bool IsDeviationTotal(Scanner& scan) {
     int hundredths = 0;
-    return scan.Decimal(hundredths, 2) && scan.Literal(" Sek.");
+    return scan.Decimal(hundredths, 2) && Unit(scan, kLogSeconds);
 }
 
 bool IsSessionTime(Scanner& scan) {
@@ -230,16 +232,13 @@ bool IsSessionTime(Scanner& scan) {
 
 struct SummaryLineFormat {
     SummaryField field;
-    std::string_view label;
     bool (*isValue)(Scanner&);
 };
 
 const SummaryLineFormat kSummaryLines[] = {
-    {SummaryField::PenaltyTotal, "Strafpunkte Gesamt:", IsPenaltyTotal},
-    {SummaryField::DeviationTotal, "Zeitabweichung Gesamt:", IsDeviationTotal},
-    {SummaryField::SessionTime, "Gesamtzeit:", IsSessionTime},
-    {SummaryField::TimedAverage, "Durchschnitt:", IsAverage},
-    {SummaryField::RoamingAverage, "Roaming-Durchschnitt:", IsAverage},
+    {SummaryField::PenaltyTotal, IsPenaltyTotal},   {SummaryField::DeviationTotal, IsDeviationTotal},
+    {SummaryField::SessionTime, IsSessionTime},     {SummaryField::TimedAverage, IsAverage},
+    {SummaryField::RoamingAverage, IsAverage},
 };
 
 struct SummaryLine {
@@ -250,7 +249,7 @@ struct SummaryLine {
 std::optional<SummaryLine> SummaryLineOf(std::string_view line) {
     for (const SummaryLineFormat& format : kSummaryLines) {
         Scanner scan(line);
-        if (!scan.Literal(format.label) || !scan.Blanks()) continue;
+        if (!scan.Literal(SummaryLabel(format.field)) || !scan.Blanks()) continue;
         const std::string_view value = scan.Rest();
         if (!format.isValue(scan) || !scan.End()) return std::nullopt;
         return SummaryLine{format.field, std::string(value)};
@@ -294,7 +293,7 @@ private:
             return true;
         }
         if (!m_open) return false;
-        if (line == kEndLine) {
+        if (line == kLogEndLine) {
             m_open->end = SessionEnd::Complete;
             m_open = nullptr;
             return true;

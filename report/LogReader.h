@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Platform.h"
+#include "trial/LogFormat.h"
 #include "trial/Segments.h"
 
 namespace lapwatch {
@@ -29,9 +30,6 @@ struct LoggedSegment {
     // The line's mark: a press closed the segment while a receiver could have.
     bool byPress = false;
 };
-
-// The summary block, the texts as the log has them.
-enum class SummaryField { PenaltyTotal, DeviationTotal, SessionTime, TimedAverage, RoamingAverage, Count };
 
 enum class SessionEnd {
     Complete,   // the end line

@@ -6,7 +6,8 @@
 #include "base/Format.h"
 #include "report/LogReader.h"
 #include "report/ReportPage.h"
-#include "settings/Settings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsSchema.h"
 
 namespace lapwatch {
 

@@ -13,13 +13,7 @@
 
 namespace lapwatch {
 
-const ConfirmationLapName kConfirmationLapNames[kConfirmationLapCount] = {
-    {3, "1A", 2}, {4, "2A", 2}, {5, "3A", 2}, {8, "1B", 7}, {9, "2B", 7}, {10, "3B", 7},
-};
-
 namespace {
-
-constexpr int kLapsPerHalf = 3;
 
 // Nothing is loaded and nothing runs, even if markup should ever slip through.
 const char kPageStart[] =
@@ -87,12 +81,6 @@ const char kNoValue[] = "\xE2\x80\x93";  // en dash, UTF-8
 
 std::string LapTimeText(int hundredths) {
     return TimeText(hundredths / 6000, (hundredths / 100) % 60, hundredths % 100);
-}
-
-std::string DeviationText(int deviation) {
-    const int magnitude = std::abs(deviation);
-    const char sign = deviation > 0 ? '+' : deviation < 0 ? '-' : '=';
-    return Format("%c%d.%02d", sign, magnitude / 100, magnitude % 100);
 }
 
 std::string PenaltyText(int tenths) { return Format("%d.%d", tenths / 10, tenths % 10); }
@@ -180,7 +168,7 @@ void WriteSegmentCells(Html& html, int number, const LoggedSegment& segment) {
     for (int earlier : segment.replaced) html << " <small>(korrigiert, zuvor " << LapTimeText(earlier) << ")</small>";
     html << "</td>";
     if (SegmentNo(number).kind == SegmentKind::Confirmation)
-        html << "<td class=\"zahl " << DeviationClass(segment.deviation) << "\">" << DeviationText(segment.deviation)
+        html << "<td class=\"zahl " << DeviationClass(segment.deviation) << "\">" << SignedHundredthsText(segment.deviation)
              << "</td><td class=\"zahl\">" << PenaltyText(segment.penaltyTenths) << "</td>";
     else
         html << "<td></td><td></td>";
@@ -238,7 +226,7 @@ void WriteDeviationScale(Html& html, int top) {
         html << "<line class=\"" << (tick == 0 ? "achse" : "raster") << "\" x1=\"" << Coordinate(kBarLeft)
              << "\" x2=\"" << Coordinate(kBarRight) << "\" y1=\"" << y << "\" y2=\"" << y << "\"/>"
              << "<text x=\"" << Coordinate(kBarLeft - 6) << "\" y=\"" << y
-             << "\" dy=\"4\" text-anchor=\"end\">" << (tick == 0 ? std::string("0") : DeviationText(tick))
+             << "\" dy=\"4\" text-anchor=\"end\">" << (tick == 0 ? std::string("0") : SignedHundredthsText(tick))
              << "</text>\n";
     }
     html << "<text x=\"4\" y=\"12\">Abweichung in Sek.</text>"
@@ -250,11 +238,11 @@ void WriteDeviationBar(Html& html, int lap, const LoggedSegment& segment, int to
     const double height = kBarHalfHeight * std::abs(segment.deviation) / top;
     const double y = segment.deviation > 0 ? kBarZero - height : kBarZero;
     const double x = SlotCentre(lap) - kBarWidth / 2;
-    const std::string text = DeviationText(segment.deviation);
+    const std::string text = SignedHundredthsText(segment.deviation);
     html << "<rect class=\"balken " << DeviationClass(segment.deviation) << "\" data-runde=\""
-         << kConfirmationLapNames[lap].name << "\" data-abweichung=\"" << long{segment.deviation} << "\" x=\""
+         << kConfirmationLaps[lap].name << "\" data-abweichung=\"" << long{segment.deviation} << "\" x=\""
          << Coordinate(x) << "\" y=\"" << Coordinate(y) << "\" width=\"" << Coordinate(kBarWidth) << "\" height=\""
-         << Coordinate(height) << "\"><title>" << kConfirmationLapNames[lap].name << ": " << text << " Sek., "
+         << Coordinate(height) << "\"><title>" << kConfirmationLaps[lap].name << ": " << text << " Sek., "
          << PenaltyText(segment.penaltyTenths) << " Pkt.</title></rect>";
     if (segment.deviation == 0)
         html << "<line class=\"genau\" x1=\"" << Coordinate(x) << "\" x2=\"" << Coordinate(x + kBarWidth) << "\" y1=\""
@@ -269,16 +257,16 @@ void WriteLapLabels(Html& html, const LoggedSession& session) {
     const double labelsY = kLapLabelsY;
     for (int lap = 0; lap < kConfirmationLapCount; ++lap)
         html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelsY)
-             << "\" text-anchor=\"middle\">" << kConfirmationLapNames[lap].name << "</text>";
+             << "\" text-anchor=\"middle\">" << kConfirmationLaps[lap].name << "</text>";
     for (int half = 0; half < 2; ++half) {
-        const int setTimeSegment = kConfirmationLapNames[half * kLapsPerHalf].setTimeSegment;
+        const int setTimeSegment = kConfirmationLaps[half * kConfirmationLapsPerHalf].setLapSegment;
         const auto& setTime = session.Segment(setTimeSegment);
-        html << "<text x=\"" << Coordinate(SlotCentre(half * kLapsPerHalf + 1)) << "\" y=\""
+        html << "<text x=\"" << Coordinate(SlotCentre(half * kConfirmationLapsPerHalf + 1)) << "\" y=\""
              << Coordinate(labelsY + kTextLine) << "\" text-anchor=\"middle\">";
         html.Text(SegmentName(setTimeSegment)) << ": "
              << (setTime ? LapTimeText(setTime->hundredths) : std::string(kNoValue)) << "</text>";
     }
-    const std::string middle = Coordinate(kBarLeft + kBarSlot * kLapsPerHalf);
+    const std::string middle = Coordinate(kBarLeft + kBarSlot * kConfirmationLapsPerHalf);
     html << "<line class=\"trennung\" x1=\"" << middle << "\" x2=\"" << middle << "\" y1=\""
          << Coordinate(kBarZero - kBarHalfHeight) << "\" y2=\"" << Coordinate(labelsY + 18) << "\"/>\n";
 }
@@ -286,7 +274,7 @@ void WriteLapLabels(Html& html, const LoggedSession& session) {
 void WriteDeviationChart(Html& html, const SessionContext& context) {
     const LoggedSession& session = context.session;
     long largest = 0;
-    for (const ConfirmationLapName& lap : kConfirmationLapNames)
+    for (const ConfirmationLapInfo& lap : kConfirmationLaps)
         if (const auto& segment = session.Segment(lap.segment)) largest = std::max<long>(largest, std::abs(segment->deviation));
     const int top = ScaleTop(largest, 10);
     html << "<figure class=\"diagramm abweichungen\">"
@@ -294,7 +282,7 @@ void WriteDeviationChart(Html& html, const SessionContext& context) {
          << "\" role=\"img\" aria-label=\"Abweichungen der Best\xC3\xA4tigungsrunden\">\n";
     WriteDeviationScale(html, top);
     for (int lap = 0; lap < kConfirmationLapCount; ++lap)
-        if (const auto& segment = session.Segment(kConfirmationLapNames[lap].segment))
+        if (const auto& segment = session.Segment(kConfirmationLaps[lap].segment))
             WriteDeviationBar(html, lap, *segment, top);
     WriteLapLabels(html, session);
     html << "</svg><figcaption class=\"legende\">Abweichung von der Setzzeit in Sekunden:"
@@ -423,8 +411,8 @@ void WriteTrend(Html& html, const PageContext& page) {
 }
 
 std::string LapText(int lap, const LoggedSession& session) {
-    return std::string(kConfirmationLapNames[lap].name) + " " +
-           DeviationText(session.Segment(kConfirmationLapNames[lap].segment)->deviation);
+    return std::string(kConfirmationLaps[lap].name) + " " +
+           SignedHundredthsText(session.Segment(kConfirmationLaps[lap].segment)->deviation);
 }
 
 void WriteSteadinessCells(Html& html, const HalfSteadiness& half, const LoggedSession& session) {
@@ -510,8 +498,8 @@ HalfSteadiness SteadinessOf(const LoggedSession& session, int half) {
     HalfSteadiness steadiness;
     int bestMagnitude = 0;
     int worstMagnitude = 0;
-    for (int lap = half * kLapsPerHalf; lap < (half + 1) * kLapsPerHalf; ++lap) {
-        const auto& segment = session.Segment(kConfirmationLapNames[lap].segment);
+    for (int lap = half * kConfirmationLapsPerHalf; lap < (half + 1) * kConfirmationLapsPerHalf; ++lap) {
+        const auto& segment = session.Segment(kConfirmationLaps[lap].segment);
         if (!segment) continue;
         const int magnitude = std::abs(segment->deviation);
         if (steadiness.laps == 0 || magnitude < bestMagnitude) steadiness.best = lap, bestMagnitude = magnitude;

@@ -11,20 +11,11 @@
 
 namespace lapwatch {
 
-// The six confirmation laps, 1A to 3B, and the set-time lap each confirms.
-struct ConfirmationLapName {
-    int segment;
-    const char* name;
-    int setTimeSegment;
-};
-constexpr int kConfirmationLapCount = 6;
-extern const ConfirmationLapName kConfirmationLapNames[kConfirmationLapCount];
-
 // How steadily one half of a trial (laps 1A to 3A, or 1B to 3B) confirmed its set time.
 struct HalfSteadiness {
     int laps = 0;
     long absoluteSum = 0;  // hundredths
-    int best = -1;         // index into kConfirmationLapNames
+    int best = -1;         // index into kConfirmationLaps
     int worst = -1;
 };
 HalfSteadiness SteadinessOf(const LoggedSession& session, int half);

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "log/SessionLog.h"
 #include "report/Report.h"
+#include "trial/LogFormat.h"
 
 namespace {
 

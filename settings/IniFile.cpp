@@ -9,6 +9,7 @@
 #include "base/Platform.h"
 
 namespace lapwatch {
+
 namespace {
 
 using Line = IniText::Line;

@@ -3,6 +3,8 @@
 
 #include "settings/SettingsSchema.h"
 
+#include "settings/IniFile.h"
+
 namespace lapwatch {
 
 // The caption's warning while a line set by a press is not in the file.

@@ -5,33 +5,26 @@
 namespace lapwatch {
 namespace {
 
-using D = CRQZStopwatchDlg;
-
 const SegmentInfo kSegments[] = {
-    {"Einf\xFChrungsrunde", &D::m_strIntroLap, "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
-    {"Setzzeit 1", &D::m_strSetTime1, "Setzzeit 1:       ", SegmentKind::SetTime},
-    {"Best\xE4tigungsrunde 1 (1A)", &D::m_strConfirm1A, "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
-    {"Best\xE4tigungsrunde 2 (2A)", &D::m_strConfirm2A, "Best\xE4tigung 2A:   ", SegmentKind::Confirmation},
-    {"Best\xE4tigungsrunde 3 (3A)", &D::m_strConfirm3A, "Best\xE4tigung 3A:   ", SegmentKind::Confirmation},
-    {"Tankrunde 1+2", &D::m_strFuelLaps, "Tankrunde 1+2:    ", SegmentKind::FuelLaps},
-    {"Setzzeit 2", &D::m_strSetTime2, "Setzzeit 2:       ", SegmentKind::SetTime},
-    {"Best\xE4tigungsrunde 1 (1B)", &D::m_strConfirm1B, "Best\xE4tigung 1B:   ", SegmentKind::Confirmation},
-    {"Best\xE4tigungsrunde 2 (2B)", &D::m_strConfirm2B, "Best\xE4tigung 2B:   ", SegmentKind::Confirmation},
-    {"Best\xE4tigungsrunde 3 (3B)", &D::m_strConfirm3B, "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
-    {"Auslaufrunde", &D::m_strOutLap, "Auslaufrunde:     ", SegmentKind::Roaming},
+    {"Einf\xFChrungsrunde", "Einf\xFChrungsrunde: ", SegmentKind::Roaming},
+    {"Setzzeit 1", "Setzzeit 1:       ", SegmentKind::SetTime},
+    {"Best\xE4tigungsrunde 1 (1A)", "Best\xE4tigung 1A:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 2 (2A)", "Best\xE4tigung 2A:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 3 (3A)", "Best\xE4tigung 3A:   ", SegmentKind::Confirmation},
+    {"Tankrunde 1+2", "Tankrunde 1+2:    ", SegmentKind::FuelLaps},
+    {"Setzzeit 2", "Setzzeit 2:       ", SegmentKind::SetTime},
+    {"Best\xE4tigungsrunde 1 (1B)", "Best\xE4tigung 1B:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 2 (2B)", "Best\xE4tigung 2B:   ", SegmentKind::Confirmation},
+    {"Best\xE4tigungsrunde 3 (3B)", "Best\xE4tigung 3B:   ", SegmentKind::Confirmation},
+    {"Auslaufrunde", "Auslaufrunde:     ", SegmentKind::Roaming},
 };
 static_assert(std::size(kSegments) == kSegmentCount);
 
-const ConfirmationLapInfo kConfirmationLaps[] = {
-    {3, &D::m_nSetTime1, &D::m_tSetTime1Ms, 0, &D::m_strPenalty1A, &D::m_strDeviation1A, "1A", 2},
-    {4, &D::m_nSetTime1, &D::m_tSetTime1Ms, 1, &D::m_strPenalty2A, &D::m_strDeviation2A, "2A", 2},
-    {5, &D::m_nSetTime1, &D::m_tSetTime1Ms, 2, &D::m_strPenalty3A, &D::m_strDeviation3A, "3A", 2},
-    {8, &D::m_nSetTime2, &D::m_tSetTime2Ms, 3, &D::m_strPenalty1B, &D::m_strDeviation1B, "1B", 7},
-    {9, &D::m_nSetTime2, &D::m_tSetTime2Ms, 4, &D::m_strPenalty2B, &D::m_strDeviation2B, "2B", 7},
-    {10, &D::m_nSetTime2, &D::m_tSetTime2Ms, 5, &D::m_strPenalty3B, &D::m_strDeviation3B, "3B", 7},
-};
-
 }  // namespace
+
+const ConfirmationLapInfo kConfirmationLaps[kConfirmationLapCount] = {
+    {3, "1A", 2}, {4, "2A", 2}, {5, "3A", 2}, {8, "1B", 7}, {9, "2B", 7}, {10, "3B", 7},
+};
 
 const SegmentInfo& SegmentNo(int number) { return kSegments[number - 1]; }
 
@@ -45,7 +38,7 @@ bool IsTimedLap(int segment) {
     return kind == SegmentKind::SetTime || kind == SegmentKind::Confirmation;
 }
 
-bool IsLastTimedLap(int segment) { return segment == kConfirmationLaps[std::size(kConfirmationLaps) - 1].segment; }
+bool IsLastTimedLap(int segment) { return segment == kConfirmationLaps[kConfirmationLapCount - 1].segment; }
 
 // The last segment is never reopened: its close completes the trial.
 bool CanBeReopened(int segment) { return IsSegment(segment) && !IsLastSegment(segment); }
@@ -56,6 +49,16 @@ const ConfirmationLapInfo* ConfirmationLapOf(int segment) {
     for (const ConfirmationLapInfo& lap : kConfirmationLaps)
         if (lap.segment == segment) return &lap;
     return nullptr;
+}
+
+int IndexOf(const ConfirmationLapInfo& lap) { return static_cast<int>(&lap - kConfirmationLaps); }
+
+std::optional<int> SetLapIndexOf(int segment) {
+    if (!IsSegment(segment) || SegmentNo(segment).kind != SegmentKind::SetTime) return std::nullopt;
+    int index = 0;
+    for (int before = 1; before < segment; ++before)
+        if (SegmentNo(before).kind == SegmentKind::SetTime) ++index;
+    return index;
 }
 
 }  // namespace lapwatch

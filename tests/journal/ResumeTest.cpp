@@ -12,6 +12,7 @@
 
 #include "engine/Bindings.h"
 #include "engine/ControlIds.h"
+#include "engine/SegmentMembers.h"
 #include "trial/Segments.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
@@ -705,7 +706,7 @@ TEST(ResumeTest, AWallClockBehindTheLastEventIsAClockJumpNeverARefusal) {
 std::string SessionLogOf(const CRQZStopwatchDlg& dlg) {
     std::string text = SessionLogHeader(kFirstPressLocal);
     for (int segment = 1; segment < dlg.m_nCurLap; ++segment)
-        text += SegmentNo(segment).logLabel + (dlg.*SegmentNo(segment).display).str() + "\r\n";
+        text += SegmentNo(segment).logLabel + (dlg.*DisplayMemberOf(segment)).str() + "\r\n";
     return text;
 }
 

@@ -3,8 +3,8 @@
 // operator is told where it is.
 
 #include "engine/RQZStopwatchDlg.h"
-#include "log/SessionLog.h"
 #include "report/Report.h"
+#include "trial/LogFormat.h"
 
 namespace lapwatch {
 
