@@ -223,6 +223,33 @@ TEST(PrognoseTraceTest, RefusesWhatCannotBe) {
     for (const auto& c : cases) EXPECT_FALSE(Restores(c.lines)) << c.what;
 }
 
+// The file written again by a restore of the text; nothing when it is refused.
+std::optional<std::string> RestoredFile(const std::string& text) {
+    ScopedWorkingDirectory directory;
+    WriteFile(kTraceFileName, text);
+    if (!RestoreOnce()) return std::nullopt;
+    return ReadFile(kTraceFileName);
+}
+
+// A last line that cannot be is dropped as one a crash cut off: no line comes
+// after it to refuse it by its order, so its values alone must. The restore
+// writes back what it would without the line.
+TEST(PrognoseTraceTest, DropsALastLineThatCannotBe) {
+    const struct {
+        const char* what;
+        const char* line;
+    } cases[] = {
+        {"a time beyond any trial (one digit inserted)", "fix 17975006001000 50.3356 6.9475 41 271\n"},
+        {"a lap start beyond any trial (one digit inserted)", "lap 3 17975006001000\n"},
+        {"a lap start not a number", "lap 3 nan\n"},
+        {"a latitude beyond the pole", "fix 1797500600100 90.5 6.9475 41 271\n"},
+        {"a speed infinite", "fix 1797500600100 50.3356 6.9475 inf 271\n"},
+    };
+    const std::optional<std::string> clean = RestoredFile(kTraceStart + kTraceEnd);
+    ASSERT_TRUE(clean.has_value());
+    for (const auto& c : cases) EXPECT_EQ(RestoredFile(kTraceStart + kTraceEnd + c.line), clean) << c.what;
+}
+
 TEST(PrognoseTraceTest, RefusesAFixBeforeAnyLap) {
     EXPECT_FALSE(RestoresText("lapwatch-trace 1 session=1797500520000\n"
                               "fix 1797500595100 50.3356 6.9475 41.2 271.5\n"

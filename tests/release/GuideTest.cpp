@@ -307,6 +307,15 @@ TEST_F(GuideTest, QuotesTheGpsSettingsBoxAsTheProgramWordsIt) {
     EXPECT_NE(box.find("\n" + example + "\n"), std::string::npos) << box;
 }
 
+// The log's mark of a segment a press took while a receiver could have, and
+// the caption's warning of a line the settings file did not take, quoted as
+// the program writes them.
+TEST_F(GuideTest, QuotesThePressMarkAndTheUnsavedLineAsTheProgramWritesThem) {
+    const std::string mark = kPressLogMark;
+    EXPECT_TRUE(Says("\"" + mark.substr(mark.find_first_not_of(' ')) + "\"")) << mark;
+    EXPECT_TRUE(Says(std::string("\"") + kLineNotSavedWarning + "\"")) << kLineNotSavedWarning;
+}
+
 // The caption's GPS states as the program writes them, each at the start of
 // its line, and the file of the receiver's sentences among the folder's files.
 TEST_F(GuideTest, NamesTheCaptionsGpsStatesAndTheGpsFile) {
