@@ -29,6 +29,7 @@
 #include "prognose/PrognoseView.h"
 #include "prognose/PrognoseWindowPlace.h"
 #include "report/Report.h"
+#include "settings/Settings.h"
 #include "settings/SettingsSchema.h"
 #include "ui/res/version.h"
 
