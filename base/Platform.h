@@ -46,7 +46,8 @@ public:
     virtual ~Platform() = default;
 
     // What the main window shows (engine/StopwatchView.h): the window copies
-    // it to its controls. Given whenever it changed, and before every question.
+    // it to its controls. The stopwatch never reads a control back: what the
+    // operator switches or types comes to it as an event.
     virtual void ShowView(const StopwatchView& view) = 0;
     // Modal, owned by the main window; returns one of MessageBoxAnswer.
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
