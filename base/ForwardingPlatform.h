@@ -1,6 +1,6 @@
 #pragma once
 // A platform in front of another that passes every call on; the stopwatch's
-// own layers (the control mirror, the quiet rebuild) override what they change.
+// own layer (the quiet rebuild) overrides what it changes.
 
 #include "base/Platform.h"
 
@@ -10,16 +10,7 @@ class ForwardingPlatform : public Platform {
 public:
     explicit ForwardingPlatform(Platform& inner) : m_inner(inner) {}
 
-    void SetItemText(int id, const std::string& text) override { m_inner.SetItemText(id, text); }
-    std::string GetItemText(int id) override { return m_inner.GetItemText(id); }
-    void SetCheck(int id, int state) override { m_inner.SetCheck(id, state); }
-    int GetCheck(int id) override { return m_inner.GetCheck(id); }
-    void EnableItem(int id, bool enable) override { m_inner.EnableItem(id, enable); }
-    void ShowItem(int id, bool show) override { m_inner.ShowItem(id, show); }
-    void FocusItem(int id) override { m_inner.FocusItem(id); }
-    int32_t GetSpinPos(int id) override { return m_inner.GetSpinPos(id); }
-    void SetSpinPos(int id, int pos) override { m_inner.SetSpinPos(id, pos); }
-    void SetProgressPos(int id, int pos) override { m_inner.SetProgressPos(id, pos); }
+    void ShowView(const StopwatchView& view) override { m_inner.ShowView(view); }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override {
         return m_inner.ShowMessage(text, caption, style);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The one seam between the stopwatch and the window system. The Windows side
 // implements it with real controls and platform calls; the tests and the replay
-// tool implement it with a simulated clock and simulated controls.
+// tool implement it with a simulated clock and a simulated window.
 // Texts crossing the seam are Windows-1252.
 
 #include <cstddef>
@@ -13,6 +13,8 @@
 #include "base/Durations.h"
 
 namespace lapwatch {
+
+struct StopwatchView;
 
 // A settings value is read as the profile functions read it into a buffer of
 // 500 characters: at most this many; a longer value comes back cut to this length.
@@ -43,19 +45,10 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Controls of the main window, addressed by identifier.
-    virtual void SetItemText(int id, const std::string& text) = 0;
-    virtual std::string GetItemText(int id) = 0;
-    virtual void SetCheck(int id, int state) = 0;
-    virtual int GetCheck(int id) = 0;
-    virtual void EnableItem(int id, bool enable) = 0;
-    virtual void ShowItem(int id, bool show) = 0;
-    virtual void FocusItem(int id) = 0;
-    // As the up-down control answers a position query: the position in the low
-    // word, a non-zero high word when the partner field holds no valid number.
-    virtual int32_t GetSpinPos(int id) = 0;
-    virtual void SetSpinPos(int id, int pos) = 0;
-    virtual void SetProgressPos(int id, int pos) = 0;
+    // What the main window shows (engine/StopwatchView.h): the window copies
+    // it to its controls. The stopwatch never reads a control back: what the
+    // operator switches or types comes to it as an event.
+    virtual void ShowView(const StopwatchView& view) = 0;
     // Modal, owned by the main window; returns one of MessageBoxAnswer.
     virtual int ShowMessage(const std::string& text, const std::string& caption, unsigned style) = 0;
     // What the window shows without taking the focus, after its caption: the

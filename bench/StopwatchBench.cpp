@@ -17,6 +17,9 @@
 #include "base/Format.h"
 #include "replay/Replay.h"
 #include "replay/SimulatedStopwatch.h"
+#include "ui/ViewBindings.h"
+// A plain header of macros, shared with the build's resource script.
+#include "ui/res/build-large.h"
 
 namespace lapwatch {
 namespace {
@@ -36,12 +39,10 @@ constexpr int64_t kCountdownOverMs = 13 * 60000 + 1000;
 // The press past the key lock, as the Wine session makes it: the lock's check
 // box cleared, the tick that lifts the refusal, the press, the box checked again.
 void PressPastKeyLock(SimulatedPlatform& platform, CRQZStopwatchDlg& dlg) {
-    platform.SetCheck(kIdKeyLock, 0);
-    dlg.OnBnClickedKeyLock();
+    platform.SwitchOption(Option::KeyLock, 0);
     platform.AdvanceBy(10);
     dlg.OnBnClickedStart();
-    platform.SetCheck(kIdKeyLock, 1);
-    dlg.OnBnClickedKeyLock();
+    platform.SwitchOption(Option::KeyLock, 1);
 }
 
 // From the start-up with the session's stopwatch.ini to the first tick of the phase.
@@ -64,39 +65,50 @@ void ClockTick(benchmark::State& state, SessionPhase phase) {
     for (auto _ : state) stopwatch.platform.AdvanceBy(10);
 }
 
-// Counts the calls that reach the window: what the stopwatch's control mirror
+// Counts the calls that reach the window: what the window's control mirror
 // lets through is what the Windows side turns into window-system calls, one each.
-class CountingPlatform final : public SimulatedPlatform {
+class CountingControls final : public Controls {
 public:
-    long writes = 0;
-    long reads = 0;
-    void SetItemText(int id, const std::string& text) override { ++writes, SimulatedPlatform::SetItemText(id, text); }
-    std::string GetItemText(int id) override { return ++reads, SimulatedPlatform::GetItemText(id); }
-    void SetCheck(int id, int state) override { ++writes, SimulatedPlatform::SetCheck(id, state); }
-    int GetCheck(int id) override { return ++reads, SimulatedPlatform::GetCheck(id); }
-    void EnableItem(int id, bool enable) override { ++writes, SimulatedPlatform::EnableItem(id, enable); }
-    void ShowItem(int id, bool show) override { ++writes, SimulatedPlatform::ShowItem(id, show); }
-    void FocusItem(int id) override { ++writes, SimulatedPlatform::FocusItem(id); }
-    int32_t GetSpinPos(int id) override { return ++reads, SimulatedPlatform::GetSpinPos(id); }
-    void SetSpinPos(int id, int pos) override { ++writes, SimulatedPlatform::SetSpinPos(id, pos); }
-    void SetProgressPos(int id, int pos) override { ++writes, SimulatedPlatform::SetProgressPos(id, pos); }
+    long calls = 0;
+    void SetItemText(int, const std::string&) override { ++calls; }
+    void SetCheck(int, int) override { ++calls; }
+    void EnableItem(int, bool) override { ++calls; }
+    void ShowItem(int, bool) override { ++calls; }
+    void FocusItem(int) override { ++calls; }
+    void SetSpinPos(int, int) override { ++calls; }
+    void SetProgressPos(int, int) override { ++calls; }
 };
 
-// The same phases; reported as window calls per tick, and the reads among them.
+// The large-print build's, as the Wine session runs it.
+const ControlLayout kLargePrintLayout{ID_SECONDS_BAR_CHECK, ID_SECONDS_BAR};
+
+class CountingPlatform final : public SimulatedPlatform {
+public:
+    CountingControls controls;
+    void ShowView(const StopwatchView& view) override {
+        SimulatedPlatform::ShowView(view);
+        m_window.Show(view);
+    }
+
+private:
+    ViewOnControls m_window{controls, kLargePrintLayout};
+};
+
+// The same phases; reported as window calls per tick.
 void WindowCallsPerTick(benchmark::State& state, SessionPhase phase) {
     CountingPlatform platform;
-    CRQZStopwatchDlg dlg(platform, kLargePrintLayout);
+    CRQZStopwatchDlg dlg(platform);
     platform.SetTickHandler([&dlg] { dlg.OnTimer(1); });
+    platform.SetFieldChangeHandler([&dlg](int32_t minutes, int32_t seconds) { dlg.OnWaitingTimeEdited(minutes, seconds); });
+    platform.SetOptionHandler([&dlg](Option option, int on) { dlg.OnOptionSwitched(option, on); });
     EnterPhase(platform, dlg, phase);
-    platform.writes = platform.reads = 0;
+    platform.controls.calls = 0;
     long ticks = 0;
     for (auto _ : state) {
         platform.AdvanceBy(10);
         ++ticks;
     }
-    const double perTick = 1.0 / static_cast<double>(ticks);
-    state.counters["window_calls_per_tick"] = static_cast<double>(platform.writes + platform.reads) * perTick;
-    state.counters["window_reads_per_tick"] = static_cast<double>(platform.reads) * perTick;
+    state.counters["window_calls_per_tick"] = static_cast<double>(platform.controls.calls) / static_cast<double>(ticks);
 }
 
 BENCHMARK_CAPTURE(ClockTick, set_time_1, SessionPhase::SetTime1)->Iterations(kTicksPerPhase);
@@ -173,11 +185,15 @@ void ReplayLongTrialReference(benchmark::State& state) {
     const int64_t endMs = LongTrialInstants().back();
     for (auto _ : state) {
         SimulatedPlatform platform;
-        platform.SetTickHandler([&platform] {
+        ReadoutText clock;
+        StopwatchView view;
+        view.readouts[IndexOf(Readout::Clock)] = &clock;
+        platform.SetTickHandler([&platform, &clock, &view] {
             const int64_t ms = platform.ReadClock();
-            platform.SetItemText(kIdClock, std::string((TickText() << Pad{ms / 60000, 2} << ":" << Pad{ms / 1000 % 60, 2}
-                                                                  << "." << Pad{ms / 10 % 100, 2})
-                                                                     .View()));
+            clock = (TickText() << Pad{ms / 60000, 2} << ":" << Pad{ms / 1000 % 60, 2} << "." << Pad{ms / 10 % 100, 2})
+                        .View();
+            view.changedReadouts = clock.TakeChange() ? uint64_t{1} << IndexOf(Readout::Clock) : 0;
+            platform.ShowView(view);
         });
         platform.StartTimer();
         platform.AdvanceTo(endMs);

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kBeepsBeforeSetTime = 10;
 
-// Enabled while the countdown is on.
-constexpr int kCountdownInputs[] = {kIdCountdownMinSpin,  kIdCountdownSecSpin, kIdCountdownMinEdit,
-                                    kIdCountdownSecEdit,  kIdCountdownHint,    kIdCountdownSecLabel,
-                                    kIdCountdownMinLabel};
-// Shown while the countdown is on.
-constexpr int kCountdownDisplays[] = {kIdCountdownReadout, kIdCountdownGroup};
-
 struct SpinReading {
     bool valid;
     int position;
@@ -47,29 +40,32 @@ bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWai
 
 // The window's notice comes back at once from every write to a field; the
 // stopwatch's own writes are no entry of the operator's.
-void CRQZStopwatchDlg::SetWaitingTimeField(int spinId, int position) {
+void CRQZStopwatchDlg::SetWaitingTimeField(WaitingField field, int position) {
     m_bWaitingTimeChanged = true;
     m_bSettingWaitingTime = true;
-    m_platform.SetSpinPos(spinId, position);
+    m_view.waitingFields[IndexOf(field)] = position;
+    ++m_view.waitingFieldWrites[IndexOf(field)];
+    ShowControlStates();
     m_bSettingWaitingTime = false;
 }
 
 // Journaled as soon as the fields hold a waiting time, so that a session
 // resumed after a crash has it; an entry half typed ("1" on the way to "12")
 // waits for the next keystroke, or for the tick that corrects it.
-void CRQZStopwatchDlg::OnWaitingTimeEdited() {
+void CRQZStopwatchDlg::OnWaitingTimeEdited(int32_t minutesReading, int32_t secondsReading) {
+    m_waitingReadings[IndexOf(WaitingField::Minutes)] = minutesReading;
+    m_waitingReadings[IndexOf(WaitingField::Seconds)] = secondsReading;
     m_bWaitingTimeChanged = true;
     if (m_bSettingWaitingTime || m_nCurLap == 0) return;
-    if (IsWaitingMinutes(Decode(m_platform.GetSpinPos(kIdCountdownMinSpin))) &&
-        IsWaitingSeconds(Decode(m_platform.GetSpinPos(kIdCountdownSecSpin))))
+    if (IsWaitingMinutes(Decode(minutesReading)) && IsWaitingSeconds(Decode(secondsReading)))
         RecordInJournal(JournalEvent::WaitingTime);
 }
 
 // What the fields stand for, without touching them: a field that holds no
 // valid number counts as its fallback.
 CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::WaitingTimeInFields() {
-    const SpinReading minutes = Decode(m_platform.GetSpinPos(kIdCountdownMinSpin));
-    const SpinReading seconds = Decode(m_platform.GetSpinPos(kIdCountdownSecSpin));
+    const SpinReading minutes = Decode(m_waitingReadings[IndexOf(WaitingField::Minutes)]);
+    const SpinReading seconds = Decode(m_waitingReadings[IndexOf(WaitingField::Seconds)]);
     WaitingTime waiting{};
     waiting.minutesCorrected = !IsWaitingMinutes(minutes);
     waiting.minutes = waiting.minutesCorrected ? kWaitingMinutes.tickFallback : minutes.position;
@@ -83,11 +79,11 @@ CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::WaitingTimeInFields() {
 CRQZStopwatchDlg::WaitingTime CRQZStopwatchDlg::ClampCountdownSpins() {
     const WaitingTime waiting = WaitingTimeInFields();
     if (waiting.minutesCorrected) {
-        SetWaitingTimeField(kIdCountdownMinSpin, waiting.minutes);
+        SetWaitingTimeField(WaitingField::Minutes, waiting.minutes);
         Refresh();
     }
     if (waiting.secondsCorrected) {
-        SetWaitingTimeField(kIdCountdownSecSpin, waiting.seconds);
+        SetWaitingTimeField(WaitingField::Seconds, waiting.seconds);
         Refresh();
     }
     return waiting;
@@ -135,7 +131,8 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
     m_nSecondsToTarget = n;
 
     const bool lastThirtySeconds = n > 0 && n <= 30;
-    m_platform.SetProgressPos(m_layout.secondsBar, lastThirtySeconds ? 100 - (setTime - lap) % 100 : 0);
+    // Shown by the tick's refresh that follows.
+    m_view.secondsBarPos = lastThirtySeconds ? 100 - (setTime - lap) % 100 : 0;
 
     // A missed cue ends the sequence for this lap; the next take-time re-arms it.
     if (m_bSoundOn && n == m_nNextBeep) {
@@ -177,26 +174,26 @@ void CRQZStopwatchDlg::WarnIfSoundsMissing() {
 
 void CRQZStopwatchDlg::ApplyCountdownControls() {
     const bool on = m_bCountdown != 0;
-    for (int id : kCountdownInputs) m_platform.EnableItem(id, on);
-    for (int id : kCountdownDisplays) m_platform.ShowItem(id, on);
+    m_view.enabled[IndexOf(Input::Countdown)] = on;
+    m_view.visible[IndexOf(Display::Countdown)] = on;
     Refresh();
 }
 
-void CRQZStopwatchDlg::OnBnClickedSound() {
-    UpdateData(true);
+void CRQZStopwatchDlg::OnBnClickedSound(int state) {
+    m_bSound = state;
     m_bSoundOn = m_bSound != 0;
     RecordInJournal(JournalEvent::Options);
 }
 
-void CRQZStopwatchDlg::OnBnClickedCountdown() {
-    UpdateData(true);
+void CRQZStopwatchDlg::OnBnClickedCountdown(int state) {
+    m_bCountdown = state;
     ApplyCountdownControls();
     RecordInJournal(JournalEvent::Options);
 }
 
-void CRQZStopwatchDlg::OnBnClickedSecondsBar() {
-    UpdateData(true);
-    m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
+void CRQZStopwatchDlg::OnBnClickedSecondsBar(int state) {
+    m_bSecondsBar = state;
+    m_view.visible[IndexOf(Display::SecondsBar)] = m_bSecondsBar != 0;
     Refresh();
     RecordInJournal(JournalEvent::Options);
 }

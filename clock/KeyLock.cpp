@@ -38,9 +38,9 @@ bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
     return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && WholeSegmentMs(lapMs) <= int64_t{m_tKeyLockUntilMs};
 }
 
-void CRQZStopwatchDlg::OnBnClickedKeyLock() {
+void CRQZStopwatchDlg::OnBnClickedKeyLock(int state) {
     SettleHeldPress();
-    UpdateData(true);
+    m_bKeyLock = state;
     RecordInJournal(JournalEvent::Options);
 }
 

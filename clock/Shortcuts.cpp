@@ -30,15 +30,21 @@ bool CRQZStopwatchDlg::OnKeyDown(unsigned virtualKey) {
     for (const Shortcut& shortcut : kShortcuts) {
         if (shortcut.virtualKey != virtualKey) continue;
         if (shortcut.command) {
-            m_platform.FocusItem(kIdStart);
+            FocusTakeTimeButton();
             (this->*shortcut.command)();
         }
         return true;
     }
     if (std::find(m_takeKeys.begin(), m_takeKeys.end(), virtualKey) == m_takeKeys.end()) return false;
-    m_platform.FocusItem(kIdStart);
+    FocusTakeTimeButton();
     OnBnClickedStart();
     return true;
+}
+
+// At once: a question the command raises gives the focus back to it.
+void CRQZStopwatchDlg::FocusTakeTimeButton() {
+    ++m_view.focusRequests;
+    ShowControlStates();
 }
 
 // While the intro lap runs there is nothing to take back.

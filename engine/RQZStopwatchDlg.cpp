@@ -1,5 +1,7 @@
 #include "engine/RQZStopwatchDlg.h"
 
+#include <iterator>
+
 #include "gps/GpsTiming.h"
 #include "prognose/Prognose.h"
 
@@ -8,20 +10,55 @@
 
 namespace lapwatch {
 
-CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout)
-    : m_quietPlatform(platform),
-      m_controls(m_quietPlatform),
-      m_platform(m_controls),
-      m_layout(layout),
-      m_bindings(MakeBindings(layout)) {
-    for (const Binding& binding : m_bindings) {
-        if (binding.kind == Exchange::Text) {
-            ReadoutText& text = this->*binding.text;
-            text.ReportChangesTo(m_bReadoutChanged);
-            m_boundTexts.push_back({binding.id, &text});
-        } else {
-            m_boundChecks.push_back({binding.id, &(this->*binding.flag)});
-        }
+namespace {
+
+using D = CRQZStopwatchDlg;
+
+struct ReadoutMember {
+    ReadoutText D::*member;
+    const char* name;  // the member's own
+};
+
+#define READOUT(member) ReadoutMember{&D::member, #member}
+
+// In Readout's order.
+constexpr ReadoutMember kReadoutMembers[] = {
+    READOUT(m_strIntroLap),     READOUT(m_strSetTime1),       READOUT(m_strConfirm1A),
+    READOUT(m_strConfirm2A),    READOUT(m_strConfirm3A),      READOUT(m_strConfirm1B),
+    READOUT(m_strConfirm2B),    READOUT(m_strConfirm3B),      READOUT(m_strFuelLaps),
+    READOUT(m_strSetTime2),     READOUT(m_strOutLap),         READOUT(m_strPauseLabel),
+    READOUT(m_strPenalty1A),    READOUT(m_strPenalty1B),      READOUT(m_strPenalty2A),
+    READOUT(m_strPenalty2B),    READOUT(m_strPenalty3A),      READOUT(m_strPenalty3B),
+    READOUT(m_strPenaltyTotal), READOUT(m_strDeviationTotal), READOUT(m_strDeviation1A),
+    READOUT(m_strDeviation1B),  READOUT(m_strDeviation2A),    READOUT(m_strDeviation2B),
+    READOUT(m_strDeviation3A),  READOUT(m_strDeviation3B),    READOUT(m_strAvgSpeedTimed),
+    READOUT(m_strTotalTime),    READOUT(m_strKeyLock),        READOUT(m_strClock),
+    READOUT(m_strCountdown),    READOUT(m_strSecondsToTarget), READOUT(m_strAvgSpeedRoaming),
+};
+static_assert(std::size(kReadoutMembers) == kReadoutCount);
+
+#undef READOUT
+
+// In Option's order.
+constexpr int D::*kOptionMembers[] = {&D::m_bLogging, &D::m_bSound, &D::m_bCountdown, &D::m_bKeyLock,
+                                      &D::m_bSecondsBar};
+static_assert(std::size(kOptionMembers) == kOptionCount);
+
+// In Option's order.
+constexpr void (D::*kOptionHandlers[])(int) = {&D::OnBnClickedLogging, &D::OnBnClickedSound,
+                                               &D::OnBnClickedCountdown, &D::OnBnClickedKeyLock,
+                                               &D::OnBnClickedSecondsBar};
+static_assert(std::size(kOptionHandlers) == kOptionCount);
+
+}  // namespace
+
+const char* NameOf(Readout readout) { return kReadoutMembers[IndexOf(readout)].name; }
+
+CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform) : m_quietPlatform(platform), m_platform(m_quietPlatform) {
+    for (size_t i = 0; i < kReadoutCount; ++i) {
+        ReadoutText& text = this->*kReadoutMembers[i].member;
+        text.ReportChangesTo(m_bReadoutChanged);
+        m_view.readouts[i] = &text;
     }
 }
 
@@ -39,54 +76,42 @@ bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
 }
 
-// Every control is written and read through the mirror, so a refresh makes no
-// window call for what did not change, and read-outs that did not change are
-// not even compared. The mirror is called by its own type here, not through
-// the platform, so its look-ups inline: a tick refreshes three times.
-void CRQZStopwatchDlg::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate)
-        SaveControls();
-    else
-        ShowMembers();
-}
-
-void CRQZStopwatchDlg::ShowMembers() {
+// Read-outs that did not change are not even compared: a tick refreshes three times.
+void CRQZStopwatchDlg::Refresh() {
     if (m_bReadoutChanged) {
         m_bReadoutChanged = false;
-        for (const Bound<ReadoutText>& text : m_boundTexts)
-            if (text.member->TakeChange()) m_controls.SetItemText(text.id, *text.member);
+        for (size_t i = 0; i < kReadoutCount; ++i)
+            if ((this->*kReadoutMembers[i].member).TakeChange()) m_view.changedReadouts |= uint64_t{1} << i;
     }
-    for (const Bound<int>& check : m_boundChecks) {
-        const int state = *check.member;
-        m_controls.SetCheck(check.id, state >= 0 && state <= 2 ? state : 0);
+    for (size_t i = 0; i < kOptionCount; ++i) {
+        const int state = this->*kOptionMembers[i];
+        m_view.options[i] = state >= 0 && state <= 2 ? state : 0;
     }
+    m_platform.ShowView(m_view);
+    m_view.changedReadouts = 0;
 }
 
-void CRQZStopwatchDlg::SaveControls() {
-    for (const Bound<ReadoutText>& text : m_boundTexts) *text.member = m_controls.GetItemText(text.id);
-    for (const Bound<int>& check : m_boundChecks) *check.member = m_controls.GetCheck(check.id);
-}
+void CRQZStopwatchDlg::OnOptionSwitched(Option option, int state) { (this->*kOptionHandlers[IndexOf(option)])(state); }
 
 void CRQZStopwatchDlg::StartUp() {
-    UpdateData(false);  // every read-out empty, every check box clear
+    Refresh();  // every read-out empty, every check box clear
     LoadSettings();
     InitTrialState();
     EnableCorrectionForSegment();
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    m_view.secondsBarPos = 0;
     ApplyCountdownControls();
     ResumeInterruptedSession();
-    UpdateData(false);
+    Refresh();
     WarnIfLogNotWritable();
 }
 
 // The trial members hold their initial values from construction; this puts the
-// clock on display and takes the option check boxes as the settings left them.
+// clock on display.
 void CRQZStopwatchDlg::InitTrialState() {
     m_strClock = TimeText(0, 0, 0);
     Refresh();
     m_nSecondsToTarget = 0;
     m_bLogOpen = 0;
-    UpdateData(true);
     m_strCountdown.clear();
     m_strSecondsToTarget.clear();
     Refresh();
@@ -97,7 +122,7 @@ void CRQZStopwatchDlg::InitTrialState() {
 }
 
 void CRQZStopwatchDlg::EnableCorrectionForSegment() {
-    m_platform.EnableItem(kIdCorrection, IsCorrectionPossible(m_nCurLap));
+    m_view.enabled[IndexOf(Input::Correction)] = IsCorrectionPossible(m_nCurLap);
 }
 
 // A running session is not ended by closing the program: its journal stays,

@@ -1,8 +1,8 @@
 #pragma once
 // The state and commands of the stopwatch's main window: the trial, the clock
 // tick and its aids, the session log and the settings. Everything the window
-// shows is a string or flag member here; the window system is reached only
-// through the Platform seam.
+// shows is a string or flag member here, given to the window as one view; the
+// window system is reached only through the Platform seam.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "base/WideClock.h"
-#include "engine/Bindings.h"
-#include "engine/ControlIds.h"
-#include "engine/ControlMirror.h"
 #include "base/Format.h"
 #include "base/Platform.h"
 #include "engine/ReadoutText.h"
+#include "engine/StopwatchView.h"
 #include "base/QuietPlatform.h"
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
@@ -41,7 +39,7 @@ class CRQZStopwatchDlg {
     // The member functions, grouped by the file that defines them.
 
 public:  // ---- engine/RQZStopwatchDlg.cpp ----
-    CRQZStopwatchDlg(Platform& platform, const ControlLayout& layout);
+    explicit CRQZStopwatchDlg(Platform& platform);
     ~CRQZStopwatchDlg();
     CRQZStopwatchDlg(const CRQZStopwatchDlg&) = delete;
     CRQZStopwatchDlg& operator=(const CRQZStopwatchDlg&) = delete;
@@ -52,21 +50,22 @@ public:  // ---- engine/RQZStopwatchDlg.cpp ----
     void EnableCorrectionForSegment();
     // Close request, after the settings are saved: the rest follows a Yes.
     bool ConfirmExit();
-    // Copies every bound member into its control (false) or back (true).
-    void UpdateData(bool saveAndValidate);
+    // The operator switched a check box; the state is the box's new one.
+    void OnOptionSwitched(Option option, int state);
 
     // The replay tool recomputes trials: it neither resumes nor leaves a session journal.
     void DisableSessionJournal() { m_bJournalEnabled = false; }
 
-    const ControlLayout& Layout() const { return m_layout; }
-    const BindingTable& Bindings() const { return m_bindings; }
+    const ReadoutText& ReadoutOf(Readout readout) const { return *m_view.readouts[IndexOf(readout)]; }
+    // The window is given the read-outs that changed and the check boxes with the rest of the view.
+    void Refresh();
 
 private:
-    void ShowMembers();
-    void SaveControls();
     ReadoutText& DisplayOf(int segmentNumber);
     int64_t ReadTick();
-    void Refresh() { UpdateData(false); }
+    // Enabled and visible states, the seconds bar, the fields and the focus at
+    // once; read-outs and check boxes wait for the next refresh.
+    void ShowControlStates() { m_platform.ShowView(m_view); }
     bool Confirm(const char* text, const char* caption);
     void InitTrialState();
 
@@ -171,13 +170,17 @@ private:
     void UpdateTotalTime();
 
 public:  // ---- clock/Countdown.cpp ----
-    void OnBnClickedSound();
-    void OnBnClickedCountdown();
-    void OnBnClickedSecondsBar();
+    // Each check box's handler takes the box's new state.
+    void OnBnClickedSound(int state);
+    void OnBnClickedCountdown(int state);
+    void OnBnClickedSecondsBar(int state);
     // Asked by the window's start-up, after StartUp: the replay tool plays no sound.
     void WarnIfSoundsMissing();
-    // The operator changed a waiting-time field: typed into it or used its arrows.
-    void OnWaitingTimeEdited();
+    // A waiting-time field changed: the operator typed into it or used its
+    // arrows, or the stopwatch wrote it. The readings are as the up-down
+    // controls answer a position query: the position in the low word, a
+    // non-zero high word when the field holds no valid number.
+    void OnWaitingTimeEdited(int32_t minutesReading, int32_t secondsReading);
 
 private:
     void UpdateWaitingZoneFlag();
@@ -189,7 +192,7 @@ private:
         bool minutesCorrected;
         bool secondsCorrected;
     };
-    void SetWaitingTimeField(int spinId, int position);
+    void SetWaitingTimeField(WaitingField field, int position);
     WaitingTime WaitingTimeInFields();
     WaitingTime ClampCountdownSpins();
     void UpdateCountdownTarget();
@@ -199,7 +202,7 @@ private:
     void ApplyCountdownControls();
 
 public:  // ---- clock/KeyLock.cpp ----
-    void OnBnClickedKeyLock();
+    void OnBnClickedKeyLock(int state);
 
 private:
     void UpdateKeyLock();
@@ -212,8 +215,11 @@ public:  // ---- clock/Shortcuts.cpp ----
     // The key K: takes back the last press only once a segment has closed.
     void CorrectIfSegmentsClosed();
 
+private:
+    void FocusTakeTimeButton();
+
 public:  // ---- log/SessionLog.cpp ----
-    void OnBnClickedLogging();
+    void OnBnClickedLogging(int state);
 
 private:
     void WarnIfLogNotWritable();
@@ -376,6 +382,8 @@ public:
     int m_bWaitingZoneLap = 0;
     bool m_bWaitingTimeChanged = true;   // the fields are read again before the countdown uses them
     bool m_bSettingWaitingTime = false;  // the stopwatch itself writes a field
+    // What the fields held at their last change, as the window read them.
+    int32_t m_waitingReadings[kWaitingFieldCount] = {kNoWaitingNumber, kNoWaitingNumber};
     int m_tCountdownTargetMs = 0;
     int m_nCountdownMin = 0;
     int m_nCountdownSec = 0;
@@ -393,21 +401,14 @@ public:
     std::string m_logWarning;
 
 private:
-    // Quiet while a rebuild runs; the mirror in front passes on only what changes.
+    // A field before its first change: no number in it.
+    static constexpr int32_t kNoWaitingNumber = 1 << 16;
+
+    // Quiet while a rebuild runs.
     QuietPlatform m_quietPlatform;
-    ControlMirror m_controls;
-    Platform& m_platform;  // the window, through the mirror and the quiet platform
-    ControlLayout m_layout;
-    BindingTable m_bindings;
-    // The bindings resolved to this stopwatch's members: the refresh runs three
-    // times a tick, and passes over the texts when none of them changed.
-    template <typename Member>
-    struct Bound {
-        int id;
-        Member* member;
-    };
-    std::vector<Bound<ReadoutText>> m_boundTexts;
-    std::vector<Bound<int>> m_boundChecks;
+    Platform& m_platform;  // the window, through the quiet platform
+    StopwatchView m_view;
+    // The refresh runs three times a tick, and passes over the read-outs when none of them changed.
     bool m_bReadoutChanged = true;  // the window has none of them yet
     WideClock m_clock;
 

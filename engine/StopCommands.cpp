@@ -79,7 +79,7 @@ void CRQZStopwatchDlg::EndSession() {
     m_strPauseLabel.clear();
     m_strKeyLock.clear();
     EnableIdleControls();
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    m_view.secondsBarPos = 0;
     Refresh();
     CloseSessionLog();
     CloseGpsLog();
@@ -113,9 +113,9 @@ void CRQZStopwatchDlg::ZeroLapValues() {
 }
 
 void CRQZStopwatchDlg::EnableIdleControls() {
-    m_platform.EnableItem(kIdLogging, true);
-    m_platform.EnableItem(kIdLogDelete, true);
-    m_platform.EnableItem(kIdCorrection, false);
+    m_view.enabled[IndexOf(Input::Logging)] = true;
+    m_view.enabled[IndexOf(Input::LogDelete)] = true;
+    m_view.enabled[IndexOf(Input::Correction)] = false;
 }
 
 }  // namespace lapwatch

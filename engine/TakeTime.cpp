@@ -37,7 +37,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
 
     // A held press sounded at the press: the take that decides it is silent.
     if (m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
-    m_platform.EnableItem(kIdLogDelete, false);
+    m_view.enabled[IndexOf(Input::LogDelete)] = false;
     m_bPaused = 0;
     m_nNextBeep = 10;
     m_bPauseReady = true;
@@ -46,9 +46,10 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     // Precise segments tile the session: the reading that closes one starts the next.
     m_tLapStart = precise ? pressTick : ReadTick();
     m_tHoursDroppedMs = 0;
-    m_platform.EnableItem(kIdLogging, false);
-    m_platform.FocusItem(kIdStart);
-    m_platform.SetProgressPos(m_layout.secondsBar, 0);
+    m_view.enabled[IndexOf(Input::Logging)] = false;
+    ++m_view.focusRequests;
+    m_view.secondsBarPos = 0;
+    ShowControlStates();
     StoreSegmentStart(precise);
     ClampCountdownSpins();
     if (m_nCurLap == 0) ReadSessionStartTime();

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/ControlIds.h"
 #include "base/Durations.h"
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
@@ -351,10 +350,11 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     for (size_t i = 0; i < kJournalFieldCount; ++i) this->*kJournalFields[i].member = record.fields[i];
     m_bLogging = m_bLoggingOn;
     m_bSoundOn = m_bSound != 0;
-    SetWaitingTimeField(kIdCountdownMinSpin, record.waitMinutes);
-    SetWaitingTimeField(kIdCountdownSecSpin, record.waitSeconds);
+    SetWaitingTimeField(WaitingField::Minutes, record.waitMinutes);
+    SetWaitingTimeField(WaitingField::Seconds, record.waitSeconds);
     ApplyCountdownControls();
-    m_platform.ShowItem(m_layout.secondsBar, m_bSecondsBar != 0);
+    m_view.visible[IndexOf(Display::SecondsBar)] = m_bSecondsBar != 0;
+    ShowControlStates();
 }
 
 // Appended to, without a new header: the remaining lines follow those on disk,

@@ -178,8 +178,8 @@ void CRQZStopwatchDlg::ShowWarnings() {
     m_platform.ShowWindowWarning(text);
 }
 
-void CRQZStopwatchDlg::OnBnClickedLogging() {
-    UpdateData(true);
+void CRQZStopwatchDlg::OnBnClickedLogging(int state) {
+    m_bLogging = state;
     m_bLoggingOn = m_bLogging != 0;
     RecordInJournal(JournalEvent::Options);
     WarnIfLogNotWritable();

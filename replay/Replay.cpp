@@ -1,5 +1,6 @@
 #include "replay/Replay.h"
 
+#include <array>
 #include <cstdio>
 #include <istream>
 #include <map>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bindings.h"
+#include "engine/StopwatchView.h"
 #include "base/Cp1252.h"
 #include "base/Format.h"
 #include "gps/Nmea.h"
@@ -150,12 +151,11 @@ std::string Printable(const std::string& cp1252) {
     return text;
 }
 
-using Readouts = std::map<const char*, std::string>;
+using Readouts = std::array<std::string, kReadoutCount>;
 
 Readouts TakeReadouts(const CRQZStopwatchDlg& dlg) {
     Readouts readouts;
-    for (const Binding& binding : dlg.Bindings())
-        if (binding.kind == Exchange::Text) readouts[binding.member] = dlg.*binding.text;
+    for (size_t i = 0; i < kReadoutCount; ++i) readouts[i] = dlg.ReadoutOf(static_cast<Readout>(i));
     return readouts;
 }
 
@@ -168,10 +168,10 @@ void PrintMessage(std::ostream& out, const ShownMessage& message, int answer) {
 
 void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const Readouts& before) {
     out << "m_nCurLap=" << stopwatch.dlg.m_nCurLap << "\n";
-    for (const Binding& binding : stopwatch.dlg.Bindings()) {
-        if (binding.kind != Exchange::Text) continue;
-        const std::string& now = stopwatch.dlg.*binding.text;
-        if (now != before.at(binding.member)) out << binding.member << "=" << Printable(now) << "\n";
+    for (size_t i = 0; i < kReadoutCount; ++i) {
+        const Readout readout = static_cast<Readout>(i);
+        const std::string& now = stopwatch.dlg.ReadoutOf(readout);
+        if (now != before[i]) out << NameOf(readout) << "=" << Printable(now) << "\n";
     }
 }
 

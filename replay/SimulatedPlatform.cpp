@@ -4,7 +4,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/ControlIds.h"
 #include "base/Durations.h"
 #include "trial/TrialLimits.h"
 #include "settings/IniFile.h"
@@ -15,9 +14,6 @@ namespace {
 
 constexpr int32_t kSpinError = 1 << 16;
 
-// The partner field sits right after its spin control.
-int PartnerOf(int spinId) { return spinId + 1; }
-
 std::optional<int> WholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     for (char c : text)
@@ -25,14 +21,14 @@ std::optional<int> WholeNumber(const std::string& text) {
     return std::stoi(text);
 }
 
+const WaitingTimeField& RangeOf(WaitingField field) {
+    return field == WaitingField::Minutes ? kWaitingMinutes : kWaitingSeconds;
+}
+
 }  // namespace
 
 SimulatedPlatform::SimulatedPlatform(uint32_t clockBase) : m_clockBase(clockBase) {}
 
-SimulatedPlatform::SpinRange SimulatedPlatform::RangeOf(int spinId) {
-    const WaitingTimeField& field = spinId == kIdCountdownMinSpin ? kWaitingMinutes : kWaitingSeconds;
-    return {field.min, field.max};
-}
 
 void SimulatedPlatform::AdvanceTo(int64_t ms) {
     while (m_timerRunning && m_nextTickMs + m_tickLatenessMs <= ms) {
@@ -49,19 +45,42 @@ void SimulatedPlatform::StartTimer() {
     ++m_timerStarts;
 }
 
-// Like the up-down control: a field that holds no whole number inside the
-// range answers with the last position and an error in the high word.
-int32_t SimulatedPlatform::GetSpinPos(int id) {
-    const SpinRange range = RangeOf(id);
-    const auto typed = WholeNumber(ControlAt(PartnerOf(id)).text);
-    if (!typed || *typed < range.lower || *typed > range.upper) return kSpinError | m_spinPositions[id];
-    m_spinPositions[id] = *typed;
+int32_t SimulatedPlatform::ReadingOf(WaitingField field) {
+    const WaitingTimeField& range = RangeOf(field);
+    int& position = m_spinPositions[IndexOf(field)];
+    const auto typed = WholeNumber(m_window.FieldText(field));
+    if (!typed || *typed < range.min || *typed > range.max) return kSpinError | position;
+    position = *typed;
     return *typed;
 }
 
-void SimulatedPlatform::SetSpinPos(int id, int pos) {
-    m_spinPositions[id] = pos;
-    TypeIntoField(PartnerOf(id), std::to_string(pos));
+void SimulatedPlatform::TypeIntoField(WaitingField field, const std::string& text) {
+    m_window.fields[IndexOf(field)] = text;
+    if (!m_onFieldChange) return;
+    const int32_t minutes = ReadingOf(WaitingField::Minutes);
+    m_onFieldChange(minutes, ReadingOf(WaitingField::Seconds));
+}
+
+// Texts are copied as they changed; a field as the stopwatch writes it, which
+// the window reports back as a change.
+void SimulatedPlatform::ShowView(const StopwatchView& view) {
+    if (view.changedReadouts != 0)
+        for (size_t i = 0; i < kReadoutCount; ++i)
+            if (view.changedReadouts >> i & 1) m_window.texts[i] = view.readouts[i]->str();
+    m_window.checks = view.options;
+    m_window.enabled = view.enabled;
+    m_window.visible = view.visible;
+    m_window.secondsBarPos = view.secondsBarPos;
+    for (size_t i = 0; i < kWaitingFieldCount; ++i) {
+        if (view.waitingFieldWrites[i] == m_fieldWritesSeen[i]) continue;
+        m_fieldWritesSeen[i] = view.waitingFieldWrites[i];
+        m_spinPositions[i] = view.waitingFields[i];
+        TypeIntoField(static_cast<WaitingField>(i), std::to_string(view.waitingFields[i]));
+    }
+    if (view.focusRequests != m_focusRequestsSeen) {
+        m_focusRequestsSeen = view.focusRequests;
+        m_window.takeTimeFocused = true;
+    }
 }
 
 int SimulatedPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {

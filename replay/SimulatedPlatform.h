@@ -1,9 +1,10 @@
 #pragma once
-// The stopwatch's platform on a simulated clock: controls are remembered
+// The stopwatch's platform on a simulated clock: the view is remembered
 // rather than drawn, the 10 ms timer fires as the clock is advanced, and every
 // message box is answered from a queue (Yes or OK when it is empty). The
 // settings and log files are real files in the working directory.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,18 +16,29 @@
 #include <vector>
 
 #include "base/Platform.h"
+#include "engine/StopwatchView.h"
 
 namespace lapwatch {
 
 // Where the simulated wall clock starts unless a test sets it: 17.12.2026, 08:42 UTC.
 constexpr int64_t kSimulatedWallClockStartMs = 1797496920000;
 
-struct ControlState {
-    std::string text;
-    int check = 0;
-    bool enabled = true;
-    bool visible = true;
-    int progress = 0;  // progress bars only
+// What the simulated window shows: the views it was given, and what the
+// operator did to it since.
+struct SimulatedWindow {
+    std::array<std::string, kReadoutCount> texts;
+    std::array<int, kOptionCount> checks{};
+    std::array<bool, kInputCount> enabled = StopwatchView().enabled;
+    std::array<bool, kDisplayCount> visible = StopwatchView().visible;
+    int secondsBarPos = 0;
+    std::array<std::string, kWaitingFieldCount> fields;
+    bool takeTimeFocused = false;
+
+    const std::string& Text(Readout readout) const { return texts[IndexOf(readout)]; }
+    int Checked(Option option) const { return checks[IndexOf(option)]; }
+    bool IsEnabled(Input input) const { return enabled[IndexOf(input)]; }
+    bool IsVisible(Display display) const { return visible[IndexOf(display)]; }
+    const std::string& FieldText(WaitingField field) const { return fields[IndexOf(field)]; }
 };
 
 struct ShownMessage {
@@ -85,16 +97,26 @@ public:
     // Every text the caption was given, the empty one first.
     const std::vector<std::string>& WindowWarnings() const { return m_windowWarnings; }
 
-    const ControlState& Control(int id) { return ControlAt(id); }
-    int Focus() const { return m_focus; }
-    int ProgressPos(int id) { return ControlAt(id).progress; }
-    // What the operator types into a spin's partner field.
-    void TypeIntoField(int editId, const std::string& text) {
-        ControlAt(editId).text = text;
-        if (m_onFieldChange) m_onFieldChange();
+    const SimulatedWindow& Shown() const { return m_window; }
+    // The operator clicks a check box into the given state.
+    void SwitchOption(Option option, int state) {
+        m_window.checks[IndexOf(option)] = state;
+        if (m_onOptionSwitched) m_onOptionSwitched(option, state);
     }
-    // Told whenever a spin's partner field changes, typed or set through the spin, as the window is.
-    void SetFieldChangeHandler(std::function<void()> onChange) { m_onFieldChange = std::move(onChange); }
+    void SetOptionHandler(std::function<void(Option, int)> onSwitched) { m_onOptionSwitched = std::move(onSwitched); }
+    // What the operator types into a waiting-time field.
+    void TypeIntoField(WaitingField field, const std::string& text);
+    // Told whenever a waiting-time field changes, typed or set through its
+    // spin, as the window is: with both spins' readings.
+    void SetFieldChangeHandler(std::function<void(int32_t, int32_t)> onChange) {
+        m_onFieldChange = std::move(onChange);
+    }
+    // As the up-down control answers a position query: a field that holds no
+    // whole number inside the range answers with the last position and an
+    // error in the high word.
+    int32_t ReadingOf(WaitingField field);
+    // The operator puts the focus on another control.
+    void FocusElsewhere() { m_window.takeTimeFocused = false; }
     void SetLocalTime(const LocalDateTime& now) { m_localTime = now; }
     // The wall clock reads utcMs now and advances with simulated time.
     void SetWallClock(int64_t utcMs) { m_utcAtZeroMs = utcMs - m_nowMs; }
@@ -117,16 +139,7 @@ public:
     // program had been killed right after them.
     void FreezeDiskAfterWrites(int writes) { m_writesBeforeFreeze = writes; }
 
-    void SetItemText(int id, const std::string& text) override { ControlAt(id).text = text; }
-    std::string GetItemText(int id) override { return ControlAt(id).text; }
-    void SetCheck(int id, int state) override { ControlAt(id).check = state; }
-    int GetCheck(int id) override { return ControlAt(id).check; }
-    void EnableItem(int id, bool enable) override { ControlAt(id).enabled = enable; }
-    void ShowItem(int id, bool show) override { ControlAt(id).visible = show; }
-    void FocusItem(int id) override { m_focus = id; }
-    int32_t GetSpinPos(int id) override;
-    void SetSpinPos(int id, int pos) override;
-    void SetProgressPos(int id, int pos) override { ControlAt(id).progress = pos; }
+    void ShowView(const StopwatchView& view) override;
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     void ShowWindowWarning(const std::string& text) override { m_windowWarnings.push_back(text); }
 
@@ -151,17 +164,6 @@ public:
     bool CloseFile(std::FILE* file) override;
 
 private:
-    struct SpinRange {
-        int lower;
-        int upper;
-    };
-    static SpinRange RangeOf(int spinId);
-    // Identifiers are small numbers, so the controls sit in a table indexed by
-    // them: the tick refreshes every control several times.
-    ControlState& ControlAt(int id) {
-        if (static_cast<size_t>(id) >= m_controls.size()) m_controls.resize(id + 1);
-        return m_controls[id];
-    }
 
     uint32_t m_clockBase;
     int64_t m_utcAtZeroMs = kSimulatedWallClockStartMs;
@@ -171,7 +173,8 @@ private:
     int64_t m_tickLatenessMs = 0;
     int m_timerStarts = 0;
     std::function<void()> m_onTick;
-    std::function<void()> m_onFieldChange;
+    std::function<void(int32_t, int32_t)> m_onFieldChange;
+    std::function<void(Option, int)> m_onOptionSwitched;
 
     std::deque<int> m_answers;
     std::function<void()> m_whileMessageOpen;
@@ -183,9 +186,11 @@ private:
     std::vector<std::string> m_windowWarnings{""};
     std::map<std::string, int> m_reads;
 
-    std::vector<ControlState> m_controls;
-    std::map<int, int> m_spinPositions;
-    int m_focus = 0;
+    SimulatedWindow m_window;
+    std::array<int, kWaitingFieldCount> m_spinPositions{};
+    // The view's counts as last followed.
+    std::array<unsigned, kWaitingFieldCount> m_fieldWritesSeen{};
+    unsigned m_focusRequestsSeen = 0;
     bool m_keepFilesOnRemoval = false;
     std::set<std::string> m_unchangeable;
     struct FileFault {

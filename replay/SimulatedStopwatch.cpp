@@ -1,15 +1,11 @@
 #include "replay/SimulatedStopwatch.h"
 
-#include "engine/SecondsBarIds.h"
-
 namespace lapwatch {
 
-const ControlLayout kLargePrintLayout{LARGE_SECONDS_BAR_CHECK, LARGE_SECONDS_BAR};
-
-SimulatedStopwatch::SimulatedStopwatch(const ControlLayout& layout, uint32_t clockBase)
-    : platform(clockBase), dlg(platform, layout) {
+SimulatedStopwatch::SimulatedStopwatch(uint32_t clockBase) : platform(clockBase), dlg(platform) {
     platform.SetTickHandler([this] { dlg.OnTimer(1); });
-    platform.SetFieldChangeHandler([this] { dlg.OnWaitingTimeEdited(); });
+    platform.SetFieldChangeHandler([this](int32_t minutes, int32_t seconds) { dlg.OnWaitingTimeEdited(minutes, seconds); });
+    platform.SetOptionHandler([this](Option option, int state) { dlg.OnOptionSwitched(option, state); });
 }
 
 void SimulatedStopwatch::StartUp() { dlg.StartUp(); }

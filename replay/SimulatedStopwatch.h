@@ -9,13 +9,9 @@
 
 namespace lapwatch {
 
-// The layout the replay tool and the tests run the core with: the large-print
-// build's, read from that build's header.
-extern const ControlLayout kLargePrintLayout;
-
 class SimulatedStopwatch {
 public:
-    explicit SimulatedStopwatch(const ControlLayout& layout = kLargePrintLayout, uint32_t clockBase = 0);
+    explicit SimulatedStopwatch(uint32_t clockBase = 0);
     SimulatedStopwatch(const SimulatedStopwatch&) = delete;
     SimulatedStopwatch& operator=(const SimulatedStopwatch&) = delete;
 

@@ -170,7 +170,7 @@ void CRQZStopwatchDlg::LoadTakeKeys() {
 void CRQZStopwatchDlg::LoadSecondsBar() {
     const int value = ReadSetting(kSettingKeys[kProgressBar]);
     m_bSecondsBar = value != 0;
-    if (value == 0 || value == 1) m_platform.ShowItem(m_layout.secondsBar, value == 1);
+    if (value == 0 || value == 1) m_view.visible[IndexOf(Display::SecondsBar)] = value == 1;
     Refresh();
 }
 
@@ -193,12 +193,12 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
 // A value out of the spin's range shows the default; the file keeps it until
 // the close writes the spin's.
 void CRQZStopwatchDlg::LoadWaitingTime() {
-    const std::pair<SettingId, int> fields[] = {{kCountdownMin, kIdCountdownMinSpin},
-                                                {kCountdownSec, kIdCountdownSecSpin}};
-    for (const auto& [id, spin] : fields) {
+    const std::pair<SettingId, WaitingField> fields[] = {{kCountdownMin, WaitingField::Minutes},
+                                                         {kCountdownSec, WaitingField::Seconds}};
+    for (const auto& [id, field] : fields) {
         const SettingKey& key = kSettingKeys[id];
         const int value = ReadSetting(key);
-        SetWaitingTimeField(spin, Accepts(key, value) ? value : DefaultNumber(key));
+        SetWaitingTimeField(field, Accepts(key, value) ? value : DefaultNumber(key));
         Refresh();
     }
 }
@@ -215,20 +215,19 @@ bool CRQZStopwatchDlg::SaveLine() {
     return saved;
 }
 
-// The check-box handlers keep the option members current, so the first three
-// keys are written before the controls are read back. Every key is tried even
-// after a failure, and the operator learns once per run that the options are
-// not kept, not again before every close question.
+// The check-box handlers keep the option members current, and each field's
+// last change its reading. Every key is tried even after a failure, and the
+// operator learns once per run that the options are not kept, not again before
+// every close question.
 void CRQZStopwatchDlg::SaveSettings() {
     const auto flag = [](int value) { return std::string(value != 0 ? "1" : "0"); };
     bool saved = WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
     saved &= WriteSetting(kSettingKeys[kLoggingKey], flag(m_bLogging));
     saved &= WriteSetting(kSettingKeys[kProgressBar], flag(m_bSecondsBar));
-    UpdateData(true);
     saved &= WriteSetting(kSettingKeys[kKeyLockKey], flag(m_bKeyLock));
     saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
-    saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_platform.GetSpinPos(kIdCountdownMinSpin)));
-    saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_platform.GetSpinPos(kIdCountdownSecSpin)));
+    saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_waitingReadings[IndexOf(WaitingField::Minutes)]));
+    saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_waitingReadings[IndexOf(WaitingField::Seconds)]));
     if (m_bLineNotSaved) saved &= SaveLine();
     if (saved || m_bSettingsNotSavedShown) return;
     m_bSettingsNotSavedShown = true;

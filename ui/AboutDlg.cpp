@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ControlIds.h"
+#include "ui/ControlIds.h"
 #include "ui/res/resource.h"
 
 namespace lapwatch {

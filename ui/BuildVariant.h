@@ -4,7 +4,7 @@
 // three display fonts. Each program links its own compilation of
 // BuildVariant.cpp, which takes the values from the build's header in ui/res.
 
-#include "engine/ControlIds.h"
+#include "ui/ControlIds.h"
 
 namespace lapwatch {
 

@@ -144,9 +144,9 @@ void StartSystemCalculator() {
 
 }  // namespace
 
-// In the order of the window's message map; the seconds bar's check box has
-// the build's own identifier.
-MainDialog::CommandMap MainDialog::MakeCommandMap(const ControlLayout& layout) {
+// In the order of the window's message map; the check boxes switch options
+// (OnCommand).
+MainDialog::CommandMap MainDialog::MakeCommandMap() {
     using D = CRQZStopwatchDlg;
     auto core = [](int id, void (D::*command)()) { return CommandRoute{id, command, nullptr}; };
     auto window = [](int id, void (MainDialog::*command)()) { return CommandRoute{id, nullptr, command}; };
@@ -160,22 +160,17 @@ MainDialog::CommandMap MainDialog::MakeCommandMap(const ControlLayout& layout) {
         window(kIdAbout, &MainDialog::OnBnClickedAbout),
         core(kIdLogOpen, &D::OnBnClickedLogOpen),
         core(kIdLogDelete, &D::OnBnClickedLogDelete),
-        core(kIdLogging, &D::OnBnClickedLogging),
         window(kIdRules, &MainDialog::OnBnClickedRules),
-        core(kIdSound, &D::OnBnClickedSound),
-        core(kIdCountdown, &D::OnBnClickedCountdown),
-        core(kIdKeyLock, &D::OnBnClickedKeyLock),
         core(kIdCorrection, &D::OnBnClickedCorrection),
-        core(layout.secondsBarCheck, &D::OnBnClickedSecondsBar),
     };
 }
 
 MainDialog::MainDialog(HINSTANCE instance, const BuildVariant& build)
     : Dialog(instance, IDD_MAIN),
       m_build(build),
-      m_commands(MakeCommandMap(build.layout)),
-      m_platform(*this),
-      m_core(m_platform, build.layout),
+      m_commands(MakeCommandMap()),
+      m_platform(*this, build.layout),
+      m_core(m_platform),
       m_prognoseWindow(instance, m_platform, [this] { return m_core.GetPrognoseView(); }),
       m_hIcon(LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM))) {}
 
@@ -315,13 +310,18 @@ void MainDialog::WidenCheckBoxes(WindowScale scale) {
 
 bool MainDialog::OnCommand(int code, int id, HWND /*control*/) {
     // Typing and the spin arrows both change the field's text.
-    if (code == EN_CHANGE && (id == kIdCountdownMinEdit || id == kIdCountdownSecEdit)) {
-        m_core.OnWaitingTimeEdited();
+    if (code == EN_CHANGE && IsWaitingTimeField(id)) {
+        m_core.OnWaitingTimeEdited(m_platform.SpinReading(WaitingField::Minutes),
+                                   m_platform.SpinReading(WaitingField::Seconds));
         return true;
     }
     // OK and Cancel (Enter without a default button, Esc) would end the dialog
     // unasked; this window has no such buttons, so they are ignored here.
     if (code != BN_CLICKED) return false;
+    if (const std::optional<Option> option = OptionOfControl(id, m_build.layout)) {
+        m_core.OnOptionSwitched(*option, m_platform.TakeOptionClick(*option));
+        return true;
+    }
     for (const CommandRoute& route : m_commands) {
         if (route.id != id) continue;
         if (route.coreCommand)
@@ -364,7 +364,6 @@ bool MainDialog::OnClose() {
     if (m_core.ConfirmExit()) {
         timeEndPeriod(kClockResolutionMs);
         m_gpsReader.reset();
-        m_core.UpdateData(true);
         EndModal(IDOK);
     }
     return true;

@@ -37,7 +37,7 @@ private:
         void (MainDialog::*windowCommand)();
     };
     using CommandMap = std::vector<CommandRoute>;
-    static CommandMap MakeCommandMap(const ControlLayout& layout);
+    static CommandMap MakeCommandMap();
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInit() override;

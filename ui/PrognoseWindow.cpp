@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ControlIds.h"
+#include "ui/ControlIds.h"
 #include "base/Cp1252.h"
 #include "ui/res/resource.h"
 

@@ -31,30 +31,32 @@ std::wstring WindowText(HWND window) {
 
 }  // namespace
 
-void WindowPlatform::SetItemText(int id, const std::string& text) { m_dialog.SetItemText(id, Cp1252ToWide(text)); }
+void WindowControls::SetItemText(int id, const std::string& text) { m_dialog.SetItemText(id, Cp1252ToWide(text)); }
 
-std::string WindowPlatform::GetItemText(int id) { return WideToCp1252(m_dialog.ItemText(id)); }
+void WindowControls::SetCheck(int id, int state) { m_dialog.SetItemCheckState(id, state); }
 
-void WindowPlatform::SetCheck(int id, int state) { m_dialog.SetItemCheckState(id, state); }
+void WindowControls::EnableItem(int id, bool enable) { m_dialog.EnableItem(id, enable); }
 
-int WindowPlatform::GetCheck(int id) { return m_dialog.ItemCheckState(id); }
+void WindowControls::ShowItem(int id, bool show) { m_dialog.ShowItem(id, show); }
 
-void WindowPlatform::EnableItem(int id, bool enable) { m_dialog.EnableItem(id, enable); }
+void WindowControls::FocusItem(int id) { m_dialog.FocusItem(id); }
 
-void WindowPlatform::ShowItem(int id, bool show) { m_dialog.ShowItem(id, show); }
+void WindowControls::SetSpinPos(int id, int pos) { m_dialog.SendItemMessage(id, UDM_SETPOS, 0, MAKELPARAM(pos, 0)); }
 
-void WindowPlatform::FocusItem(int id) { m_dialog.FocusItem(id); }
+void WindowControls::SetProgressPos(int id, int pos) {
+    m_dialog.SendItemMessage(id, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+}
 
-int32_t WindowPlatform::GetSpinPos(int id) {
+int WindowControls::CheckState(int id) const { return m_dialog.ItemCheckState(id); }
+
+int32_t WindowControls::SpinReading(int id) const {
     return static_cast<int32_t>(m_dialog.SendItemMessage(id, UDM_GETPOS, 0, 0));
 }
 
-void WindowPlatform::SetSpinPos(int id, int pos) {
-    m_dialog.SendItemMessage(id, UDM_SETPOS, 0, MAKELPARAM(pos, 0));
-}
-
-void WindowPlatform::SetProgressPos(int id, int pos) {
-    m_dialog.SendItemMessage(id, PBM_SETPOS, static_cast<WPARAM>(pos), 0);
+int WindowPlatform::TakeOptionClick(Option option) {
+    const int state = m_controls.CheckState(ControlOf(option, m_layout));
+    m_view.NoteCheck(option, state);
+    return state;
 }
 
 // Owned by the main window, whose timer keeps firing in the box's own loop.

@@ -3,8 +3,11 @@
 // the system's clock, timer, sound, profile and shell calls. Texts are
 // converted between Windows-1252 and UTF-16 here and nowhere else.
 
+#include <cstdint>
+
 #include "base/Platform.h"
 #include "ui/Dialog.h"
+#include "ui/ViewBindings.h"
 
 namespace lapwatch {
 
@@ -13,22 +16,38 @@ namespace lapwatch {
 // file's name, a std::string allocated with new that the window takes over.
 constexpr UINT kShellProgramFailedMessage = WM_APP + 2;
 
-class WindowPlatform final : public Platform {
+// The main dialog's controls: each call is one window call on a kept handle,
+// and the mirror in front passes on only what changes.
+class WindowControls final : public Controls {
 public:
-    explicit WindowPlatform(const Dialog& dialog) : m_dialog(dialog) {}
+    explicit WindowControls(const Dialog& dialog) : m_dialog(dialog) {}
 
-    // Each call is one window call on a kept handle: the stopwatch's control
-    // mirror passes on only what changes.
     void SetItemText(int id, const std::string& text) override;
-    std::string GetItemText(int id) override;
     void SetCheck(int id, int state) override;
-    int GetCheck(int id) override;
     void EnableItem(int id, bool enable) override;
     void ShowItem(int id, bool show) override;
     void FocusItem(int id) override;
-    int32_t GetSpinPos(int id) override;
     void SetSpinPos(int id, int pos) override;
     void SetProgressPos(int id, int pos) override;
+
+    int CheckState(int id) const;
+    // As the up-down control answers a position query: the position in the low
+    // word, a non-zero high word when the partner field holds no valid number.
+    int32_t SpinReading(int id) const;
+
+private:
+    const Dialog& m_dialog;
+};
+
+class WindowPlatform final : public Platform {
+public:
+    WindowPlatform(const Dialog& dialog, const ControlLayout& layout)
+        : m_dialog(dialog), m_controls(dialog), m_view(m_controls, layout), m_layout(layout) {}
+
+    void ShowView(const StopwatchView& view) override { m_view.Show(view); }
+    // The operator clicked the option's check box: its new state, which it shows already.
+    int TakeOptionClick(Option option);
+    int32_t SpinReading(WaitingField field) const { return m_controls.SpinReading(SpinOf(field)); }
     int ShowMessage(const std::string& text, const std::string& caption, unsigned style) override;
     void ShowWindowWarning(const std::string& text) override;
 
@@ -53,6 +72,9 @@ public:
 
 private:
     const Dialog& m_dialog;
+    WindowControls m_controls;
+    ViewOnControls m_view;
+    ControlLayout m_layout;
     std::wstring m_caption;  // the window's own caption, before any warning
 };
 

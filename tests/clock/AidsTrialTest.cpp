@@ -37,7 +37,7 @@ TEST_F(AidsTrialTest, ACompleteTrialPlaysExactlyTheCuesOfItsLaps) {
         const int segment = dlg.m_nCurLap;
         PressAfter(lap);
         EXPECT_EQ(dlg.m_nCurLap, segment == 11 ? 0 : segment + 1) << "refused in segment " << segment;
-        countdownTexts.push_back(Text(kIdCountdownReadout));
+        countdownTexts.push_back(Text(Readout::Countdown));
     }
 
     std::vector<std::string> played;

@@ -22,21 +22,21 @@ TEST_F(ClockTickTest, SplitsTheLapIntoMinutesSecondsAndHundredths) {
         EXPECT_EQ(dlg.m_nSec, 34);
         EXPECT_EQ(dlg.m_nHund, 56);
         EXPECT_EQ(dlg.m_nLapHundredths, 75456);
-        EXPECT_EQ(Text(kIdClock), hundredth ? "12:34.56" : "12:34.50");
+        EXPECT_EQ(Text(Readout::Clock), hundredth ? "12:34.56" : "12:34.50");
         dlg.OnBnClickedClear();
     }
 }
 
 TEST_F(ClockTickTest, NoTickRunsBeforeTheFirstPress) {
     AdvanceBy(60000);
-    EXPECT_EQ(Text(kIdClock), "00:00.00");
-    EXPECT_EQ(Text(kIdTotalTime), "");
+    EXPECT_EQ(Text(Readout::Clock), "00:00.00");
+    EXPECT_EQ(Text(Readout::TotalTime), "");
 }
 
 TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
     PressLaps({0, 1000});  // set time 1 runs
     AdvanceBy(3599990);
-    EXPECT_EQ(Text(kIdClock), "59:59.99");
+    EXPECT_EQ(Text(Readout::Clock), "59:59.99");
     EXPECT_TRUE(platform.Messages().empty());
 
     platform.WhileMessageOpen([this] { AdvanceBy(40); });  // ticks go on behind the notice
@@ -45,18 +45,18 @@ TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
     EXPECT_EQ(platform.Messages()[0].text, "Stunde beendet, Uhr wurde neu gestartet.");
     EXPECT_EQ(platform.Messages()[0].caption, "Hinweis");
     EXPECT_EQ(platform.Messages()[0].style, kMbOk);
-    EXPECT_EQ(Text(kIdClock), "00:00.04");  // built from what the ticks behind the notice measured
+    EXPECT_EQ(Text(Readout::Clock), "00:00.04");  // built from what the ticks behind the notice measured
     EXPECT_EQ(dlg.m_nCurLap, 2);
     AdvanceBy(10);
-    EXPECT_EQ(Text(kIdClock), "00:00.05");
-    EXPECT_EQ(Text(kIdSetTime1), kRunning);
+    EXPECT_EQ(Text(Readout::Clock), "00:00.05");
+    EXPECT_EQ(Text(Readout::SetTime1), kRunning);
 }
 
 TEST_F(ClockTickTest, ShowsTheTotalTimeOfTheSession) {
     PressLaps({0, 845370, 768200});
     AdvanceTo(5025670);
     EXPECT_EQ(dlg.m_nSessionHundredths, 502567);
-    EXPECT_EQ(Text(kIdTotalTime), "01h:23m:45s (83)");
+    EXPECT_EQ(Text(Readout::TotalTime), "01h:23m:45s (83)");
 }
 
 // The window draws the total time red once the limit is reached: with the
@@ -79,7 +79,7 @@ TEST_F(ClockTickTest, DrivingTimeIsExceededFromTheTextThatShowsTwoHundredMinutes
         const int64_t nextTickMs = platform.Now() + 10;
         dlg.m_tSessionStart = nextTickMs - c.sessionMs;
         AdvanceTo(nextTickMs);
-        EXPECT_EQ(Text(kIdTotalTime), c.totalTime);
+        EXPECT_EQ(Text(Readout::TotalTime), c.totalTime);
         EXPECT_EQ(dlg.IsDrivingTimeExceeded(), c.exceeded);
     }
 }
@@ -88,20 +88,20 @@ TEST_F(ClockTickTest, APausedClockStandsStillWhileEverythingElseGoesOn) {
     PressAfter(0);
     AdvanceBy(1000);
     dlg.OnBnClickedPause();
-    const std::string total = Text(kIdTotalTime);
+    const std::string total = Text(Readout::TotalTime);
     AdvanceBy(2000);
-    EXPECT_EQ(Text(kIdClock), "00:01.00");
-    EXPECT_NE(Text(kIdTotalTime), total);
+    EXPECT_EQ(Text(Readout::Clock), "00:01.00");
+    EXPECT_NE(Text(Readout::TotalTime), total);
     EXPECT_EQ(dlg.m_tLapMs, 3000);
 }
 
 TEST_F(ClockTickTest, CorrectionIsAvailableFromSetTime1On) {
     PressAfter(0);
     AdvanceBy(10);
-    EXPECT_FALSE(platform.Control(kIdCorrection).enabled);
+    EXPECT_FALSE(platform.Shown().IsEnabled(Input::Correction));
     PressAfter(1000);
     AdvanceBy(10);
-    EXPECT_TRUE(platform.Control(kIdCorrection).enabled);
+    EXPECT_TRUE(platform.Shown().IsEnabled(Input::Correction));
 }
 
 // The platform clock wraps after 2^32 ms; segments and sessions across it are timed right.
@@ -112,11 +112,11 @@ protected:
 
 TEST_F(ClockWrapTest, ASegmentAndASessionSpanningTheWrapAreTimedCorrectly) {
     PressLaps({0, 845370, 768200, 769050});
-    EXPECT_EQ(Text(kIdIntroLap), "14:05.37");
-    EXPECT_EQ(Text(kIdSetTime1), "12:48.20");
-    EXPECT_EQ(Text(kIdConfirm1A), "12:49.05");
-    EXPECT_EQ(Text(kIdDeviation1A), "+0.85");
-    EXPECT_EQ(Text(kIdTotalTime), "00h:39m:42s (39)");
+    EXPECT_EQ(Text(Readout::IntroLap), "14:05.37");
+    EXPECT_EQ(Text(Readout::SetTime1), "12:48.20");
+    EXPECT_EQ(Text(Readout::Confirm1A), "12:49.05");
+    EXPECT_EQ(Text(Readout::Deviation1A), "+0.85");
+    EXPECT_EQ(Text(Readout::TotalTime), "00h:39m:42s (39)");
 }
 
 }  // namespace

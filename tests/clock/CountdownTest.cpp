@@ -14,7 +14,7 @@ protected:
 
     // Confirmation lap 1A against set time 1 = 12:00.00 runs.
     void Run1A() { PressLaps({0, 700000, 720000}); }
-    int Bar() { return platform.ProgressPos(dlg.Layout().secondsBar); }
+    int Bar() { return platform.Shown().secondsBarPos; }
     size_t SoundCount() const { return stopwatch.platform.Sounds().size(); }
 };
 
@@ -36,7 +36,7 @@ TEST_F(CountdownTest, SecondsToTargetBarAndCuesAroundSetTime1) {
         const size_t soundsBefore = SoundCount();
         TickAt(int64_t{c.lapHundredths} * 10);
         EXPECT_EQ(dlg.m_nSecondsToTarget, c.n);
-        EXPECT_EQ(Text(kIdSecondsToTarget), c.readout);
+        EXPECT_EQ(Text(Readout::SecondsToTarget), c.readout);
         EXPECT_EQ(Bar(), c.bar);
         if (c.cue) {
             ASSERT_EQ(SoundCount(), soundsBefore + 1);
@@ -65,7 +65,7 @@ TEST_F(CountdownTest, TenBeepsThenTheSetTimeSound) {
     EXPECT_EQ(lapTimes.front(), 710010);  // the first tick past 9.99 s before the set time: N turns 10
     EXPECT_EQ(lapTimes.back(), 720010);   // the first tick past the set time: N turns 0
     EXPECT_EQ(dlg.m_nNextBeep, 10);
-    EXPECT_EQ(Text(kIdSecondsToTarget), "0");
+    EXPECT_EQ(Text(Readout::SecondsToTarget), "0");
     EXPECT_EQ(Bar(), 0);
 }
 
@@ -79,17 +79,15 @@ TEST_F(CountdownTest, AtAndPastTheSetTime) {
     for (const auto& c : cases) {
         TickAt(int64_t{c.lapHundredths} * 10);
         EXPECT_EQ(dlg.m_nSecondsToTarget, c.n) << c.lapHundredths;
-        EXPECT_EQ(Text(kIdSecondsToTarget), c.readout) << c.lapHundredths;
+        EXPECT_EQ(Text(Readout::SecondsToTarget), c.readout) << c.lapHundredths;
     }
 }
 
 TEST_F(CountdownTest, AMissedCueEndsTheSequenceForTheLap) {
     Run1A();
-    platform.SetCheck(kIdSound, 0);
-    dlg.OnBnClickedSound();
+    platform.SwitchOption(Option::Sound, 0);
     AdvanceBy(715000);  // beeps for N = 10 to 5 missed
-    platform.SetCheck(kIdSound, 1);
-    dlg.OnBnClickedSound();
+    platform.SwitchOption(Option::Sound, 1);
     const size_t before = SoundCount();
     AdvanceBy(10000);
     EXPECT_EQ(SoundCount(), before);
@@ -100,7 +98,7 @@ TEST_F(CountdownTest, AMissedCueEndsTheSequenceForTheLap) {
 TEST_F(CountdownTest, NoSecondsToTargetOutsideConfirmationLaps) {
     PressLaps({0, 700000});
     AdvanceBy(719000);  // set time 1 runs
-    EXPECT_EQ(Text(kIdSecondsToTarget), "");
+    EXPECT_EQ(Text(Readout::SecondsToTarget), "");
     EXPECT_EQ(Bar(), 0);
 }
 
@@ -113,51 +111,46 @@ TEST_F(CountdownTest, WaitingZoneCountdownInLap2A) {
                  {780000, "00:01"}, {780001, "GO!"}, {900000, "GO!"}};
     for (const auto& c : cases) {
         TickAt(c.lapMs);
-        EXPECT_EQ(Text(kIdCountdownReadout), c.readout) << c.lapMs;
+        EXPECT_EQ(Text(Readout::Countdown), c.readout) << c.lapMs;
     }
     PressAfter(1000000);
     PressAfter(1000);  // fuel laps run
     EXPECT_EQ(dlg.m_nCurLap, 6);
     AdvanceBy(10);
-    EXPECT_EQ(Text(kIdCountdownReadout), "");
+    EXPECT_EQ(Text(Readout::Countdown), "");
 }
 
 TEST_F(CountdownTest, BadWaitingTimeFieldsFallBackAtTheNextTick) {
     PressLaps({0, 700000});
     const struct {
-        int field;
+        WaitingField field;
         const char* typed;
         const char* corrected;
-    } cases[] = {{kIdCountdownMinEdit, "17", "13"}, {kIdCountdownMinEdit, "", "13"}, {kIdCountdownMinEdit, "9", "13"}, {kIdCountdownSecEdit, "75", "59"}, {kIdCountdownSecEdit, "", "59"}};
+    } cases[] = {{WaitingField::Minutes, "17", "13"}, {WaitingField::Minutes, "", "13"}, {WaitingField::Minutes, "9", "13"}, {WaitingField::Seconds, "75", "59"}, {WaitingField::Seconds, "", "59"}};
     for (const auto& c : cases) {
         platform.TypeIntoField(c.field, c.typed);
         AdvanceBy(10);
-        EXPECT_EQ(Text(c.field), c.corrected) << c.typed;
+        EXPECT_EQ(platform.Shown().FieldText(c.field), c.corrected) << c.typed;
     }
 }
 
 TEST_F(CountdownTest, TheWaitingTimeIsCheckedAtEveryPressEvenWithTheCountdownOff) {
-    platform.SetCheck(kIdCountdown, 0);
-    dlg.OnBnClickedCountdown();
-    platform.TypeIntoField(kIdCountdownMinEdit, "16");
-    platform.TypeIntoField(kIdCountdownSecEdit, "60");
+    platform.SwitchOption(Option::Countdown, 0);
+    platform.TypeIntoField(WaitingField::Minutes, "16");
+    platform.TypeIntoField(WaitingField::Seconds, "60");
     PressAfter(0);
-    EXPECT_EQ(Text(kIdCountdownMinEdit), "13");
-    EXPECT_EQ(Text(kIdCountdownSecEdit), "59");
+    EXPECT_EQ(platform.Shown().FieldText(WaitingField::Minutes), "13");
+    EXPECT_EQ(platform.Shown().FieldText(WaitingField::Seconds), "59");
 }
 
 TEST_F(CountdownTest, CheckBoxesSwitchTheirControls) {
-    const int inputs[] = {kIdCountdownMinSpin, kIdCountdownMinEdit, kIdCountdownSecSpin, kIdCountdownSecEdit, kIdCountdownHint, kIdCountdownMinLabel, kIdCountdownSecLabel};
     for (int on : {0, 1}) {
-        platform.SetCheck(kIdCountdown, on);
-        dlg.OnBnClickedCountdown();
-        for (int id : inputs) EXPECT_EQ(platform.Control(id).enabled, on == 1) << id;
-        EXPECT_EQ(platform.Control(kIdCountdownReadout).visible, on == 1);
-        EXPECT_EQ(platform.Control(kIdCountdownGroup).visible, on == 1);
+        platform.SwitchOption(Option::Countdown, on);
+        EXPECT_EQ(platform.Shown().IsEnabled(Input::Countdown), on == 1);
+        EXPECT_EQ(platform.Shown().IsVisible(Display::Countdown), on == 1);
 
-        platform.SetCheck(dlg.Layout().secondsBarCheck, on);
-        dlg.OnBnClickedSecondsBar();
-        EXPECT_EQ(platform.Control(dlg.Layout().secondsBar).visible, on == 1);
+        platform.SwitchOption(Option::SecondsBar, on);
+        EXPECT_EQ(platform.Shown().IsVisible(Display::SecondsBar), on == 1);
     }
 }
 

@@ -15,8 +15,7 @@ protected:
     KeyLockTest() : TrialTest(kKeyLockOn) {}
 
     void SwitchLock(int on) {
-        platform.SetCheck(kIdKeyLock, on);
-        dlg.OnBnClickedKeyLock();
+        platform.SwitchOption(Option::KeyLock, on);
     }
     bool PressAtLapTime(int64_t lapMs) {
         TickAt(lapMs);
@@ -30,11 +29,11 @@ TEST_F(KeyLockTest, IntroLapIsLockedForElevenMinutes) {
     PressAfter(0);
     TickAt(600000);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, 660000);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-01:01)");
+    EXPECT_EQ(Text(Readout::KeyLock), "Tastensperre aktiv!\n(-01:01)");
     TickAt(600001);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-01:00)");
+    EXPECT_EQ(Text(Readout::KeyLock), "Tastensperre aktiv!\n(-01:00)");
     TickAt(660000);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "");  // the read-out clears while the press is still refused
+    EXPECT_EQ(Text(Readout::KeyLock), "");  // the read-out clears while the press is still refused
 }
 
 TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
@@ -47,10 +46,10 @@ TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
     EXPECT_EQ(dlg.m_tLapStart, start);
     EXPECT_EQ(platform.Sounds().size(), sounds);
     EXPECT_EQ(platform.TimerStarts(), timerStarts);
-    EXPECT_EQ(Text(kIdIntroLap), kRunning);
+    EXPECT_EQ(Text(Readout::IntroLap), kRunning);
 
     EXPECT_TRUE(PressAtLapTime(660001));
-    EXPECT_EQ(Text(kIdIntroLap), "11:00.00");
+    EXPECT_EQ(Text(Readout::IntroLap), "11:00.00");
 }
 
 TEST_F(KeyLockTest, ThresholdBySegment) {
@@ -72,7 +71,7 @@ TEST_F(KeyLockTest, ThresholdBySegment) {
 TEST_F(KeyLockTest, ReadOutInLap1AStartsAtTheSetTimeLessTheBuffer) {
     PressLaps({0, 700000, 720000});
     TickAt(1);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "Tastensperre aktiv!\n(-11:30)");
+    EXPECT_EQ(Text(Readout::KeyLock), "Tastensperre aktiv!\n(-11:30)");
 }
 
 // A long fuel stop or a red flag: the clock starts a segment again after an
@@ -99,10 +98,10 @@ TEST(KeyLockHourTest, ASegmentRestartedAfterAnHourIsJudgedByItsWholeTime) {
         trial.AdvanceBy(3600000);
         ASSERT_EQ(trial.platform.Messages().size(), 1u) << "the hour notice";
         trial.AdvanceBy(10);
-        EXPECT_EQ(trial.Text(1075), "") << "no lock shown after the restart";
+        EXPECT_EQ(trial.Text(Readout::KeyLock), "") << "no lock shown after the restart";
         trial.PressAt(trial.dlg.m_tLapStart + c.afterRestartMs);
         EXPECT_EQ(trial.dlg.m_nCurLap, running + 1) << "the crossing is taken";
-        EXPECT_EQ(trial.Text(kSegmentControls[running - 1]).substr(0, 2), "0" + std::to_string(c.afterRestartMs / 60000))
+        EXPECT_EQ(trial.Text(kSegmentReadouts[running - 1]).substr(0, 2), "0" + std::to_string(c.afterRestartMs / 60000))
             << "the display keeps the hour dropped";
     }
 }
@@ -113,7 +112,7 @@ TEST_F(KeyLockTest, ASetTimeShorterThanTheBufferNeverLocks) {
     SwitchLock(1);
     AdvanceBy(10);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, -10000);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "");
+    EXPECT_EQ(Text(Readout::KeyLock), "");
     EXPECT_TRUE(PressAtLapTime(20));
 }
 
@@ -122,7 +121,7 @@ TEST_F(KeyLockTest, SwitchedOffNothingIsRefused) {
     PressAfter(0);
     AdvanceBy(10);
     EXPECT_EQ(dlg.m_tKeyLockUntilMs, 0);
-    EXPECT_EQ(Text(kIdKeyLockReadout), "");
+    EXPECT_EQ(Text(Readout::KeyLock), "");
     EXPECT_TRUE(PressAtLapTime(20));
 }
 

@@ -29,7 +29,7 @@ TEST_F(ShortcutsTest, KeysDriveTheCommandsAndMoveTheFocusToTheStartButton) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.virtualKey);
         PressLaps({0, 1000, 2000});
-        platform.FocusItem(kIdSound);
+        platform.FocusElsewhere();
         const size_t messages = platform.Messages().size();
         AdvanceBy(10);
 
@@ -37,7 +37,7 @@ TEST_F(ShortcutsTest, KeysDriveTheCommandsAndMoveTheFocusToTheStartButton) {
         EXPECT_EQ(dlg.m_nCurLap, c.curLapAfter);
         EXPECT_EQ(dlg.m_bPaused == 1, c.pausedAfter);
         EXPECT_EQ(platform.Messages().size() - messages, c.questionsAfter);
-        EXPECT_EQ(platform.Focus(), c.consumed && c.virtualKey != 0x1B ? kIdStart : kIdSound);
+        EXPECT_EQ(platform.Shown().takeTimeFocused, c.consumed && c.virtualKey != 0x1B);
         if (dlg.m_bPaused) dlg.OnBnClickedPause();
         dlg.OnBnClickedClear();
     }
@@ -45,11 +45,11 @@ TEST_F(ShortcutsTest, KeysDriveTheCommandsAndMoveTheFocusToTheStartButton) {
 
 TEST_F(ShortcutsTest, KDuringTheIntroLapOnlyMovesTheFocus) {
     PressAfter(0);
-    platform.FocusItem(kIdKeyLock);
+    platform.FocusElsewhere();
     EXPECT_TRUE(dlg.OnKeyDown('K'));
     EXPECT_TRUE(platform.Messages().empty());
     EXPECT_FALSE(dlg.m_bAveragesInvalid);
-    EXPECT_EQ(platform.Focus(), kIdStart);
+    EXPECT_TRUE(platform.Shown().takeTimeFocused);
 }
 
 }  // namespace

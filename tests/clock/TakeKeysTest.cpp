@@ -44,13 +44,13 @@ TEST(TakeKeysTest, EachListedKeyTakesTheTime) {
         SCOPED_TRACE(key);
         Trial trial(std::string(kQuietSettings) + "\r\ntakekeys=PageDown,PageUp,Right,B,F5,Enter,F12");
         EXPECT_TRUE(trial.platform.Messages().empty());
-        trial.platform.FocusItem(kIdLogging);
+        trial.platform.FocusElsewhere();
         EXPECT_TRUE(trial.dlg.OnKeyDown(key));
-        EXPECT_EQ(trial.platform.Focus(), kIdStart);
+        EXPECT_TRUE(trial.platform.Shown().takeTimeFocused);
         trial.AdvanceBy(845370);
         EXPECT_TRUE(trial.dlg.OnKeyDown(key));
         EXPECT_EQ(trial.dlg.m_nCurLap, 2);
-        EXPECT_EQ(trial.Text(kIdIntroLap), "14:05.37");
+        EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");
     }
 }
 

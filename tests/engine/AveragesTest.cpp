@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         // What the operator sees while the completion message is up.
         platform.WhileMessageOpen([this] {
-            clockWhileMessage = Text(kIdClock);
+            clockWhileMessage = Text(Readout::Clock);
             timerWhileMessage = platform.TimerRunning();
         });
         PressAfter(0);
@@ -24,14 +24,14 @@ protected:
 };
 
 TEST_F(CompletedTrialTest, ShowsBothAveragesAndTotals) {
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
-    EXPECT_EQ(Text(kIdAvgSpeedRoaming), "85.7");
-    EXPECT_EQ(Text(kIdPenaltyTotal), "17.8");
-    EXPECT_EQ(Text(kIdDeviationTotal), "1.78");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
+    EXPECT_EQ(Text(Readout::AvgSpeedRoaming), "85.7");
+    EXPECT_EQ(Text(Readout::PenaltyTotal), "17.8");
+    EXPECT_EQ(Text(Readout::DeviationTotal), "1.78");
 }
 
 TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
-    EXPECT_EQ(Text(kIdClock), "00:00.00");
+    EXPECT_EQ(Text(Readout::Clock), "00:00.00");
     EXPECT_EQ(clockWhileMessage, "00:00.00");
     EXPECT_FALSE(timerWhileMessage);
     ASSERT_EQ(platform.Messages().size(), 1u);
@@ -46,20 +46,20 @@ TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
 TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {
     const char* expected[] = {"14:05.37", "12:48.20", "12:49.05", "12:47.90", "12:48.20", "27:13.44",
                               "12:55.10", "12:55.61", "12:54.98", "12:55.10", "15:02.03"};
-    const int controls[] = {kIdIntroLap, kIdSetTime1, kIdConfirm1A, kIdConfirm2A, kIdConfirm3A, kIdFuelLaps, kIdSetTime2, kIdConfirm1B, kIdConfirm2B, kIdConfirm3B, kIdOutLap};
+    const Readout controls[] = {Readout::IntroLap, Readout::SetTime1, Readout::Confirm1A, Readout::Confirm2A, Readout::Confirm3A, Readout::FuelLaps, Readout::SetTime2, Readout::Confirm1B, Readout::Confirm2B, Readout::Confirm3B, Readout::OutLap};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(Text(controls[i]), expected[i]) << controls[i];
 }
 
 TEST_F(CompletedTrialTest, TheNextPressStartsANewSession) {
     PressAfter(1000);
     EXPECT_EQ(dlg.m_nCurLap, 1);
-    EXPECT_EQ(Text(kIdIntroLap), kRunning);
-    EXPECT_EQ(Text(kIdSetTime1), "12:48.20");
+    EXPECT_EQ(Text(Readout::IntroLap), kRunning);
+    EXPECT_EQ(Text(Readout::SetTime1), "12:48.20");
 }
 
 TEST_F(AveragesTest, RoamingAverageAfterTheIntroLapAndOverBothRoamingLaps) {
     PressLaps({0, 845370});
-    EXPECT_EQ(Text(kIdAvgSpeedRoaming), "88.6");
+    EXPECT_EQ(Text(Readout::AvgSpeedRoaming), "88.6");
 }
 
 // The speed read-out gives up on implausible speeds, an infinite one included.
@@ -74,7 +74,7 @@ TEST_F(AveragesTest, ImplausibleSpeedsReadAsAboveTheLimit) {
         AdvanceBy(c.introMs);
         dlg.OnTimer(1);  // a tick right at the press, whatever the timer's rhythm
         dlg.OnBnClickedStart();
-        EXPECT_EQ(Text(kIdAvgSpeedRoaming), c.text);
+        EXPECT_EQ(Text(Readout::AvgSpeedRoaming), c.text);
         dlg.OnBnClickedClear();
     }
 }

@@ -31,7 +31,7 @@ TEST_F(CorrectionTest, ReopensTheLastClosedSegmentForEveryRunningSegment) {
         AdvanceBy(5000);
         const int penaltyBefore = dlg.m_nPenTotal;
         const int deviationBefore = dlg.m_nDevTotal;
-        const std::string penaltyTextBefore = Text(kIdPenaltyTotal);
+        const std::string penaltyTextBefore = Text(Readout::PenaltyTotal);
 
         Correct();
 
@@ -39,11 +39,11 @@ TEST_F(CorrectionTest, ReopensTheLastClosedSegmentForEveryRunningSegment) {
         EXPECT_EQ(dlg.m_nCurLap, reopened);
         EXPECT_EQ(dlg.m_nLastLap, reopened);
         EXPECT_EQ(dlg.m_tLapStart, dlg.m_tSegmentStart[reopened]);
-        EXPECT_EQ(Text(kSegmentControls[reopened - 1]), kRunning);
-        EXPECT_EQ(Text(kSegmentControls[c.running - 1]), "");
+        EXPECT_EQ(Text(kSegmentReadouts[reopened - 1]), kRunning);
+        EXPECT_EQ(Text(kSegmentReadouts[c.running - 1]), "");
         EXPECT_EQ(dlg.m_nPenTotal, penaltyBefore - c.takenOutOfTotals);
         EXPECT_EQ(dlg.m_nDevTotal, deviationBefore - c.takenOutOfTotals);
-        EXPECT_EQ(Text(kIdPenaltyTotal), penaltyTextBefore);  // until the lap closes again
+        EXPECT_EQ(Text(Readout::PenaltyTotal), penaltyTextBefore);  // until the lap closes again
         EXPECT_TRUE(dlg.m_bAveragesInvalid);
         dlg.OnBnClickedClear();
     }
@@ -55,11 +55,11 @@ TEST_F(CorrectionTest, TheReopenedLapIsTimedFromItsOwnStart) {
     Correct();
     AdvanceBy(10);
     EXPECT_EQ(dlg.m_tLapMs, 769050 + 3010);
-    EXPECT_EQ(Text(kIdDeviation1A), "+0.85");  // kept until 1A is closed again
-    EXPECT_EQ(Text(kIdPenalty1A), "8.5");
+    EXPECT_EQ(Text(Readout::Deviation1A), "+0.85");  // kept until 1A is closed again
+    EXPECT_EQ(Text(Readout::Penalty1A), "8.5");
     PressAfter(3010 + 100);  // 1A closes again, 12:52.16 after its start
-    EXPECT_EQ(Text(kIdConfirm1A), "12:52.16");
-    EXPECT_EQ(Text(kIdDeviation1A), "+3.96");
+    EXPECT_EQ(Text(Readout::Confirm1A), "12:52.16");
+    EXPECT_EQ(Text(Readout::Deviation1A), "+3.96");
     EXPECT_EQ(dlg.m_nPenTotal, 396);
 }
 
@@ -77,7 +77,7 @@ TEST_F(CorrectionTest, AnsweringNoChangesNothing) {
     Correct();
     EXPECT_EQ(dlg.m_nCurLap, 5);
     EXPECT_FALSE(dlg.m_bAveragesInvalid);
-    EXPECT_EQ(Text(kIdConfirm3A), kRunning);
+    EXPECT_EQ(Text(Readout::Confirm3A), kRunning);
     ASSERT_EQ(platform.Messages().size(), 1u);
     EXPECT_EQ(platform.Messages()[0].text,
               "Wirklich letzte Runde korrigieren? ACHTUNG: eine Korrektur ist unwiderruflich!");
@@ -90,32 +90,32 @@ TEST_F(CorrectionTest, TwoCorrectionsInARowTakeBackTwoPresses) {
     Correct();
     Correct();
     EXPECT_EQ(dlg.m_nCurLap, 4);
-    EXPECT_EQ(Text(kIdConfirm2A), kRunning);
-    EXPECT_EQ(Text(kIdConfirm3A), "");
-    EXPECT_EQ(Text(kIdFuelLaps), "");
+    EXPECT_EQ(Text(Readout::Confirm2A), kRunning);
+    EXPECT_EQ(Text(Readout::Confirm3A), "");
+    EXPECT_EQ(Text(Readout::FuelLaps), "");
     EXPECT_EQ(dlg.m_nPenTotal, 85);  // only 1A's deviation is left
     EXPECT_EQ(dlg.m_tLapStart, dlg.m_tSegmentStart[4]);
 }
 
 TEST_F(CorrectionTest, AveragesComputedAfterACorrectionReadNotAvailable) {
     RunUntilSegment(11, kTrialLapsMs);
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
     Correct();  // re-opens 3B
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");  // until 3B is closed again
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");  // until 3B is closed again
     PressAfter(1000);
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "N/A");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "N/A");
     PressAfter(902030);
-    EXPECT_EQ(Text(kIdAvgSpeedRoaming), "N/A");
+    EXPECT_EQ(Text(Readout::AvgSpeedRoaming), "N/A");
     // The next session computes its averages again.
     PressLaps({1000, 845370});
-    EXPECT_EQ(Text(kIdAvgSpeedRoaming), "88.6");
+    EXPECT_EQ(Text(Readout::AvgSpeedRoaming), "88.6");
 }
 
 TEST_F(CorrectionTest, DuringTheIntroLapOnlyTheAveragesAreMarked) {
     RunUntilSegment(1);
     Correct();
     EXPECT_EQ(dlg.m_nCurLap, 1);
-    EXPECT_EQ(Text(kIdIntroLap), kRunning);
+    EXPECT_EQ(Text(Readout::IntroLap), kRunning);
     EXPECT_TRUE(dlg.m_bAveragesInvalid);
 }
 

@@ -36,9 +36,9 @@ TEST(PrecisePressTest, SegmentsTileTheSessionWithTheTimesBetweenThePresses) {
         recorded += trial.dlg.m_tLapMs;
     }
     EXPECT_EQ(recorded, trial.dlg.m_tLapStart - sessionStart);
-    EXPECT_EQ(trial.Text(kIdIntroLap), "14:05.38");  // 845,385 ms
+    EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.38");  // 845,385 ms
     EXPECT_EQ(trial.dlg.m_tSetTime1Ms, 768207);
-    EXPECT_EQ(trial.Text(kIdConfirm1A), "12:49.05");
+    EXPECT_EQ(trial.Text(Readout::Confirm1A), "12:49.05");
 }
 
 // Without it, as always: the last tick's measurement, short by the time since that tick.
@@ -48,7 +48,7 @@ TEST(PrecisePressTest, WithoutItAPressRecordsTheLastTick) {
         Trial trial(Settings(false, value));
         trial.platform.SetTickLateness(7);
         trial.PressLaps({0, 845385, 768205});
-        EXPECT_EQ(trial.Text(kIdIntroLap), "14:05.37");  // the tick due at 845,380 ms had not run yet
+        EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");  // the tick due at 845,380 ms had not run yet
         EXPECT_EQ(trial.dlg.m_tSetTime1Ms, 768197);
         EXPECT_TRUE(trial.platform.Messages().empty());
     }
@@ -96,7 +96,7 @@ TEST(PrecisePressTest, ABounceIsStillIgnored) {
     Trial trial(Settings(true));
     trial.PressLaps({0, 845385, 4});
     EXPECT_EQ(trial.dlg.m_nCurLap, 2);
-    EXPECT_EQ(trial.Text(kIdSetTime1), kRunning);
+    EXPECT_EQ(trial.Text(Readout::SetTime1), kRunning);
 }
 
 }  // namespace

@@ -7,6 +7,18 @@
 namespace lapwatch::test {
 namespace {
 
+using D = CRQZStopwatchDlg;
+
+const struct OptionMember {
+    Option option;
+    int D::*member;
+    const char* name;
+} kOptionMembers[] = {
+    {Option::Logging, &D::m_bLogging, "m_bLogging"},       {Option::Sound, &D::m_bSound, "m_bSound"},
+    {Option::Countdown, &D::m_bCountdown, "m_bCountdown"}, {Option::KeyLock, &D::m_bKeyLock, "m_bKeyLock"},
+    {Option::SecondsBar, &D::m_bSecondsBar, "m_bSecondsBar"},
+};
+
 // A refresh passes over the read-outs that did not change; whatever did change
 // must still reach the window. Short laps keep every read-out moving: the
 // countdown runs out within a lap, the key lock counts down, a pause and a
@@ -19,13 +31,15 @@ TEST(RefreshTest, AfterEveryTickTheWindowShowsEveryBoundMember) {
     trial.platform.SetTickHandler([&] {
         trial.dlg.OnTimer(1);
         ++ticks;
-        for (const Binding& binding : trial.dlg.Bindings()) {
-            const ControlState& shown = trial.platform.Control(binding.id);
-            const bool same = binding.kind == Exchange::Text ? shown.text == (trial.dlg.*binding.text).str()
-                                                             : shown.check == trial.dlg.*binding.flag;
-            if (!same && firstMismatch.empty())
-                firstMismatch = std::string(binding.member) + " at tick " + std::to_string(ticks);
+        const SimulatedWindow& shown = trial.platform.Shown();
+        for (size_t i = 0; i < kReadoutCount; ++i) {
+            const Readout readout = static_cast<Readout>(i);
+            if (shown.Text(readout) != trial.dlg.ReadoutOf(readout).str() && firstMismatch.empty())
+                firstMismatch = std::string(NameOf(readout)) + " at tick " + std::to_string(ticks);
         }
+        for (const OptionMember& option : kOptionMembers)
+            if (shown.Checked(option.option) != trial.dlg.*option.member && firstMismatch.empty())
+                firstMismatch = std::string(option.name) + " at tick " + std::to_string(ticks);
     });
 
     trial.PressAfter(0);

@@ -5,7 +5,7 @@
 namespace lapwatch::test {
 namespace {
 
-constexpr int kLaterSegments[] = {kIdConfirm3A, kIdFuelLaps, kIdSetTime2, kIdConfirm1B, kIdConfirm2B, kIdConfirm3B, kIdOutLap};
+constexpr Readout kLaterSegments[] = {Readout::Confirm3A, Readout::FuelLaps, Readout::SetTime2, Readout::Confirm1B, Readout::Confirm2B, Readout::Confirm3B, Readout::OutLap};
 
 enum class Ends { Stop, Reset, Clear };
 
@@ -57,28 +57,28 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         EXPECT_EQ(platform.Messages().back().text, c.question);
         EXPECT_EQ(platform.Messages().back().caption, c.caption);
         EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
-        EXPECT_EQ(Text(kIdClock), c.clock);
+        EXPECT_EQ(Text(Readout::Clock), c.clock);
         if (c.zeroesLap) {
             EXPECT_EQ(dlg.m_tLapMs, 0);
             EXPECT_EQ(dlg.m_nLapHundredths, 0);
         }
-        EXPECT_EQ(Text(kIdConfirm2A), c.field2A);
-        EXPECT_EQ(Text(kIdConfirm1A), c.keepsEarlierFields ? "12:49.05" : "");
-        EXPECT_EQ(Text(kIdDeviation1A), c.keepsEarlierFields ? "+0.85" : "");
-        EXPECT_EQ(Text(kIdAvgSpeedRoaming), c.keepsEarlierFields ? "88.6" : "");
-        EXPECT_EQ(Text(kIdTotalTime).empty(), !c.keepsEarlierFields);
-        for (int id : kLaterSegments) EXPECT_EQ(Text(id), "") << id;
-        EXPECT_EQ(Text(kIdKeyLockReadout), "");
-        EXPECT_EQ(Text(kIdPauseLabel), "");
-        EXPECT_EQ(platform.ProgressPos(dlg.Layout().secondsBar), 0);
+        EXPECT_EQ(Text(Readout::Confirm2A), c.field2A);
+        EXPECT_EQ(Text(Readout::Confirm1A), c.keepsEarlierFields ? "12:49.05" : "");
+        EXPECT_EQ(Text(Readout::Deviation1A), c.keepsEarlierFields ? "+0.85" : "");
+        EXPECT_EQ(Text(Readout::AvgSpeedRoaming), c.keepsEarlierFields ? "88.6" : "");
+        EXPECT_EQ(Text(Readout::TotalTime).empty(), !c.keepsEarlierFields);
+        for (Readout id : kLaterSegments) EXPECT_EQ(Text(id), "") << id;
+        EXPECT_EQ(Text(Readout::KeyLock), "");
+        EXPECT_EQ(Text(Readout::PauseLabel), "");
+        EXPECT_EQ(platform.Shown().secondsBarPos, 0);
         ExpectSessionEnded();
         EXPECT_EQ(dlg.m_bPaused, 1);  // harmless without ticks; the next take-time clears it
 
         // The next take-time starts a new session and leaves the old fields until overwritten.
         PressAfter(1000);
         EXPECT_EQ(dlg.m_nCurLap, 1);
-        EXPECT_EQ(Text(kIdIntroLap), kRunning);
-        EXPECT_EQ(Text(kIdConfirm2A), c.field2A);
+        EXPECT_EQ(Text(Readout::IntroLap), kRunning);
+        EXPECT_EQ(Text(Readout::Confirm2A), c.field2A);
         dlg.OnBnClickedClear();
     }
 }
@@ -92,10 +92,10 @@ TEST_F(StopCommandsTest, AnsweringNoLeavesEverythingAndTheClockRunsOn) {
         End(c.command);
         EXPECT_EQ(dlg.m_nCurLap, 4);
         EXPECT_TRUE(platform.TimerRunning());
-        EXPECT_EQ(Text(kIdConfirm2A), kRunning);
-        EXPECT_EQ(Text(kIdPenaltyTotal), "8.5");
+        EXPECT_EQ(Text(Readout::Confirm2A), kRunning);
+        EXPECT_EQ(Text(Readout::PenaltyTotal), "8.5");
         AdvanceBy(10);
-        EXPECT_EQ(Text(kIdClock), "00:10.01");
+        EXPECT_EQ(Text(Readout::Clock), "00:10.01");
         dlg.OnBnClickedClear();
     }
 }
@@ -104,7 +104,7 @@ TEST_F(StopCommandsTest, ATickBehindTheQuestionCountsUntilTheAnswer) {
     PressLaps({0, 100000});
     platform.WhileMessageOpen([this] { AdvanceBy(2000); });
     dlg.OnBnClickedStop();
-    EXPECT_EQ(Text(kIdSetTime1), "00:02.00");
+    EXPECT_EQ(Text(Readout::SetTime1), "00:02.00");
 }
 
 TEST_F(StopCommandsTest, StopAlwaysFreezesTheClockWithHundredths) {
@@ -112,9 +112,9 @@ TEST_F(StopCommandsTest, StopAlwaysFreezesTheClockWithHundredths) {
     stopwatch.StartUp();
     PressAfter(0);
     AdvanceBy(312340);
-    EXPECT_EQ(Text(kIdClock), "05:12.30");
+    EXPECT_EQ(Text(Readout::Clock), "05:12.30");
     dlg.OnBnClickedStop();
-    EXPECT_EQ(Text(kIdClock), "05:12.34");
+    EXPECT_EQ(Text(Readout::Clock), "05:12.34");
 }
 
 TEST_F(StopCommandsTest, StopDuringTheOutLapWritesItsTime) {
@@ -125,7 +125,7 @@ TEST_F(StopCommandsTest, StopDuringTheOutLapWritesItsTime) {
     }
     AdvanceBy(61230);
     dlg.OnBnClickedStop();
-    EXPECT_EQ(Text(kIdOutLap), "01:01.23");
+    EXPECT_EQ(Text(Readout::OutLap), "01:01.23");
 }
 
 TEST_F(StopCommandsTest, ANewSessionAfterClearAveragesOnlyItsOwnLaps) {
@@ -133,34 +133,34 @@ TEST_F(StopCommandsTest, ANewSessionAfterClearAveragesOnlyItsOwnLaps) {
     dlg.OnBnClickedClear();
     PressAfter(0);
     for (int64_t lap : kTrialLapsMs) PressAfter(lap);
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
-    EXPECT_EQ(Text(kIdPenaltyTotal), "17.8");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
+    EXPECT_EQ(Text(Readout::PenaltyTotal), "17.8");
 }
 
 TEST_F(StopCommandsTest, PauseFreezesOnlyTheBigClock) {
     PressAfter(0);
     AdvanceBy(465670);  // 07:45.67
     dlg.OnBnClickedPause();
-    EXPECT_EQ(Text(kIdPauseLabel), "ZWISCHENSTOPP:");
-    EXPECT_EQ(Text(kIdClock), "07:45.67");
-    const std::string totalBefore = Text(kIdTotalTime);
+    EXPECT_EQ(Text(Readout::PauseLabel), "ZWISCHENSTOPP:");
+    EXPECT_EQ(Text(Readout::Clock), "07:45.67");
+    const std::string totalBefore = Text(Readout::TotalTime);
     AdvanceBy(3000);
-    EXPECT_EQ(Text(kIdClock), "07:45.67");
-    EXPECT_NE(Text(kIdTotalTime), totalBefore);
+    EXPECT_EQ(Text(Readout::Clock), "07:45.67");
+    EXPECT_NE(Text(Readout::TotalTime), totalBefore);
     EXPECT_EQ(dlg.m_tLapMs, 468670);
 
     dlg.OnBnClickedPause();
-    EXPECT_EQ(Text(kIdPauseLabel), "");
+    EXPECT_EQ(Text(Readout::PauseLabel), "");
     AdvanceBy(10);
-    EXPECT_EQ(Text(kIdClock), "07:48.68");
+    EXPECT_EQ(Text(Readout::Clock), "07:48.68");
 }
 
 TEST_F(StopCommandsTest, PauseTogglesWithoutASession) {
     dlg.OnBnClickedPause();
-    EXPECT_EQ(Text(kIdPauseLabel), "ZWISCHENSTOPP:");
-    EXPECT_EQ(Text(kIdClock), "00:00.00");
+    EXPECT_EQ(Text(Readout::PauseLabel), "ZWISCHENSTOPP:");
+    EXPECT_EQ(Text(Readout::Clock), "00:00.00");
     dlg.OnBnClickedPause();
-    EXPECT_EQ(Text(kIdPauseLabel), "");
+    EXPECT_EQ(Text(Readout::PauseLabel), "");
     EXPECT_TRUE(dlg.m_bPauseReady);
 }
 

@@ -13,20 +13,20 @@ using TakeTimeTest = TrialTest;
 TEST_F(TakeTimeTest, FirstPressStartsTheSessionAndClosesNothing) {
     dlg.m_strPenaltyTotal = "9.9";  // left over from an earlier session
     dlg.m_nPenTotal = 99;
-    dlg.UpdateData(false);
+    dlg.Refresh();
 
     PressAfter(0);
 
     EXPECT_EQ(dlg.m_nCurLap, 1);
     EXPECT_EQ(dlg.m_nLastLap, 1);
-    EXPECT_EQ(Text(kIdIntroLap), kRunning);
-    for (int i = 1; i < 11; ++i) EXPECT_EQ(Text(kSegmentControls[i]), "") << kSegmentControls[i];
+    EXPECT_EQ(Text(Readout::IntroLap), kRunning);
+    for (int i = 1; i < 11; ++i) EXPECT_EQ(Text(kSegmentReadouts[i]), "") << kSegmentReadouts[i];
     EXPECT_EQ(dlg.m_nPenTotal, 0);
-    EXPECT_EQ(Text(kIdPenaltyTotal), "9.9");  // until the first confirmation lap closes
+    EXPECT_EQ(Text(Readout::PenaltyTotal), "9.9");  // until the first confirmation lap closes
     EXPECT_TRUE(platform.TimerRunning());
-    EXPECT_FALSE(platform.Control(kIdLogDelete).enabled);
-    EXPECT_FALSE(platform.Control(kIdLogging).enabled);
-    EXPECT_EQ(platform.Focus(), kIdStart);
+    EXPECT_FALSE(platform.Shown().IsEnabled(Input::LogDelete));
+    EXPECT_FALSE(platform.Shown().IsEnabled(Input::Logging));
+    EXPECT_TRUE(platform.Shown().takeTimeFocused);
     ASSERT_EQ(platform.Sounds().size(), 1u);
     EXPECT_EQ(platform.Sounds()[0].file, "stop.wav");
 }
@@ -37,8 +37,8 @@ TEST_F(TakeTimeTest, EachPressClosesOneSegmentAndAnnouncesTheNext) {
         PressAfter(kTrialLapsMs[closed - 1]);
         EXPECT_EQ(dlg.m_nCurLap, closed + 1);
         EXPECT_EQ(dlg.m_nLastLap, dlg.m_nCurLap);
-        EXPECT_NE(Text(kSegmentControls[closed - 1]), kRunning);
-        EXPECT_EQ(Text(kSegmentControls[closed]), kRunning);
+        EXPECT_NE(Text(kSegmentReadouts[closed - 1]), kRunning);
+        EXPECT_EQ(Text(kSegmentReadouts[closed]), kRunning);
     }
 }
 
@@ -58,18 +58,18 @@ TEST_F(TakeTimeTest, ConfirmationLapsAgainstSetTime1) {
         {767900, "12:47.90", "-0.30", "3.0", "11.5", "1.15"},
         {768200, "12:48.20", "=0.00", "0.0", "11.5", "1.15"},
     };
-    const int deviationControls[] = {kIdDeviation1A, kIdDeviation2A, kIdDeviation3A};
-    const int penaltyControls[] = {kIdPenalty1A, kIdPenalty2A, kIdPenalty3A};
+    const Readout deviationControls[] = {Readout::Deviation1A, Readout::Deviation2A, Readout::Deviation3A};
+    const Readout penaltyControls[] = {Readout::Penalty1A, Readout::Penalty2A, Readout::Penalty3A};
     PressLaps({0, 845370, 768200});
     ASSERT_EQ(dlg.m_nSetTime1, 76820);
 
     for (int i = 0; i < 3; ++i) {
         PressAfter(laps[i].lapMs);
-        EXPECT_EQ(Text(kSegmentControls[2 + i]), laps[i].time);
+        EXPECT_EQ(Text(kSegmentReadouts[2 + i]), laps[i].time);
         EXPECT_EQ(Text(deviationControls[i]), laps[i].deviation);
         EXPECT_EQ(Text(penaltyControls[i]), laps[i].penalty);
-        EXPECT_EQ(Text(kIdPenaltyTotal), laps[i].penaltyTotal);
-        EXPECT_EQ(Text(kIdDeviationTotal), laps[i].deviationTotal);
+        EXPECT_EQ(Text(Readout::PenaltyTotal), laps[i].penaltyTotal);
+        EXPECT_EQ(Text(Readout::DeviationTotal), laps[i].deviationTotal);
     }
     EXPECT_EQ(dlg.m_nPenTotal, 115);
     EXPECT_EQ(dlg.m_nDevTotal, 115);
@@ -89,19 +89,19 @@ TEST_F(TakeTimeTest, DeviationAndPenaltyTexts) {
         PressLaps({0, 700000, 1000000, static_cast<int64_t>(1000000 - c.d * 10)});
         EXPECT_EQ(dlg.m_nDeviation, c.d);
         EXPECT_EQ(dlg.m_nLapDeviation[0], c.d);
-        EXPECT_EQ(Text(kIdDeviation1A), c.deviation);
-        EXPECT_EQ(Text(kIdPenalty1A), c.penalty);
+        EXPECT_EQ(Text(Readout::Deviation1A), c.deviation);
+        EXPECT_EQ(Text(Readout::Penalty1A), c.penalty);
         dlg.OnBnClickedClear();
     }
 }
 
 TEST_F(TakeTimeTest, LapTimeIsTruncatedIntoHundredths) {
     PressLaps({0, 754321});  // the last tick before the press measured 754,320 ms
-    EXPECT_EQ(Text(kIdIntroLap), "12:34.32");
+    EXPECT_EQ(Text(Readout::IntroLap), "12:34.32");
     PressAfter(999);
     EXPECT_EQ(dlg.m_nLapHundredths, 99);
     EXPECT_EQ(dlg.m_nSetTime1, 99);
-    EXPECT_EQ(Text(kIdSetTime1), "00:00.99");
+    EXPECT_EQ(Text(Readout::SetTime1), "00:00.99");
 }
 
 const std::string kKeyLockOn = SettingsWith({{"logging", "0"}, {"hundredth", "1"}});
@@ -127,9 +127,9 @@ TEST(TakeTimeBounceTest, APressBeforeTheNextTickIsIgnored) {
         trial.PressLaps({0, 845370});
         const size_t sounds = trial.platform.Sounds().size();
         trial.PressAfter(press.afterMs);
-        EXPECT_EQ(trial.Text(kIdIntroLap), "14:05.37");
+        EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");
         EXPECT_EQ(trial.dlg.m_nCurLap, press.taken ? 3 : 2);
-        EXPECT_EQ(trial.Text(kIdSetTime1) == kRunning, !press.taken);
+        EXPECT_EQ(trial.Text(Readout::SetTime1) == kRunning, !press.taken);
         EXPECT_EQ(trial.platform.Sounds().size(), sounds + (press.taken ? 1 : 0));
     }
 }
@@ -141,7 +141,7 @@ TEST_F(TakeTimeTest, TheFirstPressAfterASessionEndsIsTaken) {
     dlg.OnBnClickedStop();
     PressAfter(0);
     EXPECT_EQ(dlg.m_nCurLap, 1);
-    EXPECT_EQ(Text(kIdIntroLap), kRunning);
+    EXPECT_EQ(Text(Readout::IntroLap), kRunning);
 }
 
 TEST_F(TakeTimeTest, TheMillisecondsBetweenTheLastTickAndThePressBelongToNoSegment) {
@@ -149,7 +149,7 @@ TEST_F(TakeTimeTest, TheMillisecondsBetweenTheLastTickAndThePressBelongToNoSegme
     AdvanceBy(600000);
     AdvanceBy(7);
     dlg.OnBnClickedStart();
-    EXPECT_EQ(Text(kIdIntroLap), "10:00.00");
+    EXPECT_EQ(Text(Readout::IntroLap), "10:00.00");
     const int64_t secondStart = dlg.m_tLapStart;
     EXPECT_EQ(secondStart, 600007);
     EXPECT_EQ(dlg.m_tSegmentStart[2], secondStart);
@@ -160,17 +160,16 @@ TEST_F(TakeTimeTest, APressEndsAPauseAndClosesWithTheFullTime) {
     AdvanceBy(100000);
     dlg.OnBnClickedPause();
     AdvanceBy(5000);
-    EXPECT_EQ(Text(kIdClock), "01:40.00");
+    EXPECT_EQ(Text(Readout::Clock), "01:40.00");
     dlg.OnBnClickedStart();
-    EXPECT_EQ(Text(kIdIntroLap), "01:45.00");
+    EXPECT_EQ(Text(Readout::IntroLap), "01:45.00");
     EXPECT_EQ(dlg.m_bPaused, 0);
     EXPECT_TRUE(dlg.m_bPauseReady);
-    EXPECT_EQ(Text(kIdPauseLabel), "");
+    EXPECT_EQ(Text(Readout::PauseLabel), "");
 }
 
 TEST_F(TakeTimeTest, SoundFollowsTheSoundSwitch) {
-    platform.SetCheck(kIdSound, 0);
-    dlg.OnBnClickedSound();
+    platform.SwitchOption(Option::Sound, 0);
     PressAfter(0);
     EXPECT_TRUE(platform.Sounds().empty());
 }

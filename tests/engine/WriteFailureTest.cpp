@@ -83,7 +83,7 @@ public:
 private:
     // The program started at this instant of the drive, as on a computer that ran on.
     void Start(int64_t atMs, bool failing = false) {
-        m_stopwatch.emplace(kLargePrintLayout, static_cast<uint32_t>(atMs));
+        m_stopwatch.emplace(static_cast<uint32_t>(atMs));
         m_stopwatch->platform.SetWallClock(kSimulatedWallClockStartMs + atMs);
         m_feed.emplace(atMs);
         if (failing) Fail();
@@ -112,7 +112,7 @@ private:
             outcome.said.push_back(platform.Messages()[i].text);
         outcome.failedCalls += platform.FailedFileCalls();
         outcome.segments.clear();
-        for (int control : kSegmentControls) outcome.segments.push_back(m_stopwatch->platform.Control(control).text);
+        for (Readout readout : kSegmentReadouts) outcome.segments.push_back(m_stopwatch->platform.Shown().Text(readout));
         outcome.curLap = m_stopwatch->dlg.m_nCurLap;
         m_captionsBefore = captions.size();
         m_messagesBefore = platform.Messages().size();

@@ -239,7 +239,7 @@ TEST(GpsCrossingCasesTest, TheSessionsDirectionOutlivesACrash) {
     WriteFile("stopwatch.ini", GpsSettingsText(kLineKey + "\r\nguard=2"));
     const double killedAt = c.crossingsMs[2] + 1000;
     {
-        SimulatedStopwatch killed(kLargePrintLayout, 0);
+        SimulatedStopwatch killed(0);
         killed.platform.SetWallClock(kSimulatedWallClockStartMs);
         killed.StartUp();
         DriveFeed feed(0, arrivals);
@@ -255,14 +255,14 @@ TEST(GpsCrossingCasesTest, TheSessionsDirectionOutlivesACrash) {
               1)
         << "the direction at the first press";
     const int64_t resumedAt = static_cast<int64_t>(killedAt) + 2000;
-    SimulatedStopwatch resumed(kLargePrintLayout, static_cast<uint32_t>(resumedAt));
+    SimulatedStopwatch resumed(static_cast<uint32_t>(resumedAt));
     resumed.platform.SetWallClock(kSimulatedWallClockStartMs + resumedAt);
     resumed.StartUp();
     DriveFeed feed(resumedAt, arrivals);
     feed.Until(resumed, acrossAgainMs + 2000);
     EXPECT_EQ(resumed.dlg.m_nCurLap, 4);
     int minutes = 0, seconds = 0, hundredths = 0;
-    ASSERT_EQ(std::sscanf(resumed.platform.Control(kSegmentControls[2]).text.c_str(), "%d:%d.%d", &minutes, &seconds,
+    ASSERT_EQ(std::sscanf(resumed.platform.Shown().Text(kSegmentReadouts[2]).c_str(), "%d:%d.%d", &minutes, &seconds,
                           &hundredths),
               3);
     EXPECT_NEAR((minutes * 60 + seconds) * 1000 + hundredths * 10, acrossAgainMs - c.crossingsMs[2], 15.0);

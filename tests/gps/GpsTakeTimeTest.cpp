@@ -267,7 +267,7 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
     } cases[] = {
         {"the ticks only", nullptr, Outcome::CrossingTook},
         {"a second press", [](D& d) { d.OnBnClickedStart(); }, Outcome::CrossingTook},
-        {"the key lock switched on", [](D& d) { d.OnBnClickedKeyLock(); }, Outcome::PressTook},
+        {"the key lock switched on", [](D& d) { d.OnBnClickedKeyLock(1); }, Outcome::PressTook},
         {"pause", [](D& d) { d.OnBnClickedPause(); }, Outcome::PressTook},
         {"the window closed", [](D& d) { d.ConfirmExit(); }, Outcome::PressTook},
         {"correction", [](D& d) { d.OnBnClickedCorrection(); }, Outcome::PressTakenBack},
@@ -280,11 +280,10 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
         GpsTrial trial(LineKeys(), kQuietSettings, 0, TheDriveAt1Hz().arrivals);
         trial.PressAt(Crossing(0) + 200);
         trial.FeedUntil(Crossing(k) - 1000);
-        const std::string closedBefore = k >= 2 ? trial.Text(kSegmentControls[k - 2]) : "";
+        const std::string closedBefore = k >= 2 ? trial.Text(kSegmentReadouts[k - 2]) : "";
         const double press = static_cast<double>(trial.PressAt(Crossing(k) + 100));
         EXPECT_EQ(trial.dlg.m_nCurLap, k) << "the press waits";
         trial.FeedUntil(Crossing(k) + 200);
-        trial.platform.SetCheck(kIdKeyLock, 1);  // read by the key lock's command only
         if (c.command) c.command(trial.dlg);
         trial.FeedUntil(Crossing(k) + 2000);
         const double segmentStart = Crossing(k - 1);
@@ -300,7 +299,7 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
             break;
         case Outcome::PressTakenBack:
             EXPECT_EQ(trial.dlg.m_nCurLap, k);
-            EXPECT_EQ(trial.Text(kSegmentControls[k - 1]), kRunning);
+            EXPECT_EQ(trial.Text(kSegmentReadouts[k - 1]), kRunning);
             break;
         case Outcome::SessionEnded:
             EXPECT_EQ(trial.dlg.m_nCurLap, 0);
@@ -309,7 +308,7 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
         }
         EXPECT_EQ(trial.dlg.m_bPaused, std::string(c.name) == "pause" ? 1 : 0);
         if (k >= 2) {
-            EXPECT_EQ(trial.Text(kSegmentControls[k - 2]), closedBefore) << "the segment before, untouched";
+            EXPECT_EQ(trial.Text(kSegmentReadouts[k - 2]), closedBefore) << "the segment before, untouched";
         }
     }
 }
@@ -464,7 +463,7 @@ TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
 // reads that point, as on a computer that ran on.
 struct DriveRun {
     explicit DriveRun(int64_t fromMs, const Drive& drive = TheDrive())
-        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(fromMs)), feed(fromMs, drive.arrivals) {
+        : stopwatch(static_cast<uint32_t>(fromMs)), feed(fromMs, drive.arrivals) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + fromMs);
         stopwatch.StartUp();
     }
@@ -487,8 +486,7 @@ void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs,
         if (step.action == DriveAction::Press) {
             dlg.OnBnClickedStart();
         } else {
-            run.stopwatch.platform.SetCheck(kIdSound, !dlg.m_bSound);
-            dlg.OnBnClickedSound();
+            run.stopwatch.platform.SwitchOption(Option::Sound, !dlg.m_bSound);
         }
     }
     run.feed.Until(run.stopwatch, untilMs);
@@ -496,7 +494,7 @@ void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs,
 
 std::string SegmentTexts(DriveRun& run) {
     std::string texts = "running " + std::to_string(run.stopwatch.dlg.m_nCurLap) + "\n";
-    for (int id : kSegmentControls) texts += run.stopwatch.platform.Control(id).text + "\n";
+    for (Readout readout : kSegmentReadouts) texts += run.stopwatch.platform.Shown().Text(readout) + "\n";
     return texts;
 }
 
@@ -602,7 +600,7 @@ TEST(GpsJournalTest, APressWaitingForItsFixIsLostWithTheProgram) {
     RunDrive(resumed, steps, killedAt, Crossing(k + 1) + 2000);
     EXPECT_EQ(resumed.stopwatch.dlg.m_nCurLap, k + 1);
     int minutes = 0, seconds = 0, hundredths = 0;
-    ASSERT_EQ(std::sscanf(resumed.stopwatch.platform.Control(kSegmentControls[k - 1]).text.c_str(), "%d:%d.%d",
+    ASSERT_EQ(std::sscanf(resumed.stopwatch.platform.Shown().Text(kSegmentReadouts[k - 1]).c_str(), "%d:%d.%d",
                           &minutes, &seconds, &hundredths),
               3);
     const double recordedMs = (minutes * 60 + seconds) * 1000.0 + hundredths * 10.0;

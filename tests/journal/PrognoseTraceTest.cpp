@@ -42,7 +42,7 @@ void RunUntilKilled() {
 class Restarted {
 public:
     explicit Restarted(int answer = kIdYes)
-        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(kResumedAtMs)), feed(static_cast<int64_t>(kResumedAtMs)) {
+        : stopwatch(static_cast<uint32_t>(kResumedAtMs)), feed(static_cast<int64_t>(kResumedAtMs)) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + static_cast<int64_t>(kResumedAtMs));
         stopwatch.platform.QueueAnswer(answer);
         stopwatch.StartUp();

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bindings.h"
-#include "engine/ControlIds.h"
 #include "engine/SegmentMembers.h"
+#include "engine/StopwatchView.h"
 #include "trial/Segments.h"
 #include "journal/SessionJournal.h"
 #include "log/SessionLog.h"
@@ -89,11 +88,10 @@ void Perform(SimulatedStopwatch& stopwatch, Action action) {
     case Action::Correct:
         return dlg.OnBnClickedCorrection();
     case Action::KeyLockOff:
-        stopwatch.platform.SetCheck(kIdKeyLock, 0);
-        return dlg.OnBnClickedKeyLock();
+        return stopwatch.platform.SwitchOption(Option::KeyLock, 0);
     case Action::TypeWaitingTime:
-        for (const char* minutes : {"1", "12"}) stopwatch.platform.TypeIntoField(kIdCountdownMinEdit, minutes);
-        return stopwatch.platform.TypeIntoField(kIdCountdownSecEdit, "5");
+        for (const char* minutes : {"1", "12"}) stopwatch.platform.TypeIntoField(WaitingField::Minutes, minutes);
+        return stopwatch.platform.TypeIntoField(WaitingField::Seconds, "5");
     }
 }
 
@@ -107,8 +105,10 @@ std::vector<int64_t> InstantsOf(const std::vector<Step>& steps) {
 // The read-outs and the segment counter, as one text that a failure prints.
 std::string Snapshot(const CRQZStopwatchDlg& dlg) {
     std::string text = "m_nCurLap=" + std::to_string(dlg.m_nCurLap) + "\n";
-    for (const Binding& binding : dlg.Bindings())
-        if (binding.kind == Exchange::Text) text += std::string(binding.member) + "=" + (dlg.*binding.text).str() + "\n";
+    for (size_t i = 0; i < kReadoutCount; ++i) {
+        const Readout readout = static_cast<Readout>(i);
+        text += std::string(NameOf(readout)) + "=" + dlg.ReadoutOf(readout).str() + "\n";
+    }
     return text;
 }
 
@@ -197,14 +197,14 @@ Resumed Interrupted(const std::vector<Step>& steps, size_t breakAfter, const Clo
     WriteFile("stopwatch.ini", settings);
     std::vector<int64_t> at = InstantsOf(steps);
     {
-        SimulatedStopwatch killed(kLargePrintLayout, clock.clockBaseBefore);
+        SimulatedStopwatch killed(clock.clockBaseBefore);
         Start(killed);
         RunSteps(killed, steps, 0, breakAfter + 1, at);
     }
     const int64_t resumedAt = at[breakAfter] + downtimeMs;
     const uint32_t clockAtResume =
         clock.restarted ? kBootedRecentlyMs : static_cast<uint32_t>(clock.clockBaseBefore + resumedAt);
-    SimulatedStopwatch resumed(kLargePrintLayout, clockAtResume);
+    SimulatedStopwatch resumed(clockAtResume);
     resumed.platform.SetWallClock(kSimulatedWallClockStartMs + resumedAt);
     Start(resumed);
     // Time 0 of the resumed run is the downtime after the break.
@@ -295,7 +295,7 @@ std::string JournalOfThreePresses() {
 // The program started again on the same computer after the given downtime.
 struct Restart {
     explicit Restart(int64_t downtimeMs, int answer = kIdYes)
-        : stopwatch(kLargePrintLayout, static_cast<uint32_t>(kThreePressesEndMs + downtimeMs)) {
+        : stopwatch(static_cast<uint32_t>(kThreePressesEndMs + downtimeMs)) {
         stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + downtimeMs);
         stopwatch.platform.QueueAnswer(answer);
         Start(stopwatch);
@@ -316,7 +316,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST(ResumeTest, TheRunningSegmentCountsThroughTheTimeTheQuestionStandsOpen) {
     ScopedWorkingDirectory directory;
     WriteFile(kJournalFileName, JournalOfThreePresses());
-    SimulatedStopwatch stopwatch(kLargePrintLayout, static_cast<uint32_t>(kThreePressesEndMs + kDowntimeMs));
+    SimulatedStopwatch stopwatch(static_cast<uint32_t>(kThreePressesEndMs + kDowntimeMs));
     stopwatch.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + kDowntimeMs);
     stopwatch.platform.WhileMessageOpen([&stopwatch] { stopwatch.platform.AdvanceBy(4000); });
     Start(stopwatch);
@@ -339,15 +339,14 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
     using D = CRQZStopwatchDlg;
     const struct {
         const char* name;
-        int checkBox;
-        void (D::*click)();
+        Option checkBox;
         int D::*member;
     } cases[] = {
-        {"sound", kIdSound, &D::OnBnClickedSound, &D::m_bSound},
-        {"countdown", kIdCountdown, &D::OnBnClickedCountdown, &D::m_bCountdown},
-        {"key lock", kIdKeyLock, &D::OnBnClickedKeyLock, &D::m_bKeyLock},
-        {"logging", kIdLogging, &D::OnBnClickedLogging, &D::m_bLogging},
-        {"seconds bar", kLargePrintLayout.secondsBarCheck, &D::OnBnClickedSecondsBar, &D::m_bSecondsBar},
+        {"sound", Option::Sound, &D::m_bSound},
+        {"countdown", Option::Countdown, &D::m_bCountdown},
+        {"key lock", Option::KeyLock, &D::m_bKeyLock},
+        {"logging", Option::Logging, &D::m_bLogging},
+        {"seconds bar", Option::SecondsBar, &D::m_bSecondsBar},
     };
     constexpr int64_t kSwitchedAfterMs = 5000;
     for (const auto& c : cases) {
@@ -356,12 +355,11 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
         RunUntilKilled([&c](SimulatedStopwatch& killed) {
             RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
             killed.platform.AdvanceBy(kSwitchedAfterMs);
-            killed.platform.SetCheck(c.checkBox, 0);
-            (killed.dlg.*c.click)();
+            killed.platform.SwitchOption(c.checkBox, 0);
         });
         Restart restart(kSwitchedAfterMs + kDowntimeMs);
         EXPECT_EQ(restart.stopwatch.dlg.*c.member, 0);
-        EXPECT_EQ(restart.stopwatch.platform.Control(c.checkBox).check, 0);
+        EXPECT_EQ(restart.stopwatch.platform.Shown().Checked(c.checkBox), 0);
         EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
     }
 }
@@ -470,7 +468,7 @@ TEST(ResumeTest, AJournalThatCannotBeResumedIsNamedSetAsideAndTheProgramStartsEm
 TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollowsTheWallClock) {
     ScopedWorkingDirectory directory;
     JournalOfThreePresses();
-    SimulatedStopwatch resumed(kLargePrintLayout, kThreePressesEndMs + kDowntimeMs);
+    SimulatedStopwatch resumed(kThreePressesEndMs + kDowntimeMs);
     constexpr int64_t kJumpMs = 10 * 60 * 1000;
     resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs + kDowntimeMs + kJumpMs);
     Start(resumed);
@@ -687,7 +685,7 @@ TEST(ResumeTest, AWallClockBehindTheLastEventIsAClockJumpNeverARefusal) {
         SCOPED_TRACE(c.name);
         ScopedWorkingDirectory directory;
         JournalOfThreePresses();
-        SimulatedStopwatch resumed(kLargePrintLayout, c.restarted ? kBootedRecentlyMs
+        SimulatedStopwatch resumed(c.restarted ? kBootedRecentlyMs
                                                                   : static_cast<uint32_t>(kThreePressesEndMs + c.downtimeMs));
         resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kThreePressesEndMs - c.behindMs);
         Start(resumed);

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "engine/ControlIds.h"
 #include "journal/SessionJournal.h"
 #include "replay/SimulatedStopwatch.h"
 #include "tests/support/WorkingDirectory.h"
@@ -60,20 +59,20 @@ TEST(WaitingTimeJournalTest, AWaitingTimeTypedAfterTheLastPressIsResumed) {
             }
             killed.platform.AdvanceTo(kTypedAtMs - 5);  // between two ticks
             for (const char* typed : c.minutes)
-                if (*typed) killed.platform.TypeIntoField(kIdCountdownMinEdit, typed);
-            if (*c.seconds) killed.platform.TypeIntoField(kIdCountdownSecEdit, c.seconds);
+                if (*typed) killed.platform.TypeIntoField(WaitingField::Minutes, typed);
+            if (*c.seconds) killed.platform.TypeIntoField(WaitingField::Seconds, c.seconds);
             if (c.then == Then::Tick) killed.platform.AdvanceBy(10);
             if (c.then == Then::Pause) killed.dlg.OnBnClickedPause();
             EXPECT_EQ(CountOf(ReadFile(kJournalFileName), "\nwaiting "), c.records);
         }
-        SimulatedStopwatch resumed(kLargePrintLayout, static_cast<uint32_t>(kTypedAtMs + kDowntimeMs));
+        SimulatedStopwatch resumed(static_cast<uint32_t>(kTypedAtMs + kDowntimeMs));
         resumed.platform.SetWallClock(kSimulatedWallClockStartMs + kTypedAtMs + kDowntimeMs);
         resumed.StartUp();
         ASSERT_EQ(resumed.platform.Messages().size(), 1u);
         EXPECT_EQ(resumed.platform.Messages()[0].caption, "Messung fortsetzen");
         EXPECT_EQ(resumed.dlg.m_nCurLap, 3);
-        EXPECT_EQ(resumed.platform.Control(kIdCountdownMinEdit).text, c.resumedMinutes);
-        EXPECT_EQ(resumed.platform.Control(kIdCountdownSecEdit).text, c.resumedSeconds);
+        EXPECT_EQ(resumed.platform.Shown().FieldText(WaitingField::Minutes), c.resumedMinutes);
+        EXPECT_EQ(resumed.platform.Shown().FieldText(WaitingField::Seconds), c.resumedSeconds);
         // The resume's own writes to the fields add no record.
         EXPECT_EQ(CountOf(ReadFile(kJournalFileName), "\nwaiting "), c.records);
     }
@@ -86,7 +85,7 @@ TEST(WaitingTimeJournalTest, NothingIsJournaledWithoutASession) {
     WriteFile("stopwatch.ini", kCountdownOn);
     SimulatedStopwatch stopwatch;
     stopwatch.StartUp();
-    stopwatch.platform.TypeIntoField(kIdCountdownMinEdit, "12");
+    stopwatch.platform.TypeIntoField(WaitingField::Minutes, "12");
     EXPECT_FALSE(FileExists(kJournalFileName));
 }
 

@@ -163,8 +163,7 @@ TEST(LogDeleteFailureTest, AFileStillThereIsNeverReportedDeleted) {
 // The commands never touch the session: a logged trial goes on writing to the
 // file that "Log öffnen" shows.
 TEST_F(LogCommandsWithFileTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
-    platform.SetCheck(kIdLogging, 1);
-    dlg.OnBnClickedLogging();
+    platform.SwitchOption(Option::Logging, 1);
     PressAfter(0);
     PressAfter(kTrialLapsMs[0]);
     const int lap = dlg.m_nCurLap;

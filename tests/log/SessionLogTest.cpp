@@ -98,7 +98,7 @@ TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsShownInTheWindowAndTimingGoesOn) 
     PressTrial();
     ASSERT_EQ(platform.Messages().size(), 1u);  // only the completion
     EXPECT_NE(platform.WindowWarning().find("Logdatei"), std::string::npos);
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
     EXPECT_EQ(dlg.m_bLogOpen, 0);
 
     std::filesystem::remove("RQZ_Logfile.txt");
@@ -116,7 +116,7 @@ TEST_F(SessionLogTest, AFullDiskIsShownInTheWindowAndTimingGoesOn) {
     EXPECT_NE(platform.WindowWarning().find("nicht mehr aufgezeichnet"), std::string::npos);
     ASSERT_EQ(platform.Messages().size(), 1u);
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
-    EXPECT_EQ(Text(kIdAvgSpeedTimed), "97.0");
+    EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
 }
 
 // Before a session a box does no harm: at start-up and when logging is switched
@@ -142,8 +142,7 @@ TEST(SessionLogCheckTest, AnUnwritableLogIsReportedBeforeTheSession) {
             SimulatedStopwatch stopwatch;
             stopwatch.StartUp();
             if (!atStartUp) {
-                stopwatch.platform.SetCheck(kIdLogging, 1);
-                stopwatch.dlg.OnBnClickedLogging();
+                stopwatch.platform.SwitchOption(Option::Logging, 1);
             }
             ASSERT_EQ(stopwatch.platform.Messages().size(), c.reported ? 1u : 0u);
             if (c.reported) EXPECT_EQ(stopwatch.platform.Messages()[0].caption, "Fehler");
@@ -198,8 +197,7 @@ TEST_F(SessionLogOffTest, LeavesNoTrace) {
 }
 
 TEST_F(SessionLogOffTest, TheCheckBoxSwitchesLoggingForTheNextSession) {
-    platform.SetCheck(kIdLogging, 1);
-    dlg.OnBnClickedLogging();
+    platform.SwitchOption(Option::Logging, 1);
     PressTrial();
     EXPECT_EQ(Log(), kWorkedExampleLog);
 }

@@ -36,7 +36,7 @@ void ExpectWindowTimes(Trial& trial, const LoggedSession& session) {
     for (int number = 1; number <= session.LastSegment(); ++number) {
         SCOPED_TRACE(number);
         ASSERT_TRUE(session.Segment(number));
-        EXPECT_EQ(TimeOf(session.Segment(number)->hundredths), trial.Text(kSegmentControls[number - 1]));
+        EXPECT_EQ(TimeOf(session.Segment(number)->hundredths), trial.Text(kSegmentReadouts[number - 1]));
     }
 }
 

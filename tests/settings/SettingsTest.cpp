@@ -52,17 +52,17 @@ struct Options {
     static Options Of(SimulatedStopwatch& s) {
         SimulatedPlatform& p = s.platform;
         const CRQZStopwatchDlg& d = s.dlg;
-        return {p.Control(kIdSound).check,
+        return {p.Shown().Checked(Option::Sound),
                 d.m_bSoundOn ? 1 : 0,
-                p.Control(kIdLogging).check,
+                p.Shown().Checked(Option::Logging),
                 d.m_bLoggingOn != 0,
-                p.Control(kIdKeyLock).check,
-                p.Control(kIdCountdown).check,
-                p.Control(d.Layout().secondsBarCheck).check,
-                p.Control(d.Layout().secondsBar).visible,
+                p.Shown().Checked(Option::KeyLock),
+                p.Shown().Checked(Option::Countdown),
+                p.Shown().Checked(Option::SecondsBar),
+                p.Shown().IsVisible(Display::SecondsBar),
                 d.m_nHundredth,
-                p.Control(kIdCountdownMinEdit).text,
-                p.Control(kIdCountdownSecEdit).text,
+                p.Shown().FieldText(WaitingField::Minutes),
+                p.Shown().FieldText(WaitingField::Seconds),
                 d.m_tKeyLockTimeMs,
                 d.m_tKeyLockBufferMs,
                 d.m_tKeyLockPitMs};
@@ -99,7 +99,7 @@ TEST_F(SettingsWithoutFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
     EXPECT_EQ(Options::Of(stopwatch), kDefaultOptions);
     EXPECT_TRUE(dlg.m_bSoundOn);
     EXPECT_EQ(dlg.m_nHundredth, 0);
-    EXPECT_TRUE(platform.Control(dlg.Layout().secondsBar).visible);
+    EXPECT_TRUE(platform.Shown().IsVisible(Display::SecondsBar));
     EXPECT_TRUE(platform.Messages().empty());
 }
 
@@ -261,23 +261,23 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
     const struct {
         const char* key;
         const char* value;
-        int field;
+        WaitingField field;
         const char* shown;
     } cases[] = {
-        {"countdownmin", "16", kIdCountdownMinEdit, "13"}, {"countdownmin", "9", kIdCountdownMinEdit, "13"},
-        {"countdownmin", "abc", kIdCountdownMinEdit, "13"}, {"countdownmin", "10", kIdCountdownMinEdit, "10"},
-        {"countdownmin", "15", kIdCountdownMinEdit, "15"}, {"countdownsec", "60", kIdCountdownSecEdit, "0"},
-        {"countdownsec", "-1", kIdCountdownSecEdit, "0"},  {"countdownsec", "59", kIdCountdownSecEdit, "59"},
-        {"countdownsec", "1", kIdCountdownSecEdit, "1"},
-        {"countdownmin", "4294967309", kIdCountdownMinEdit, "13"}, {"countdownsec", "4294967296", kIdCountdownSecEdit, "0"},
+        {"countdownmin", "16", WaitingField::Minutes, "13"}, {"countdownmin", "9", WaitingField::Minutes, "13"},
+        {"countdownmin", "abc", WaitingField::Minutes, "13"}, {"countdownmin", "10", WaitingField::Minutes, "10"},
+        {"countdownmin", "15", WaitingField::Minutes, "15"}, {"countdownsec", "60", WaitingField::Seconds, "0"},
+        {"countdownsec", "-1", WaitingField::Seconds, "0"},  {"countdownsec", "59", WaitingField::Seconds, "59"},
+        {"countdownsec", "1", WaitingField::Seconds, "1"},
+        {"countdownmin", "4294967309", WaitingField::Minutes, "13"}, {"countdownsec", "4294967296", WaitingField::Seconds, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const std::string file = With(c.key, c.value);
         Trial station(file, 0, Start::Later);
         station.stopwatch.StartUp();
-        EXPECT_EQ(station.platform.Control(c.field).text, c.shown);
-        EXPECT_EQ(station.platform.GetSpinPos(c.field - 1), std::atoi(c.shown));
+        EXPECT_EQ(station.platform.Shown().FieldText(c.field), c.shown);
+        EXPECT_EQ(station.platform.ReadingOf(c.field), std::atoi(c.shown));
         EXPECT_EQ(ReadFile(kIni), file);  // not corrected at load
         EXPECT_TRUE(station.platform.Messages().empty());
     }
@@ -286,7 +286,7 @@ TEST(SettingsTest, WaitingTimeOutsideTheSpinRangesShowsTheDefault) {
 TEST(SettingsTest, MinutesOutOfRangeAreWrittenBackOnlyOnClose) {
     Trial station(With("countdownmin", "16"), 0, Start::Later);
     station.stopwatch.StartUp();
-    EXPECT_EQ(station.platform.Control(kIdCountdownMinEdit).text, "13");
+    EXPECT_EQ(station.platform.Shown().FieldText(WaitingField::Minutes), "13");
     EXPECT_EQ(ReadFile(kIni), With("countdownmin", "16"));
     station.dlg.SaveSettings();
     EXPECT_EQ(ReadFile(kIni), kDefaultText);
@@ -297,12 +297,12 @@ TEST(SettingsTest, MinutesOutOfRangeAreWrittenBackOnlyOnClose) {
 // back to the default for it.
 TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
     const struct {
-        int field;
+        WaitingField field;
         const char* key;
         const char* typed;
         const char* nextStart;
-    } cases[] = {{kIdCountdownMinEdit, "countdownmin", "20", "13"}, {kIdCountdownMinEdit, "countdownmin", "", "13"},
-                 {kIdCountdownSecEdit, "countdownsec", "75", "0"},  {kIdCountdownSecEdit, "countdownsec", "x", "0"}};
+    } cases[] = {{WaitingField::Minutes, "countdownmin", "20", "13"}, {WaitingField::Minutes, "countdownmin", "", "13"},
+                 {WaitingField::Seconds, "countdownsec", "75", "0"},  {WaitingField::Seconds, "countdownsec", "x", "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " typed " + c.typed);
         Trial station(kDefaultText, 0, Start::Later);
@@ -314,7 +314,7 @@ TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
 
         SimulatedStopwatch next;
         next.StartUp();
-        EXPECT_EQ(next.platform.Control(c.field).text, c.nextStart);
+        EXPECT_EQ(next.platform.Shown().FieldText(c.field), c.nextStart);
         EXPECT_TRUE(next.platform.Messages().empty());
     }
 }
@@ -322,59 +322,51 @@ TEST(SettingsTest, TypedWaitingTimeOutsideTheRangeFallsBackAtTheNextStart) {
 struct SwitchCase {
     const char* key;
     const char* value;
-    int control;
+    Option control;
     int checked;
 };
 
 TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
     const SwitchCase cases[] = {
-        {"sound_on", "0", kIdSound, 0},          {"sound_on", "2", kIdSound, 1},
-        {"sound_on", "-1", kIdSound, 1},         {"sound_on", "abc", kIdSound, 0},
-        {"sound_on", "", kIdSound, 0},           {"logging", "0", kIdLogging, 0},
-        {"logging", "7", kIdLogging, 1},           {"logging", "x1", kIdLogging, 0},
-        {"keylock", "0", kIdKeyLock, 0},           {"keylock", "3", kIdKeyLock, 1},
-        {"activatecountdown", "1", kIdCountdown, 1}, {"activatecountdown", "2", kIdCountdown, 0},
-        {"activatecountdown", "-1", kIdCountdown, 0}, {"activatecountdown", "1x", kIdCountdown, 1},
+        {"sound_on", "0", Option::Sound, 0},          {"sound_on", "2", Option::Sound, 1},
+        {"sound_on", "-1", Option::Sound, 1},         {"sound_on", "abc", Option::Sound, 0},
+        {"sound_on", "", Option::Sound, 0},           {"logging", "0", Option::Logging, 0},
+        {"logging", "7", Option::Logging, 1},           {"logging", "x1", Option::Logging, 0},
+        {"keylock", "0", Option::KeyLock, 0},           {"keylock", "3", Option::KeyLock, 1},
+        {"activatecountdown", "1", Option::Countdown, 1}, {"activatecountdown", "2", Option::Countdown, 0},
+        {"activatecountdown", "-1", Option::Countdown, 0}, {"activatecountdown", "1x", Option::Countdown, 1},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         Trial station(With(c.key, c.value), 0, Start::Later);
         station.stopwatch.StartUp();
-        EXPECT_EQ(station.platform.Control(c.control).check, c.checked);
+        EXPECT_EQ(station.platform.Shown().Checked(c.control), c.checked);
         // The working copies follow their boxes.
-        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Control(kIdSound).check != 0);
-        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Control(kIdLogging).check != 0);
+        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Shown().Checked(Option::Sound) != 0);
+        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Shown().Checked(Option::Logging) != 0);
         EXPECT_TRUE(station.platform.Messages().empty());
     }
 }
 
 // Only 0 and 1 change the bar's visibility; any other value checks the box and
-// leaves the bar as it was created (here hidden beforehand, to tell the two apart).
+// leaves the bar as the window creates it, visible. Which control is the bar
+// in which build is the window's business (tests/ui/ViewBindingsTest.cpp).
 TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
     const struct {
         const char* value;
-        bool visibleBefore;
         int checked;
         bool visibleAfter;
     } cases[] = {
-        {"1", true, 1, true}, {"1", false, 1, true}, {"0", true, 0, false}, {"0", false, 0, false},
-        {"5", true, 1, true}, {"5", false, 1, false}, {"-1", false, 1, false},
+        {"1", 1, true}, {"0", 0, false}, {"5", 1, true}, {"-1", 1, true},
     };
-    // The other build has the two identifiers swapped.
-    const ControlLayout swapped{kLargePrintLayout.secondsBar, kLargePrintLayout.secondsBarCheck};
-    for (const ControlLayout& layout : {kLargePrintLayout, swapped}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string("progressbar=") + c.value + " bar " + std::to_string(layout.secondsBar) +
-                         (c.visibleBefore ? " visible" : " hidden"));
-            Trial station(With("progressbar", c.value), 0, Start::Later, layout);
-            station.platform.ShowItem(layout.secondsBar, c.visibleBefore);
-            station.stopwatch.StartUp();
-            EXPECT_EQ(station.platform.Control(layout.secondsBarCheck).check, c.checked);
-            EXPECT_EQ(station.dlg.m_bSecondsBar != 0, c.checked != 0);
-            EXPECT_EQ(station.platform.Control(layout.secondsBar).visible, c.visibleAfter);
-            // The check box itself is never hidden.
-            EXPECT_TRUE(station.platform.Control(layout.secondsBarCheck).visible);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("progressbar=") + c.value);
+        Trial station(With("progressbar", c.value), 0, Start::Later);
+        EXPECT_TRUE(station.platform.Shown().IsVisible(Display::SecondsBar)) << "as the window creates it";
+        station.stopwatch.StartUp();
+        EXPECT_EQ(station.platform.Shown().Checked(Option::SecondsBar), c.checked);
+        EXPECT_EQ(station.dlg.m_bSecondsBar != 0, c.checked != 0);
+        EXPECT_EQ(station.platform.Shown().IsVisible(Display::SecondsBar), c.visibleAfter);
     }
 }
 
@@ -383,8 +375,8 @@ TEST(SettingsTest, NamesInOtherCaseAndBlanksAreRead) {
     Trial station(
         "[INIT]\r\n Sound_On = 0 \r\nLOGGING=0\r\n\r\n[UserControl]\r\n KEYLOCK_TIME = 5 \r\n", 0, Start::Later);
     station.stopwatch.StartUp();
-    EXPECT_EQ(station.platform.Control(kIdSound).check, 0);
-    EXPECT_EQ(station.platform.Control(kIdLogging).check, 0);
+    EXPECT_EQ(station.platform.Shown().Checked(Option::Sound), 0);
+    EXPECT_EQ(station.platform.Shown().Checked(Option::Logging), 0);
     EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 300000);
     EXPECT_TRUE(station.platform.Messages().empty());
 }
@@ -417,18 +409,13 @@ TEST(SettingsTest, SaveWritesTheSevenKeysFromTheWindow) {
     station.stopwatch.StartUp();
     SimulatedPlatform& platform = station.platform;
     CRQZStopwatchDlg& dlg = station.dlg;
-    platform.SetCheck(kIdSound, 0);
-    dlg.OnBnClickedSound();
-    platform.SetCheck(kIdLogging, 0);
-    dlg.OnBnClickedLogging();
-    platform.SetCheck(dlg.Layout().secondsBarCheck, 0);
-    dlg.OnBnClickedSecondsBar();
-    platform.SetCheck(kIdKeyLock, 0);
-    dlg.OnBnClickedKeyLock();
-    platform.SetCheck(kIdCountdown, 1);
-    dlg.OnBnClickedCountdown();
-    platform.TypeIntoField(kIdCountdownMinEdit, "11");
-    platform.TypeIntoField(kIdCountdownSecEdit, "45");
+    platform.SwitchOption(Option::Sound, 0);
+    platform.SwitchOption(Option::Logging, 0);
+    platform.SwitchOption(Option::SecondsBar, 0);
+    platform.SwitchOption(Option::KeyLock, 0);
+    platform.SwitchOption(Option::Countdown, 1);
+    platform.TypeIntoField(WaitingField::Minutes, "11");
+    platform.TypeIntoField(WaitingField::Seconds, "45");
 
     dlg.SaveSettings();
 
@@ -527,8 +514,7 @@ TEST(SettingsTest, UnwritableWorkingDirectoryRunsOnTheDefaultsAndSaysWhatIsNotKe
     EXPECT_NE(station.platform.Messages()[0].text.find("RQZ_Logfile.txt"), std::string::npos);
     EXPECT_FALSE(FileExists(kIni));
 
-    station.platform.SetCheck(kIdSound, 0);
-    station.dlg.OnBnClickedSound();
+    station.platform.SwitchOption(Option::Sound, 0);
     station.dlg.SaveSettings();
     ASSERT_EQ(station.platform.Messages().size(), 2u);
     ExpectSettingsNotSaved(station.platform.Messages()[1]);

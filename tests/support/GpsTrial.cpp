@@ -77,7 +77,7 @@ int64_t GpsTrial::PressAt(double ms) {
 
 int64_t GpsTrial::SegmentMs(int segment) {
     int minutes = 0, seconds = 0, hundredths = 0;
-    const std::string& text = Text(kSegmentControls[segment - 1]);
+    const std::string& text = Text(kSegmentReadouts[segment - 1]);
     if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
     return (minutes * 60 + seconds) * 1000 + hundredths * 10;
 }

@@ -30,8 +30,8 @@ const std::string kQuietSettings = SettingsWith({{"logging", "0"}, {"keylock", "
 const int64_t kTrialLapsMs[11] = {845370, 768200, 769050, 767900, 768200, 1633440,
                                   775100, 775610, 774980, 775100, 902030};
 
-Trial::Trial(const std::string& settings, uint32_t clockBase, Start start, const ControlLayout& layout)
-    : stopwatch(layout, clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
+Trial::Trial(const std::string& settings, uint32_t clockBase, Start start)
+    : stopwatch(clockBase), dlg(stopwatch.dlg), platform(stopwatch.platform) {
     if (!settings.empty()) WriteFile("stopwatch.ini", settings);
     if (start == Start::Now) stopwatch.StartUp();
 }
@@ -40,9 +40,9 @@ void Trial::ExpectSessionEnded() {
     EXPECT_EQ(dlg.m_nCurLap, 0);
     EXPECT_EQ(dlg.m_nLastLap, 0);
     EXPECT_FALSE(platform.TimerRunning());
-    EXPECT_TRUE(platform.Control(kIdLogging).enabled);
-    EXPECT_TRUE(platform.Control(kIdLogDelete).enabled);
-    EXPECT_FALSE(platform.Control(kIdCorrection).enabled);
+    EXPECT_TRUE(platform.Shown().IsEnabled(Input::Logging));
+    EXPECT_TRUE(platform.Shown().IsEnabled(Input::LogDelete));
+    EXPECT_FALSE(platform.Shown().IsEnabled(Input::Correction));
     EXPECT_EQ(dlg.m_nPenTotal, 0);
     EXPECT_EQ(dlg.m_nDevTotal, 0);
     EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);

@@ -33,8 +33,7 @@ enum class Start { Now, Later };
 class Trial {
 public:
     // Without settings text no file is written.
-    explicit Trial(const std::string& settings = kQuietSettings, uint32_t clockBase = 0, Start start = Start::Now,
-                   const ControlLayout& layout = kLargePrintLayout);
+    explicit Trial(const std::string& settings = kQuietSettings, uint32_t clockBase = 0, Start start = Start::Now);
 
     // Presses take-time the given milliseconds after the previous press, or
     // after time 0 before the first; the clock ticks up to the press.
@@ -45,7 +44,7 @@ public:
     void AdvanceTo(int64_t ms) { platform.AdvanceTo(ms); }
     // A tick that measures exactly this lap time, whatever the timer's rhythm.
     void TickAt(int64_t lapMs);
-    const std::string& Text(int controlId) { return platform.Control(controlId).text; }
+    const std::string& Text(Readout readout) { return platform.Shown().Text(readout); }
     // What every end of a session leaves: idle counters, the timer stopped, the
     // session's sums zeroed and the controls of an idle stopwatch enabled.
     void ExpectSessionEnded();
@@ -66,7 +65,7 @@ protected:
 };
 
 // The fields of the eleven segments, in trial order, and what the running one shows.
-constexpr int kSegmentControls[11] = {kIdIntroLap, kIdSetTime1, kIdConfirm1A, kIdConfirm2A, kIdConfirm3A, kIdFuelLaps, kIdSetTime2, kIdConfirm1B, kIdConfirm2B, kIdConfirm3B, kIdOutLap};
+constexpr Readout kSegmentReadouts[11] = {Readout::IntroLap, Readout::SetTime1, Readout::Confirm1A, Readout::Confirm2A, Readout::Confirm3A, Readout::FuelLaps, Readout::SetTime2, Readout::Confirm1B, Readout::Confirm2B, Readout::Confirm3B, Readout::OutLap};
 constexpr char kRunning[] = "l\xE4uft...";
 
 void ExpectMessage(const ShownMessage& shown, const std::string& text, const char* caption, unsigned style);

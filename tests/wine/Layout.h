@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/ControlIds.h"
+#include "ui/ControlIds.h"
 #include "ui/res/version.h"
 
 namespace lapwatch::uitest {

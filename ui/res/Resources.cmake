@@ -28,11 +28,11 @@ function(lapwatch_resources target build)
     ${dir}/resources.rc ${dir}/main-dialog.rc ${dir}/about-dialog.rc ${dir}/rules-dialog.rc
     ${dir}/resource.h ${dir}/version.h ${dir}/build-standard.h ${dir}/build-large.h
     ${dir}/lapwatch.ico ${dir}/start.ico ${dir}/logo.bmp ${dir}/logo-large.bmp
-    ${dir}/lapwatch.manifest ${PROJECT_SOURCE_DIR}/engine/SecondsBarIds.h)
+    ${dir}/lapwatch.manifest)
 
   target_sources(${target} PRIVATE ${dir}/${script})
   set_source_files_properties(${dir}/${script} TARGET_DIRECTORY ${target} PROPERTIES
     COMPILE_OPTIONS "--codepage=65001"
-    INCLUDE_DIRECTORIES "${dir};${PROJECT_SOURCE_DIR}"
+    INCLUDE_DIRECTORIES "${dir}"
     OBJECT_DEPENDS "${inputs}")
 endfunction()

@@ -4,8 +4,6 @@
 #ifndef LAPWATCH_BUILD_H
 #define LAPWATCH_BUILD_H
 
-#include "engine/SecondsBarIds.h"
-
 /* Version block: the deliverable's file names. */
 #define BUILD_INTERNAL_NAME        "lapwatch-large"
 #define BUILD_ORIGINAL_FILENAME    "lapwatch-large.exe"
@@ -19,8 +17,8 @@
 #define MAIN_FONT_POINTS           10
 #define MAIN_CAPTION_GAP           "       "  /* 7 blanks */
 #define MAIN_TEXT_1002             "Messungen\nlöschen"
-#define ID_SECONDS_BAR_CHECK       LARGE_SECONDS_BAR_CHECK
-#define ID_SECONDS_BAR             LARGE_SECONDS_BAR
+#define ID_SECONDS_BAR_CHECK       1101  /* check box "Sekundenleiste" */
+#define ID_SECONDS_BAR             1102  /* progress bar, the seconds bar */
 
 /* Display fonts (Arial, made in the code): character-cell heights in pixels at 96 DPI, for the
    window as the dialog font's units make it there (a quarter of the average letter width and

@@ -1,5 +1,5 @@
 /* Identifiers of the program's resources, shared by the resource scripts and the C++ code.
-   The controls of the dialogs keep the plain numbers of the control tables; engine/ControlIds.h names those that the code addresses. */
+   The controls of the dialogs keep the plain numbers of the control tables; ui/ControlIds.h names those that the code addresses. */
 #ifndef LAPWATCH_RESOURCE_H
 #define LAPWATCH_RESOURCE_H
 

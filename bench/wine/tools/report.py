@@ -237,7 +237,7 @@ HOST_PHASES = {"set_time_1": "set time 1", "lap_1A": "lap 1A", "past_countdown":
 
 def tick_phases(out_dir):
     """Per phase: the core's CPU time of a tick in microseconds, and the calls that
-    reach the window in one tick (counted behind the control mirror), reads among them."""
+    reach the window in one tick (counted behind the control mirror)."""
     with open(os.path.join(out_dir, "host.json")) as f:
         data = json.load(f)
     phases = collections.defaultdict(dict)
@@ -249,14 +249,14 @@ def tick_phases(out_dir):
         if match.group(1) == "ClockTick":
             figures["tick_us"] = b["cpu_time"] * {"ms": 1e3, "us": 1.0, "ns": 1e-3}[b["time_unit"]]
         else:
-            figures["calls"], figures["reads"] = b["window_calls_per_tick"], b["window_reads_per_tick"]
+            figures["calls"] = b["window_calls_per_tick"]
     return {p: phases[p] for p in HOST_PHASES if {"tick_us", "calls"} <= phases[p].keys()}
 
 
 def window_calls_text(phases):
     if not phases:
         return "n/a"
-    return ("; ".join(f"{HOST_PHASES[p]} {f['calls']:.2f} ({f['reads']:.2f} of them reads)" for p, f in phases.items())
+    return ("; ".join(f"{HOST_PHASES[p]} {f['calls']:.2f}" for p, f in phases.items())
             + " (host benchmark WindowCallsPerTick, from the start-up on, with the stopwatch.ini of the Wine session:"
             " every aid on)")
 
@@ -340,7 +340,7 @@ def cpu_reason(f):
     program_per_tick = "n/a" if program is None else ms(program / cost[AIDS]["ticks"], 3)
     return [
         "- *CPU per tick.* From the start-up on with the Wine session's settings, the stopwatch's tick makes "
-        + ", ".join(f"{v['calls']:.2f} window calls in {HOST_PHASES[p]} ({v['reads']:.2f} of them reads)"
+        + ", ".join(f"{v['calls']:.2f} window calls in {HOST_PHASES[p]}"
                     for p, v in phases.items())
         + " (host benchmark WindowCallsPerTick). The core's own work of a tick "
         "takes " + ", ".join(f"{v['tick_us']:.2f} µs in {HOST_PHASES[p]}" for p, v in phases.items())

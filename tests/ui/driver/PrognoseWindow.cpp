@@ -27,7 +27,7 @@
 #include "Text.h"
 #include "Wait.h"
 #include "Window.h"
-#include "engine/ControlIds.h"
+#include "ui/ControlIds.h"
 #include "gps/GpsState.h"
 #include "prognose/DeltaBand.h"
 #include "prognose/PrognoseView.h"

@@ -1,4 +1,4 @@
-#include "engine/ControlMirror.h"
+#include "ui/ControlMirror.h"
 
 namespace lapwatch {
 
@@ -13,40 +13,28 @@ ControlMirror::Shown& ControlMirror::AddSlot(size_t index) {
 void ControlMirror::SetItemText(int id, const std::string& text) {
     Known<std::string>& shown = At(id).text;
     if (!shown.Differs(text)) return;
-    m_inner.SetItemText(id, text);
+    m_window.SetItemText(id, text);
     shown.Set(text);
-}
-
-std::string ControlMirror::GetItemText(int id) {
-    Known<std::string>& shown = At(id).text;
-    if (!shown.known) shown.Set(m_inner.GetItemText(id));
-    return shown.value;
-}
-
-int ControlMirror::GetCheck(int id) {
-    const int state = m_inner.GetCheck(id);
-    At(id).check.Set(state);
-    return state;
 }
 
 void ControlMirror::EnableItem(int id, bool enable) {
     Known<bool>& shown = At(id).enabled;
     if (!shown.Differs(enable)) return;
-    m_inner.EnableItem(id, enable);
+    m_window.EnableItem(id, enable);
     shown.Set(enable);
 }
 
 void ControlMirror::ShowItem(int id, bool show) {
     Known<bool>& shown = At(id).visible;
     if (!shown.Differs(show)) return;
-    m_inner.ShowItem(id, show);
+    m_window.ShowItem(id, show);
     shown.Set(show);
 }
 
 void ControlMirror::SetProgressPos(int id, int pos) {
     Known<int>& shown = At(id).progress;
     if (!shown.Differs(pos)) return;
-    m_inner.SetProgressPos(id, pos);
+    m_window.SetProgressPos(id, pos);
     shown.Set(pos);
 }
 
