@@ -256,6 +256,7 @@ private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);
     void EndSessionJournal();
+    void TakeLateWriteFailures();
     // Whether the journal is behind and the trace failed, as the caption says.
     using SessionFilesState = std::pair<bool, bool>;
     SessionFilesState SessionFilesBehind() const;

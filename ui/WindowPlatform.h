@@ -3,8 +3,14 @@
 // the system's clock, timer, sound, profile and shell calls. Texts are
 // converted between Windows-1252 and UTF-16 here and nowhere else.
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "base/Platform.h"
 #include "ui/Dialog.h"
+#include "ui/DiskFlusher.h"
 
 namespace lapwatch {
 
@@ -50,9 +56,12 @@ public:
     std::FILE* OpenFile(const char* name, const char* mode) override;
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
     bool CloseFile(std::FILE* file) override;
+    std::vector<std::string> TakeLateWriteFailures() override { return m_diskFlusher.TakeFailures(); }
 
 private:
     const Dialog& m_dialog;
+    std::map<std::FILE*, std::string> m_fileNames;  // of the files open, for a flush that fails later
+    DiskFlusher m_diskFlusher;
     std::wstring m_caption;  // the window's own caption, before any warning
 };
 
