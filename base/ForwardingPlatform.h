@@ -38,6 +38,7 @@ public:
         return m_inner.WriteFile(file, bytes, throughToDisk);
     }
     bool CloseFile(std::FILE* file) override { return m_inner.CloseFile(file); }
+    std::vector<std::string> TakeLateWriteFailures() override { return m_inner.TakeLateWriteFailures(); }
 
 protected:
     Platform& m_inner;

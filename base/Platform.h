@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Durations.h"
 
@@ -93,6 +94,10 @@ public:
     // The file is let go either way; false when what it still held may not
     // have reached the disk whole.
     virtual bool CloseFile(std::FILE* file) = 0;
+    // A write through to the disk may go on after WriteFile has handed the
+    // bytes to the system: the names of the files whose bytes did not reach
+    // the disk after all, since the last call, each once.
+    virtual std::vector<std::string> TakeLateWriteFailures() = 0;
 };
 
 // The file's bytes; empty when it cannot be opened, nothing when it holds more

@@ -23,6 +23,7 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     UpdateTotalTime();
     EnableCorrectionForSegment();
     Refresh();
+    TakeLateWriteFailures();
     if (!m_pGps) return;
     ReleaseHeldPressIfDue(m_tNow);
     ShowGpsStateIfChanged(m_tNow);

@@ -24,6 +24,8 @@
 #include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
 #include "log/GpsLog.h"
+#include "log/SessionLog.h"
+#include "records/RecordFile.h"
 #include "settings/IniFile.h"
 #include "prognose/PrognoseView.h"
 
@@ -227,6 +229,7 @@ private:
     bool OpenLogFileForAppend();
     void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
     void WriteLogText(const std::string& text);
+    bool WriteLogFile(const std::string& text);
     void AbandonSessionLog();
     void WriteLogSummary();
     void CloseSessionLog();
@@ -238,7 +241,7 @@ private:  // ---- log/GpsLog.cpp ----
     void OpenGpsLog();
     void WriteGpsLogIfDue(int64_t nowTick);
     void CloseGpsLog();
-    void SetGpsLogWarning(const char* text);
+    void SayIfGpsLogFailureChanged(bool failedBefore);
 
 public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
@@ -259,6 +262,7 @@ private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);
     void EndSessionJournal();
+    void TakeLateWriteFailures();
     // Whether the journal is behind and the trace failed, as the caption says.
     using SessionFilesState = std::pair<bool, bool>;
     SessionFilesState SessionFilesBehind() const;
@@ -395,7 +399,6 @@ public:
 
     // ---- Session log ----
     int m_bLogOpen = 0;
-    std::FILE* m_pLogFile = nullptr;
     LocalDateTime m_sessionStartLocal;  // the log's and the journal's one reading of the first press
     std::string m_strLogLine;           // written when the line is complete
     std::string m_logWarning;
@@ -412,6 +415,7 @@ private:
     bool m_bReadoutChanged = true;  // the window has none of them yet
     WideClock m_clock;
 
+    RecordFile m_logFile{m_platform, kLogFileName, RecordDurability::System};  // the session log's
     JournalFile m_journal{m_platform};
     bool m_bJournalEnabled = true;
     bool m_bRebuilding = false;
@@ -438,7 +442,6 @@ private:
     GpsState m_gpsStateShown;  // in the caption
     bool m_bGpsLost = true;    // as last judged: a change during a session is heard
     GpsSentenceLog m_gpsLog{m_platform};
-    std::string m_gpsLogWarning;
 
     // ---- Prognose ----
     std::unique_ptr<Prognose> m_pPrognose;

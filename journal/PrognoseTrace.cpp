@@ -171,10 +171,8 @@ void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
     m_recording = false;
     m_lastFix.reset();
     m_lastFixWritten = false;
-    m_failed = false;
-    m_file = m_platform.OpenFile(kTraceFileName, "wb");
-    if (!m_file) return Fail();
-    m_pending = HeaderOf(sessionUtcMs);
+    if (!m_file.Open(RecordOpening::Afresh)) return Fail();
+    m_file.Add(HeaderOf(sessionUtcMs));
     Write(true);
 }
 
@@ -182,61 +180,45 @@ void PrognoseTraceFile::Create(int64_t sessionUtcMs) {
 // an old fix would read as a fix outside its lap.
 void PrognoseTraceFile::LapStarted(int segment, double startUtcMs) {
     m_recording = IsSetLap(segment);
-    if (!m_file) return;
+    if (!m_file.IsOpen()) return;
     if (m_recording && m_lastFix && !m_lastFixWritten) {
-        m_pending += FixLine(*m_lastFix);
+        m_file.Add(FixLine(*m_lastFix));
         m_lastFixWritten = true;
     }
-    m_pending += LapLine(segment, startUtcMs);
+    m_file.Add(LapLine(segment, startUtcMs));
     Write(true);
 }
 
 void PrognoseTraceFile::Add(const GpsFix& fix) {
     if (!fix.HasPosition()) return;
     m_lastFix = fix;
-    m_lastFixWritten = m_file && m_recording;
+    m_lastFixWritten = m_file.IsOpen() && m_recording;
     if (!m_lastFixWritten) return;
-    m_pending += FixLine(fix);
+    m_file.Add(FixLine(fix));
     Write(fix.utcMs - m_lastWriteUtcMs >= kWriteEveryMs);
-    if (m_pending.empty()) m_lastWriteUtcMs = fix.utcMs;
+    if (!m_file.HasPending()) m_lastWriteUtcMs = fix.utcMs;
 }
 
-// Bytes that failed are never written again: part of them may be in the file.
 void PrognoseTraceFile::Write(bool now) {
-    if (!m_file || !now || m_holding || m_pending.empty()) return;
-    const bool written = m_platform.WriteFile(m_file, m_pending, true);
-    m_pending.clear();
-    if (!written) Fail();
+    if (!now || m_holding || !m_file.HasPending()) return;
+    if (!m_file.Write()) Fail();
 }
 
 // A trace with a hole would match the car against a wrong path: the session
 // goes on without one, as before there was a trace file, and says so.
-void PrognoseTraceFile::Fail() {
-    Remove();
-    m_failed = true;
+void PrognoseTraceFile::Fail() { m_file.Remove(); }
+
+void PrognoseTraceFile::FailedLate() {
+    if (m_file.FailLate()) Fail();
 }
 
-void PrognoseTraceFile::End() {
-    Remove();
-    m_failed = false;
-}
-
-void PrognoseTraceFile::Remove() {
-    m_pending.clear();
-    Release();
-    m_platform.RemoveFile(kTraceFileName);
-}
-
-void PrognoseTraceFile::Close() {
-    Write(true);
-    Release();
-}
+void PrognoseTraceFile::End() { m_file.Discard(); }
 
 // Every byte went through to the disk before: a close that fails costs at
 // most a last line, which a restore drops.
-void PrognoseTraceFile::Release() {
-    if (m_file) m_platform.CloseFile(m_file);
-    m_file = nullptr;
+void PrognoseTraceFile::Close() {
+    Write(true);
+    m_file.Close();
 }
 
 bool PrognoseTraceFile::Restore(int64_t sessionUtcMs, Prognose& prognose) {

@@ -20,6 +20,7 @@
 
 #include "base/Platform.h"
 #include "gps/Nmea.h"
+#include "records/RecordFile.h"
 
 namespace lapwatch {
 
@@ -33,10 +34,9 @@ std::string TraceNameBeside(const std::string& journalName);
 
 class PrognoseTraceFile {
 public:
-    explicit PrognoseTraceFile(Platform& platform) : m_platform(platform) {}
+    explicit PrognoseTraceFile(Platform& platform)
+        : m_platform(platform), m_file(platform, kTraceFileName, RecordDurability::Disk) {}
     ~PrognoseTraceFile() { Close(); }
-    PrognoseTraceFile(const PrognoseTraceFile&) = delete;
-    PrognoseTraceFile& operator=(const PrognoseTraceFile&) = delete;
 
     // The session's first press; the file starts afresh.
     void Create(int64_t sessionUtcMs);
@@ -46,8 +46,10 @@ public:
     // The session has ended cleanly: nothing to resume.
     void End();
     void Close();
+    // The fixes written before did not reach the disk after all.
+    void FailedLate();
     // The session's trace could not be written: it goes on without one.
-    bool HasFailed() const { return m_failed; }
+    bool HasFailed() const { return m_file.HasFailed(); }
 
     // The file of the session whose journal began at sessionUtcMs, read into
     // the Prognose and written whole again without a line the crash cut off.
@@ -57,16 +59,12 @@ public:
 private:
     void Write(bool now);
     void Fail();
-    void Remove();
-    void Release();
 
     Platform& m_platform;
-    std::FILE* m_file = nullptr;
-    std::string m_pending;  // not written yet
+    RecordFile m_file;
     int64_t m_lastWriteUtcMs = 0;
     bool m_recording = false;  // a set-time lap runs
     bool m_holding = false;    // while a restore reads the file back
-    bool m_failed = false;
     std::optional<GpsFix> m_lastFix;
     bool m_lastFixWritten = false;  // a lap's line needs it before it only once
 };

@@ -59,4 +59,18 @@ void CRQZStopwatchDlg::EndSessionJournal() {
     WarnIfSessionFilesChanged(before);
 }
 
+// The disk's answer to a write through comes after the write: a journal it
+// failed is written whole again at once, a trace it failed is given up, as
+// when the write itself fails.
+void CRQZStopwatchDlg::TakeLateWriteFailures() {
+    const std::vector<std::string> failed = m_platform.TakeLateWriteFailures();
+    if (failed.empty()) return;
+    const SessionFilesState before = SessionFilesBehind();
+    for (const std::string& name : failed) {
+        if (name == kJournalFileName) m_journal.FailedLate();
+        if (name == kTraceFileName) m_prognoseTrace.FailedLate();
+    }
+    WarnIfSessionFilesChanged(before);
+}
+
 }  // namespace lapwatch

@@ -215,41 +215,32 @@ bool ParseJournal(const std::string& text, JournalSession& session) {
     return true;
 }
 
+// A journal that misses an event would rebuild a wrong session, so one that
+// cannot be written whole is removed until a later event can write it.
 void JournalFile::Create(const std::string& lines) {
     m_lines = lines;
-    WriteWhole();
+    m_file.Rewrite(m_lines);
 }
 
 void JournalFile::Append(const std::string& line) {
     if (m_lines.empty()) return;
     m_lines += line;
-    if (!m_upToDate || !m_file || !m_platform.WriteFile(m_file, line, true)) WriteWhole();
-}
-
-// A journal that misses an event would rebuild a wrong session, so one that
-// cannot be written whole is removed until a later event can write it.
-void JournalFile::WriteWhole() {
-    Close();
-    m_file = m_platform.OpenFile(kJournalFileName, "wb");
-    m_upToDate = m_file && m_platform.WriteFile(m_file, m_lines, true);
-    if (m_upToDate) return;
-    Close();
-    m_platform.RemoveFile(kJournalFileName);
+    if (IsUpToDate()) {
+        m_file.Add(line);
+        if (m_file.Write()) return;
+    }
+    m_file.Rewrite(m_lines);
 }
 
 void JournalFile::End(const std::string& endLine) {
     if (m_lines.empty()) return;
     Append(endLine);
-    Close();
-    m_platform.RemoveFile(kJournalFileName);
+    m_file.Discard();
     m_lines.clear();
-    m_upToDate = true;
 }
 
-void JournalFile::Close() {
-    if (!m_file) return;
-    m_platform.CloseFile(m_file);
-    m_file = nullptr;
+void JournalFile::FailedLate() {
+    if (m_file.FailLate()) m_file.Rewrite(m_lines);
 }
 
 }  // namespace lapwatch

@@ -20,6 +20,7 @@
 
 #include "base/Platform.h"
 #include "gps/GpsSettings.h"
+#include "records/RecordFile.h"
 
 namespace lapwatch {
 
@@ -101,10 +102,7 @@ bool ParseJournal(const std::string& text, JournalSession& session);
 // a write that failed the next event can write the file whole again.
 class JournalFile {
 public:
-    explicit JournalFile(Platform& platform) : m_platform(platform) {}
-    ~JournalFile() { Close(); }
-    JournalFile(const JournalFile&) = delete;
-    JournalFile& operator=(const JournalFile&) = delete;
+    explicit JournalFile(Platform& platform) : m_file(platform, kJournalFileName, RecordDurability::Disk) {}
 
     // Starts the file afresh with the given lines.
     void Create(const std::string& lines);
@@ -114,17 +112,15 @@ public:
     // cannot be removed (held open by another program) is never resumed.
     void End(const std::string& endLine);
     // The program closes while the session runs: the file stays for the next start.
-    void Close();
+    void Close() { m_file.Close(); }
+    // The lines written before did not reach the disk after all.
+    void FailedLate();
     // False while the file misses a line that could not be written.
-    bool IsUpToDate() const { return m_upToDate; }
+    bool IsUpToDate() const { return !m_file.HasFailed(); }
 
 private:
-    void WriteWhole();
-
-    Platform& m_platform;
+    RecordFile m_file;
     std::string m_lines;
-    std::FILE* m_file = nullptr;
-    bool m_upToDate = true;
 };
 
 }  // namespace lapwatch

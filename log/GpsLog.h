@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/Platform.h"
+#include "records/RecordFile.h"
 
 namespace lapwatch {
 
@@ -20,27 +21,21 @@ extern const char kGpsLogNotWrittenWarning[];
 // write per sentence would cost the window's thread ten or more a second.
 class GpsSentenceLog {
 public:
-    explicit GpsSentenceLog(Platform& platform) : m_platform(platform) {}
-    ~GpsSentenceLog() { Close(); }
-    GpsSentenceLog(const GpsSentenceLog&) = delete;
-    GpsSentenceLog& operator=(const GpsSentenceLog&) = delete;
+    explicit GpsSentenceLog(Platform& platform) : m_file(platform, kGpsLogFileName, RecordDurability::System) {}
 
     // False when the file cannot be opened.
-    bool Open();
+    bool Open() { return m_file.Open(RecordOpening::AtEnd); }
     // Nothing while the file is not open.
     void Add(std::string_view sentence, int64_t arrivalTick);
-    // False when a write failed: the file is closed, and the rest of the
-    // session is not written.
-    bool WriteIfDue(int64_t nowTick);
-    // What waits is written first; false when that or the close failed.
-    bool Close();
+    // A write that fails closes the file: the rest of the session is not written.
+    void WriteIfDue(int64_t nowTick);
+    // What waits is written first.
+    void Close() { m_file.Close(); }
+    // Since the file was last opened, a call failed.
+    bool HasFailed() const { return m_file.HasFailed(); }
 
 private:
-    bool WritePending();
-
-    Platform& m_platform;
-    std::FILE* m_file = nullptr;
-    std::string m_pending;
+    RecordFile m_file;
     int64_t m_firstPendingTick = 0;
 };
 

@@ -83,8 +83,7 @@ void CRQZStopwatchDlg::OpenSessionLog() {
 
 // A rebuild only notes what the session wrote, in m_rebuiltLog.
 bool CRQZStopwatchDlg::OpenLogFileForAppend() {
-    m_pLogFile = m_bRebuilding ? nullptr : m_platform.OpenFile(kLogFileName, "ab");
-    if (!m_pLogFile && !m_bRebuilding) {
+    if (!m_bRebuilding && !m_logFile.Open(RecordOpening::AtEnd)) {
         SetLogWarning(kLogNotOpenedWarning);
         return false;
     }
@@ -112,8 +111,13 @@ void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
 void CRQZStopwatchDlg::WriteLogText(const std::string& text) {
     if (m_bRebuilding)
         m_rebuiltLog += text;
-    else if (m_pLogFile && !m_platform.WriteFile(m_pLogFile, text, false))
+    else if (m_logFile.IsOpen() && !WriteLogFile(text))
         AbandonSessionLog();
+}
+
+bool CRQZStopwatchDlg::WriteLogFile(const std::string& text) {
+    m_logFile.Add(text);
+    return m_logFile.Write();
 }
 
 // A full disk or a lost drive: the rest of the session is not logged, which
@@ -152,9 +156,7 @@ void CRQZStopwatchDlg::CloseSessionLog() {
 bool CRQZStopwatchDlg::CloseLogFile() {
     m_strLogLine.clear();
     m_bLogOpen = 0;
-    const bool closed = !m_pLogFile || m_platform.CloseFile(m_pLogFile);
-    m_pLogFile = nullptr;
-    return closed;
+    return m_logFile.Close();
 }
 
 void CRQZStopwatchDlg::SetLogWarning(const char* text) {
@@ -173,7 +175,7 @@ void CRQZStopwatchDlg::ShowWarnings() {
     add(m_logWarning);
     if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
     if (m_prognoseTrace.HasFailed()) add(kTraceNotWrittenWarning);
-    add(m_gpsLogWarning);
+    if (m_gpsLog.HasFailed()) add(kGpsLogNotWrittenWarning);
     if (m_bLineNotSaved) add(kLineNotSavedWarning);
     m_platform.ShowWindowWarning(text);
 }

@@ -130,6 +130,9 @@ public:
     }
     // A full disk: the file opens, but every write to it fails, also to one already open.
     void FailWritesTo(const std::string& name) { FailFileCall(name, FileCall::Write, 1, true); }
+    // The bytes written through to the disk did not reach it, as the
+    // system tells some time after the write.
+    void FailWriteLate(const std::string& name) { m_lateWriteFailures.push_back(name); }
     // How many calls have failed by FailFileCall.
     int FailedFileCalls() const { return m_failedFileCalls; }
     // A file made immutable: it cannot be written, opened for writing, removed or renamed.
@@ -162,6 +165,7 @@ public:
     std::FILE* OpenFile(const char* name, const char* mode) override;
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
     bool CloseFile(std::FILE* file) override;
+    std::vector<std::string> TakeLateWriteFailures() override { return std::exchange(m_lateWriteFailures, {}); }
 
 private:
 
@@ -199,6 +203,7 @@ private:
     };
     std::map<std::pair<std::string, FileCall>, FileFault> m_fileFaults;
     int m_failedFileCalls = 0;
+    std::vector<std::string> m_lateWriteFailures;
     bool Fails(const std::string& name, FileCall call);
     struct OpenedFile {
         std::string name;

@@ -4,8 +4,6 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
-#include <io.h>
-
 #include <ctime>
 #include <memory>
 
@@ -194,15 +192,21 @@ bool WindowPlatform::RenameFile(const char* from, const char* to) {
 }
 
 std::FILE* WindowPlatform::OpenFile(const char* name, const char* mode) {
-    return _wfopen(Wide(name).c_str(), Wide(mode).c_str());
+    std::FILE* file = _wfopen(Wide(name).c_str(), Wide(mode).c_str());
+    if (file) m_fileNames[file] = name;
+    return file;
 }
 
-// fflush only hands the bytes to the system, which may hold them in its cache for seconds.
+// fflush only hands the bytes to the system, which may hold them in its cache
+// for seconds; the disk's flush follows on the flusher's thread.
 bool WindowPlatform::WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
-           (!throughToDisk || _commit(_fileno(file)) == 0);
+           (!throughToDisk || m_diskFlusher.Queue(file, m_fileNames[file]));
 }
 
-bool WindowPlatform::CloseFile(std::FILE* file) { return std::fclose(file) == 0; }
+bool WindowPlatform::CloseFile(std::FILE* file) {
+    m_fileNames.erase(file);
+    return std::fclose(file) == 0;
+}
 
 }  // namespace lapwatch

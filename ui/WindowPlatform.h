@@ -4,9 +4,14 @@
 // converted between Windows-1252 and UTF-16 here and nowhere else.
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "base/Platform.h"
 #include "ui/Dialog.h"
+#include "ui/DiskFlusher.h"
 #include "ui/ViewBindings.h"
 
 namespace lapwatch {
@@ -69,12 +74,15 @@ public:
     std::FILE* OpenFile(const char* name, const char* mode) override;
     bool WriteFile(std::FILE* file, const std::string& bytes, bool throughToDisk) override;
     bool CloseFile(std::FILE* file) override;
+    std::vector<std::string> TakeLateWriteFailures() override { return m_diskFlusher.TakeFailures(); }
 
 private:
     const Dialog& m_dialog;
     WindowControls m_controls;
     ViewOnControls m_view;
     ControlLayout m_layout;
+    std::map<std::FILE*, std::string> m_fileNames;  // of the files open, for a flush that fails later
+    DiskFlusher m_diskFlusher;
     std::wstring m_caption;  // the window's own caption, before any warning
 };
 
