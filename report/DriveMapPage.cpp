@@ -54,7 +54,7 @@ private:
     double m_drawingHeight = 0.0;
 };
 
-std::string PointText(Vec2 point) { return Coordinate(point.x) + "," + Coordinate(point.y); }
+Markup PointText(Vec2 point) { return Coordinate(point.x) + "," + Coordinate(point.y); }
 
 // A polyline's points, leaving out those too close to the last one kept.
 class Points {
@@ -67,14 +67,15 @@ public:
     void End(Vec2 point) {
         if (m_text.empty() || Length(point - m_last) > 0.0) Keep(point);
     }
-    const std::string& Text() const { return m_text; }
+    const Markup& Text() const { return m_text; }
 
 private:
     void Keep(Vec2 point) {
-        m_text += (m_text.empty() ? "" : " ") + PointText(point);
+        if (!m_text.empty()) m_text += " ";
+        m_text += PointText(point);
         m_last = point;
     }
-    std::string m_text;
+    Markup m_text;
     Vec2 m_last;
 };
 
@@ -114,7 +115,8 @@ void WriteLapPath(Html& html, const MapLap& lap, const MapFrame& frame) {
         const bool gap = last < lap.places.size() && lap.afterGap[last];
         last = std::min(gap ? last - 1 : last, lap.places.size() - 1);
         points.End(frame.ToFigure(lap.places[last]));
-        html << "<polyline class=\"runde " << band << "\" data-runde=\"" << lap.name << "\" points=\""
+        html << "<polyline class=\"runde " << Markup::Identifier(band) << "\" data-runde=\""
+             << Markup::Identifier(lap.name) << "\" points=\""
              << points.Text() << "\"/>\n";
         first = gap ? last + 1 : last;
     }
@@ -136,18 +138,18 @@ void WritePanel(Html& html, const DriveMap& map, const MapFrame& frame, long ses
     html << "</g>\n";
 }
 
-std::string LengthText(double metres) {
-    return metres >= 1000 ? Format("%g km", metres / 1000) : Format("%g m", metres);
+Markup LengthText(double metres) {
+    return metres >= 1000 ? Markup::Format("%g km", metres / 1000) : Markup::Format("%g m", metres);
 }
 
 void WriteScaleBarAndNorth(Html& html, const MapFrame& frame, double top) {
     const double metres = RoundLengthAtMost(0.5 * kPanelWidth / frame.UnitsPerMetre());
     const double length = metres * frame.UnitsPerMetre();
-    const std::string y = Coordinate(top + 16), tickTop = Coordinate(top + 11), tickBottom = Coordinate(top + 21);
-    const std::string left = Coordinate(kMargin), right = Coordinate(kMargin + length);
-    html << "<g class=\"massstab\" data-meter=\"" << Format("%g", metres) << "\"><line class=\"achse\" x1=\"" << left
+    const Markup y = Coordinate(top + 16), tickTop = Coordinate(top + 11), tickBottom = Coordinate(top + 21);
+    const Markup left = Coordinate(kMargin), right = Coordinate(kMargin + length);
+    html << "<g class=\"massstab\" data-meter=\"" << Markup::Format("%g", metres) << "\"><line class=\"achse\" x1=\"" << left
          << "\" x2=\"" << right << "\" y1=\"" << y << "\" y2=\"" << y << "\"/>";
-    for (const std::string& x : {left, right})
+    for (const Markup& x : {left, right})
         html << "<line class=\"achse\" x1=\"" << x << "\" x2=\"" << x << "\" y1=\"" << tickTop << "\" y2=\""
              << tickBottom << "\"/>";
     html << "<text x=\"" << Coordinate(kMargin + length + 6) << "\" y=\"" << Coordinate(top + 20) << "\">"
@@ -160,21 +162,21 @@ void WriteScaleBarAndNorth(Html& html, const MapFrame& frame, double top) {
          << Coordinate(top + 26) << "\">N</text></g>\n";
 }
 
-std::string LimitText(int hundredths) { return Format("%g s", hundredths / 100.0); }
+Markup LimitText(int hundredths) { return Markup::Format("%g s", hundredths / 100.0); }
 
 // The deltas of a band, from the limits the bands are cut at.
-std::string RangeText(DeltaBand band) {
+Markup RangeText(DeltaBand band) {
     switch (band) {
     case DeltaBand::FasterFar:
     case DeltaBand::SlowerFar: return "mehr als " + LimitText(kNearHundredths);
     case DeltaBand::Faster:
-    case DeltaBand::Slower: return Format("%g bis ", kOnTimeHundredths / 100.0) + LimitText(kNearHundredths);
+    case DeltaBand::Slower: return Markup::Format("%g bis ", kOnTimeHundredths / 100.0) + LimitText(kNearHundredths);
     default: return "bis " + LimitText(kOnTimeHundredths);
     }
 }
 
-std::string CountText(long count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+Markup CountText(long count, const Markup& one, const Markup& many) {
+    return Markup::Format("%ld ", count) + (count == 1 ? one : many);
 }
 
 // What the map leaves out of the receiver's record while the session ran, said plainly.
@@ -187,9 +189,11 @@ void WriteRecordNotes(Html& html, const DriveMap& map) {
     if (map.leftOutFixes > 0)
         html << "<span class=\"notiz weggelassen\">" << CountText(map.leftOutFixes, "Position", "Positionen")
              << " weggelassen: zu weit von der Fahrt oder f\xC3\xBCr das Auto unerreichbar.</span> ";
-    if (map.unreadLines > 0)
-        html << "<span class=\"notiz gps\">" << kGpsRecordName << ": "
-             << CountText(map.unreadLines, "Zeile", "Zeilen") << " nicht erkannt, \xC3\xBC" "bersprungen.</span>";
+    if (map.unreadLines > 0) {
+        html << "<span class=\"notiz gps\">";
+        html.Text(kGpsRecordName) << ": " << CountText(map.unreadLines, "Zeile", "Zeilen")
+                                  << " nicht erkannt, \xC3\xBC" "bersprungen.</span>";
+    }
     html << "</p>\n";
 }
 
@@ -197,10 +201,12 @@ void WriteLegend(Html& html, const DriveMap& map) {
     html << "<figcaption class=\"legende\">Die Best\xC3\xA4tigungsrunden auf der Strecke, gef\xC3\xA4rbt nach "
             "ihrem Abstand zur Setzrunde an der Stelle:";
     for (const DeltaBandStyle& style : kDeltaBands)
-        if (style.band != DeltaBand::None)
-            html << "<span class=\"" << style.cssClass << "\"></span>" << style.word << " (" << RangeText(style.band) << ")";
+        if (style.band != DeltaBand::None) {
+            html << "<span class=\"" << Markup::Identifier(style.cssClass) << "\"></span>";
+            html.Text(style.word) << " (" << RangeText(style.band) << ")";
+        }
     html << ". Schwarzer Strich: die Ziellinie"
-         << (map.lineEstimated ? std::string(", aus den Segmentzeiten gesch\xC3\xA4tzt") : std::string())
+         << (map.lineEstimated ? Markup(", aus den Segmentzeiten gesch\xC3\xA4tzt") : Markup())
          << ".</figcaption>";
 }
 

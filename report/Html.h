@@ -4,11 +4,62 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "base/Cp1252.h"
 #include "base/Format.h"
 
 namespace lapwatch {
+
+// Markup as the page writes it: this program's literals, and what is put
+// together from them and from numbers. A text from elsewhere (the log, the
+// GPS record, a settings value) has no way in but Html::Text, which escapes
+// it: a line of the log can never become markup, whatever it holds.
+class Markup {
+public:
+    // Implicit: a literal of this program is markup as it stands.
+    template <std::size_t N>
+    constexpr Markup(const char (&literal)[N]) : m_text(literal, N - 1) {}
+    Markup() = default;
+
+    // Numbers, and markup already made, formatted into a pattern of this program's.
+    template <std::size_t N, typename... Values>
+    static Markup Format(const char (&pattern)[N], const Values&... values) {
+        return Markup(lapwatch::Format(pattern, Argument(values)...));
+    }
+    // A name of this program's tables used as a class or an identifier:
+    // letters, digits and hyphens only, so it cannot leave its attribute.
+    static Markup Identifier(std::string_view name);
+
+    Markup& operator+=(const Markup& more) {
+        m_text += more.m_text;
+        return *this;
+    }
+    friend Markup operator+(Markup left, const Markup& right) { return left += right; }
+    const std::string& str() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+
+private:
+    explicit Markup(std::string text) : m_text(std::move(text)) {}
+
+    template <typename Number>
+    static Number Argument(Number number) {
+        static_assert(std::is_arithmetic_v<Number>, "only numbers and markup are formatted into markup");
+        return number;
+    }
+    static const char* Argument(const Markup& markup) { return markup.m_text.c_str(); }
+
+    std::string m_text;
+};
+
+// A text of this program's own making in Windows-1252 (a number as the log
+// writes it, a name from the trial's table): it goes in as the log's texts
+// do, escaped.
+struct PageText {
+    std::string cp1252;
+};
+inline PageText AsText(std::string cp1252) { return {std::move(cp1252)}; }
 
 // The page is built in a buffer that goes out piece by piece.
 class Html {
@@ -16,10 +67,11 @@ public:
     explicit Html(std::ostream& out) : m_out(out) {}
     ~Html() { Flush(); }
 
-    Html& operator<<(std::string_view markup) {
-        m_text += markup;
+    Html& operator<<(const Markup& markup) {
+        m_text += markup.str();
         return *this;
     }
+    Html& operator<<(const PageText& text) { return Text(text.cp1252); }
     Html& operator<<(long number) {
         m_text += std::to_string(number);
         return *this;
@@ -69,7 +121,16 @@ private:
     std::string m_text;
 };
 
+inline Markup Markup::Identifier(std::string_view name) {
+    std::string text(name);
+    for (char& c : text) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!safe) c = '-';
+    }
+    return Markup(std::move(text));
+}
+
 // A coordinate of a chart, to a tenth of its unit.
-inline std::string Coordinate(double value) { return Format("%.1f", value); }
+inline Markup Coordinate(double value) { return Markup::Format("%.1f", value); }
 
 }  // namespace lapwatch

@@ -64,13 +64,15 @@ const struct {
 // The delta's colours are the Prognose window's: the map's stretches and
 // legend by band (stroke, and color for what is filled with currentColor),
 // the charts by direction.
-std::string DeltaBandStyleSheet() {
-    std::string css;
+Markup DeltaBandStyleSheet() {
+    Markup css;
     for (const DeltaBandStyle& style : kDeltaBands)
-        css += Format(".%s { stroke: #%06x; color: #%06x; }\n", style.cssClass, style.background, style.background);
+        css += Markup::Format(".%s { stroke: #%06x; color: #%06x; }\n", Markup::Identifier(style.cssClass),
+                              style.background, style.background);
     for (const auto& direction : kDirections) {
         const uint32_t colour = StyleOf(direction.band).background;
-        css += Format(".%s { fill: #%06x; color: #%06x; }\n", direction.cssClass, colour, colour);
+        css += Markup::Format(".%s { fill: #%06x; color: #%06x; }\n", Markup::Identifier(direction.cssClass), colour,
+                              colour);
     }
     return css;
 }
@@ -87,21 +89,23 @@ std::string PenaltyText(int tenths) { return Format("%d.%d", tenths / 10, tenths
 
 std::string SecondsText(double hundredths) { return Format("%.2f", hundredths / 100.0); }
 
-const char* DeviationClass(int deviation) { return deviation > 0 ? "langsam" : deviation < 0 ? "schnell" : "genau"; }
+Markup DeviationClass(int deviation) {
+    return deviation > 0 ? Markup("langsam") : deviation < 0 ? Markup("schnell") : Markup("genau");
+}
 
-std::string DateText(const LoggedSession& session) {
+Markup DateText(const LoggedSession& session) {
     const LocalDateTime& at = session.start;
     if (!session.HasKnownStart()) return "Datum unbekannt";
-    return Format("%02d.%02d.%d, %02d:%02d Uhr", at.day, at.month, at.year, at.hour, at.minute);
+    return Markup::Format("%02d.%02d.%d, %02d:%02d Uhr", at.day, at.month, at.year, at.hour, at.minute);
 }
 
 // Two lines under a point: the day, and the time that tells the sessions of a day apart.
-std::string ShortDateLines(const LoggedSession& session, double x) {
-    const std::string line = "<tspan x=\"" + Coordinate(x) + "\"";
+Markup ShortDateLines(const LoggedSession& session, double x) {
+    const Markup line = "<tspan x=\"" + Coordinate(x) + "\"";
     if (!session.HasKnownStart()) return line + ">?</tspan>";
     const LocalDateTime& at = session.start;
-    return line + Format(">%02d.%02d.%02d</tspan>", at.day, at.month, at.year % 100) + line +
-           Format(" dy=\"13\">%02d:%02d</tspan>", at.hour, at.minute);
+    return line + Markup::Format(">%02d.%02d.%02d</tspan>", at.day, at.month, at.year % 100) + line +
+           Markup::Format(" dy=\"13\">%02d:%02d</tspan>", at.hour, at.minute);
 }
 
 // "Einführungsrunde" from "Einführungsrunde: ", in Windows-1252.
@@ -111,8 +115,8 @@ std::string SegmentName(int number) {
     return std::string(label);
 }
 
-std::string CountText(long count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+Markup CountText(long count, const Markup& one, const Markup& many) {
+    return Markup::Format("%ld ", count) + (count == 1 ? one : many);
 }
 
 // The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least the value and the floor.
@@ -157,26 +161,27 @@ void WriteSessionHeading(Html& html, const SessionContext& context) {
     }
     if (session.end != SessionEnd::Complete) {
         const int last = session.LastSegment();
-        html << (last == 0 ? std::string(" (keine Zeit genommen)") : " (Zeiten bis ");
+        html << (last == 0 ? Markup(" (keine Zeit genommen)") : Markup(" (Zeiten bis "));
         if (last != 0) html.Text(SegmentName(last)) << ")";
     }
     html << "</p></div>\n";
 }
 
 void WriteSegmentCells(Html& html, int number, const LoggedSegment& segment) {
-    html << "<td class=\"zahl\">" << LapTimeText(segment.hundredths);
-    for (int earlier : segment.replaced) html << " <small>(korrigiert, zuvor " << LapTimeText(earlier) << ")</small>";
+    html << "<td class=\"zahl\">" << AsText(LapTimeText(segment.hundredths));
+    for (int earlier : segment.replaced) html << " <small>(korrigiert, zuvor " << AsText(LapTimeText(earlier)) << ")</small>";
     html << "</td>";
     if (SegmentNo(number).kind == SegmentKind::Confirmation)
-        html << "<td class=\"zahl " << DeviationClass(segment.deviation) << "\">" << SignedHundredthsText(segment.deviation)
-             << "</td><td class=\"zahl\">" << PenaltyText(segment.penaltyTenths) << "</td>";
+        html << "<td class=\"zahl " << DeviationClass(segment.deviation) << "\">" << AsText(SignedHundredthsText(segment.deviation))
+             << "</td><td class=\"zahl\">" << AsText(PenaltyText(segment.penaltyTenths)) << "</td>";
     else
         html << "<td></td><td></td>";
 }
 
 // In a GPS session, what took each segment's time: a press or the crossing.
 void WriteSourceCell(Html& html, const std::optional<LoggedSegment>& segment) {
-    html << "<td class=\"quelle\">" << (!segment ? "" : segment->byPress ? "Taste" : "GPS") << "</td>";
+    html << "<td class=\"quelle\">" << (!segment ? Markup() : segment->byPress ? Markup("Taste") : Markup("GPS"))
+         << "</td>";
 }
 
 void WriteSegmentRow(Html& html, int number, const std::optional<LoggedSegment>& segment, bool gps) {
@@ -194,7 +199,7 @@ void WriteSegmentTable(Html& html, const SessionContext& context) {
     const bool gps = IsGpsSession(context);
     html << "<table class=\"segmente\"><thead><tr><th>Segment</th><th class=\"zahl\">Zeit</th>"
             "<th class=\"zahl\">Abweichung (Sek.)</th><th class=\"zahl\">Strafpunkte</th>"
-         << (gps ? "<th>Genommen von</th>" : "") << "</tr></thead><tbody>\n";
+         << (gps ? Markup("<th>Genommen von</th>") : Markup()) << "</tr></thead><tbody>\n";
     for (int number = 1; number <= kSegmentCount; ++number)
         WriteSegmentRow(html, number, context.session.Segment(number), gps);
     html << "</tbody></table>\n";
@@ -222,11 +227,11 @@ double SlotCentre(int lap) { return kBarLeft + kBarSlot * (lap + 0.5); }
 void WriteDeviationScale(Html& html, int top) {
     const int ticks[] = {top, top / 2, 0, -top / 2, -top};
     for (int tick : ticks) {
-        const std::string y = Coordinate(kBarZero - kBarHalfHeight * tick / top);
-        html << "<line class=\"" << (tick == 0 ? "achse" : "raster") << "\" x1=\"" << Coordinate(kBarLeft)
+        const Markup y = Coordinate(kBarZero - kBarHalfHeight * tick / top);
+        html << "<line class=\"" << (tick == 0 ? Markup("achse") : Markup("raster")) << "\" x1=\"" << Coordinate(kBarLeft)
              << "\" x2=\"" << Coordinate(kBarRight) << "\" y1=\"" << y << "\" y2=\"" << y << "\"/>"
              << "<text x=\"" << Coordinate(kBarLeft - 6) << "\" y=\"" << y
-             << "\" dy=\"4\" text-anchor=\"end\">" << (tick == 0 ? std::string("0") : SignedHundredthsText(tick))
+             << "\" dy=\"4\" text-anchor=\"end\">" << AsText(tick == 0 ? std::string("0") : SignedHundredthsText(tick))
              << "</text>\n";
     }
     html << "<text x=\"4\" y=\"12\">Abweichung in Sek.</text>"
@@ -238,12 +243,12 @@ void WriteDeviationBar(Html& html, int lap, const LoggedSegment& segment, int to
     const double height = kBarHalfHeight * std::abs(segment.deviation) / top;
     const double y = segment.deviation > 0 ? kBarZero - height : kBarZero;
     const double x = SlotCentre(lap) - kBarWidth / 2;
-    const std::string text = SignedHundredthsText(segment.deviation);
+    const PageText text = AsText(SignedHundredthsText(segment.deviation));
     html << "<rect class=\"balken " << DeviationClass(segment.deviation) << "\" data-runde=\""
-         << kConfirmationLaps[lap].name << "\" data-abweichung=\"" << long{segment.deviation} << "\" x=\""
+         << Markup::Identifier(kConfirmationLaps[lap].name) << "\" data-abweichung=\"" << long{segment.deviation} << "\" x=\""
          << Coordinate(x) << "\" y=\"" << Coordinate(y) << "\" width=\"" << Coordinate(kBarWidth) << "\" height=\""
-         << Coordinate(height) << "\"><title>" << kConfirmationLaps[lap].name << ": " << text << " Sek., "
-         << PenaltyText(segment.penaltyTenths) << " Pkt.</title></rect>";
+         << Coordinate(height) << "\"><title>" << AsText(kConfirmationLaps[lap].name) << ": " << text << " Sek., "
+         << AsText(PenaltyText(segment.penaltyTenths)) << " Pkt.</title></rect>";
     if (segment.deviation == 0)
         html << "<line class=\"genau\" x1=\"" << Coordinate(x) << "\" x2=\"" << Coordinate(x + kBarWidth) << "\" y1=\""
              << Coordinate(kBarZero) << "\" y2=\"" << Coordinate(kBarZero) << "\"/>";
@@ -257,16 +262,20 @@ void WriteLapLabels(Html& html, const LoggedSession& session) {
     const double labelsY = kLapLabelsY;
     for (int lap = 0; lap < kConfirmationLapCount; ++lap)
         html << "<text x=\"" << Coordinate(SlotCentre(lap)) << "\" y=\"" << Coordinate(labelsY)
-             << "\" text-anchor=\"middle\">" << kConfirmationLaps[lap].name << "</text>";
+             << "\" text-anchor=\"middle\">" << AsText(kConfirmationLaps[lap].name) << "</text>";
     for (int half = 0; half < 2; ++half) {
         const int setTimeSegment = kConfirmationLaps[half * kConfirmationLapsPerHalf].setLapSegment;
         const auto& setTime = session.Segment(setTimeSegment);
         html << "<text x=\"" << Coordinate(SlotCentre(half * kConfirmationLapsPerHalf + 1)) << "\" y=\""
              << Coordinate(labelsY + kTextLine) << "\" text-anchor=\"middle\">";
-        html.Text(SegmentName(setTimeSegment)) << ": "
-             << (setTime ? LapTimeText(setTime->hundredths) : std::string(kNoValue)) << "</text>";
+        html.Text(SegmentName(setTimeSegment)) << ": ";
+        if (setTime)
+            html << AsText(LapTimeText(setTime->hundredths));
+        else
+            html << kNoValue;
+        html << "</text>";
     }
-    const std::string middle = Coordinate(kBarLeft + kBarSlot * kConfirmationLapsPerHalf);
+    const Markup middle = Coordinate(kBarLeft + kBarSlot * kConfirmationLapsPerHalf);
     html << "<line class=\"trennung\" x1=\"" << middle << "\" x2=\"" << middle << "\" y1=\""
          << Coordinate(kBarZero - kBarHalfHeight) << "\" y2=\"" << Coordinate(labelsY + 18) << "\"/>\n";
 }
@@ -306,7 +315,7 @@ void WriteTotals(Html& html, const SessionContext& context) {
     html << "<table class=\"summe\"><tbody>\n";
     for (const SummaryRow& row : kSummaryRows) {
         const auto& value = context.session.Summary(row.field);
-        html << "<tr><th>" << row.label << "</th><td class=\"zahl\">";
+        html << "<tr><th>" << AsText(row.label) << "</th><td class=\"zahl\">";
         if (value)
             html.Text(*value);
         else
@@ -380,24 +389,24 @@ void WriteTrend(Html& html, const PageContext& page) {
     html << "<figure class=\"verlauf\"><svg viewBox=\"0 0 700 245\" role=\"img\" "
             "aria-label=\"Strafpunkte je Sitzung\">\n";
     for (int tick : {scaleTop, scaleTop / 2, 0}) {
-        const std::string y = Coordinate(yOf(tick));
-        html << "<line class=\"" << (tick == 0 ? "achse" : "raster") << "\" x1=\"" << Coordinate(kLeft) << "\" x2=\""
+        const Markup y = Coordinate(yOf(tick));
+        html << "<line class=\"" << (tick == 0 ? Markup("achse") : Markup("raster")) << "\" x1=\"" << Coordinate(kLeft) << "\" x2=\""
              << Coordinate(kRight) << "\" y1=\"" << y << "\" y2=\"" << y << "\"/><text x=\"" << Coordinate(kLeft - 6)
-             << "\" y=\"" << y << "\" dy=\"4\" text-anchor=\"end\">" << PenaltyText(tick) << "</text>\n";
+             << "\" y=\"" << y << "\" dy=\"4\" text-anchor=\"end\">" << AsText(PenaltyText(tick)) << "</text>\n";
     }
     html << "<text x=\"4\" y=\"12\">Pkt.</text>\n<polyline class=\"linie\" points=\"";
     for (size_t i = 0; i < numbers.size(); ++i)
-        html << (i ? " " : "") << Coordinate(xOf(i)) << "," << Coordinate(yOf(*log.sessions[numbers[i]].penaltyTotalTenths));
+        html << (i ? Markup(" ") : Markup()) << Coordinate(xOf(i)) << "," << Coordinate(yOf(*log.sessions[numbers[i]].penaltyTotalTenths));
     html << "\"/>\n";
     for (size_t i = 0; i < numbers.size(); ++i) {
         const LoggedSession& session = log.sessions[numbers[i]];
         html << "<circle class=\"punkt\" cx=\"" << Coordinate(xOf(i)) << "\" cy=\""
              << Coordinate(yOf(*session.penaltyTotalTenths)) << "\" r=\"3\"><title>Sitzung " << numbers[i] + 1 << ", "
-             << DateText(session) << ": " << PenaltyText(*session.penaltyTotalTenths) << " Pkt.</title></circle>\n";
+             << DateText(session) << ": " << AsText(PenaltyText(*session.penaltyTotalTenths)) << " Pkt.</title></circle>\n";
         if (numbers.size() <= kMostValuesShown)
             html << "<text class=\"wert\" x=\"" << Coordinate(xOf(i)) << "\" y=\""
                  << Coordinate(yOf(*session.penaltyTotalTenths) - 7) << "\" text-anchor=\"middle\">"
-                 << PenaltyText(*session.penaltyTotalTenths) << "</text>\n";
+                 << AsText(PenaltyText(*session.penaltyTotalTenths)) << "</text>\n";
     }
     // At most seven dates under the line, evenly spread.
     const size_t labels = std::min<size_t>(numbers.size(), 7);
@@ -410,9 +419,9 @@ void WriteTrend(Html& html, const PageContext& page) {
             "(\xC3\xA4lteste links).</figcaption></figure>\n</section>\n";
 }
 
-std::string LapText(int lap, const LoggedSession& session) {
-    return std::string(kConfirmationLaps[lap].name) + " " +
-           SignedHundredthsText(session.Segment(kConfirmationLaps[lap].segment)->deviation);
+PageText LapText(int lap, const LoggedSession& session) {
+    return AsText(std::string(kConfirmationLaps[lap].name) + " " +
+                  SignedHundredthsText(session.Segment(kConfirmationLaps[lap].segment)->deviation));
 }
 
 void WriteSteadinessCells(Html& html, const HalfSteadiness& half, const LoggedSession& session) {
@@ -420,7 +429,7 @@ void WriteSteadinessCells(Html& html, const HalfSteadiness& half, const LoggedSe
         html << "<td class=\"zahl\">" << kNoValue << "</td><td></td><td></td>";
         return;
     }
-    html << "<td class=\"zahl\">" << SecondsText(static_cast<double>(half.absoluteSum) / half.laps) << "</td><td>"
+    html << "<td class=\"zahl\">" << AsText(SecondsText(static_cast<double>(half.absoluteSum) / half.laps)) << "</td><td>"
          << LapText(half.best, session) << "</td><td>" << LapText(half.worst, session) << "</td>";
 }
 
@@ -446,7 +455,7 @@ void WriteSteadiness(Html& html, const PageContext& page) {
 // How the drives of the receiver's record were given to the sessions, as applied.
 static_assert(kZoneStepMinutes == 15, "the page speaks of quarter hours");
 void WriteMatchingRule(Html& html) {
-    html << "<p class=\"zuordnung\">Eine Fahrt aus " << kGpsRecordName
+    html << "<p class=\"zuordnung\">Eine Fahrt aus " << AsText(kGpsRecordName)
          << " geh\xC3\xB6rt zu der Sitzung, deren Kopfzeile ihren Start zeigt: in einer Zeitzone ganzer "
             "oder Viertelstunden bis " << long{kFarthestZoneHours}
          << " Stunden von UTC, mit der Uhr des PCs bis " << long{kClockAllowanceMinutes}
