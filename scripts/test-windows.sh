@@ -6,7 +6,8 @@
 #
 #   scripts/test-windows.sh <windows-build-dir>
 #   LAPWATCH_UITEST_CHECK=gps-trial scripts/test-windows.sh <windows-build-dir>
-#     runs that one check of both programs (and the dialog layer's test)
+#     runs that one check of both programs (and the dialog layer's test);
+#     LAPWATCH_UITEST_CHECK=resume runs the resume scenarios
 #
 # Ends with "N passed, N failed" over all of them; exits non-zero on any failure.
 set -euo pipefail

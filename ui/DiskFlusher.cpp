@@ -36,6 +36,11 @@ std::vector<std::string> DiskFlusher::TakeFailures() {
     return std::exchange(m_failures, {});
 }
 
+void DiskFlusher::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_queue.empty() && !m_flushing; });
+}
+
 void DiskFlusher::Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -43,11 +48,14 @@ void DiskFlusher::Run() {
         if (m_queue.empty()) return;
         const Flush flush = std::move(m_queue.front());
         m_queue.pop_front();
+        m_flushing = true;
         lock.unlock();
         const bool flushed = FlushFileBuffers(flush.handle) != FALSE;
         CloseHandle(flush.handle);
         lock.lock();
+        m_flushing = false;
         if (!flushed) m_failures.push_back(flush.name);
+        if (m_queue.empty()) m_idle.notify_all();
     }
 }
 

@@ -31,6 +31,9 @@ public:
     bool Queue(std::FILE* file, const std::string& name);
     // The names of the files whose flush failed since the last call.
     std::vector<std::string> TakeFailures();
+    // Returns once every queued flush is done and its handle closed: a file
+    // with a handle open is neither removed nor renamed by the system.
+    void WaitUntilIdle();
 
 private:
     struct Flush {
@@ -42,8 +45,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_queued;
+    std::condition_variable m_idle;
     std::deque<Flush> m_queue;
     std::vector<std::string> m_failures;
+    bool m_flushing = false;
     bool m_ending = false;
     std::thread m_thread;  // last: it starts once the rest is there
 };

@@ -181,13 +181,15 @@ std::string WindowPlatform::FullPath(const char* name) {
     return length > 0 && length < MAX_PATH ? WideToCp1252(path) : std::string(name);
 }
 
-bool WindowPlatform::RemoveFile(const char* name) { return DeleteFileW(Wide(name).c_str()) != FALSE; }
-
-}  // namespace lapwatch
-
-namespace lapwatch {
+// The writer thread's handle on a file whose flush is still queued would make
+// the system refuse to remove or rename it.
+bool WindowPlatform::RemoveFile(const char* name) {
+    m_diskFlusher.WaitUntilIdle();
+    return DeleteFileW(Wide(name).c_str()) != FALSE;
+}
 
 bool WindowPlatform::RenameFile(const char* from, const char* to) {
+    m_diskFlusher.WaitUntilIdle();
     return MoveFileW(Wide(from).c_str(), Wide(to).c_str()) != FALSE;
 }
 

@@ -93,10 +93,11 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring exe = std::filesystem::absolute(argv[2]).wstring();
     const std::wstring folder = std::filesystem::absolute(argv[3]).wstring();
     Report report;
-    // One check that needs a start of its own, while it is being worked on.
+    // One check that needs a start of its own, or the resume scenarios, while it is being worked on.
     if (argc == 5) {
         for (const SeparateCheck& check : kSeparateChecks)
             if (check.name == std::wstring(argv[4])) RunSeparately(report, *build, check, exe, folder);
+        if (std::wstring(argv[4]) == L"resume") RunResumeScenarios(report, *build, exe, folder);
         report.PrintSummary();
         return report.Failed() == 0 ? 0 : 1;
     }
