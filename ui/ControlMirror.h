@@ -27,19 +27,24 @@ class ControlMirror final : public Controls {
 public:
     explicit ControlMirror(Controls& window) : m_window(window) {}
 
-    void SetItemText(int id, const std::string& text) override;
     // Inline: the view passes every check box, three times a tick.
-    void SetCheck(int id, int state) override {
-        Known<int>& shown = At(id).check;
-        if (!shown.Differs(state)) return;
-        m_window.SetCheck(id, state);
-        shown.Set(state);
+    void SetItemText(int id, const std::string& text) override {
+        if (At(id).text.Take(text)) m_window.SetItemText(id, text);
     }
-    void EnableItem(int id, bool enable) override;
-    void ShowItem(int id, bool show) override;
+    void SetCheck(int id, int state) override {
+        if (At(id).check.Take(state)) m_window.SetCheck(id, state);
+    }
+    void EnableItem(int id, bool enable) override {
+        if (At(id).enabled.Take(enable)) m_window.EnableItem(id, enable);
+    }
+    void ShowItem(int id, bool show) override {
+        if (At(id).visible.Take(show)) m_window.ShowItem(id, show);
+    }
     void FocusItem(int id) override { m_window.FocusItem(id); }
     void SetSpinPos(int id, int pos) override { m_window.SetSpinPos(id, pos); }
-    void SetProgressPos(int id, int pos) override;
+    void SetProgressPos(int id, int pos) override {
+        if (At(id).progress.Take(pos)) m_window.SetProgressPos(id, pos);
+    }
     // The operator clicked the box: it shows the state already.
     void NoteCheck(int id, int state) { At(id).check.Set(state); }
 
@@ -49,8 +54,13 @@ private:
     struct Known {
         bool known = false;
         T value{};
-        bool Differs(const T& next) const { return !known || value != next; }
         void Set(const T& next) { known = true, value = next; }
+        // True when the control does not show it yet; it shows it from now on.
+        bool Take(const T& next) {
+            if (known && value == next) return false;
+            Set(next);
+            return true;
+        }
     };
     struct Shown {
         Known<std::string> text;
