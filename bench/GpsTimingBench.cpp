@@ -250,8 +250,8 @@ std::vector<double> ClosingInstants(const test::GpsCase& gpsCase) {
     std::vector<double> closings;
     int lap = 0;
     test::PlayGpsCase(stopwatch, gpsCase, gpsCase.pressesMs, [&] {
-        if (stopwatch.dlg.m_nCurLap > lap && lap > 0) closings.push_back(static_cast<double>(stopwatch.dlg.m_tLapStart));
-        lap = stopwatch.dlg.m_nCurLap;
+        if (stopwatch.dlg.GetTrial().m_nCurLap > lap && lap > 0) closings.push_back(static_cast<double>(stopwatch.dlg.GetTrial().m_tLapStart));
+        lap = stopwatch.dlg.GetTrial().m_nCurLap;
     });
     return closings;
 }

@@ -148,7 +148,7 @@ void AcceptedTakeTime(benchmark::State& state, bool journaled) {
         stopwatch.platform.SetTickHandler(nullptr);
         if (!journaled) stopwatch.dlg.DisableSessionJournal();
         for (auto _ : state) {
-            stopwatch.dlg.m_bAwaitingTick = false;  // as if a tick had come since the last press
+            stopwatch.dlg.GetTrial().TickCame();  // as if a tick had come since the last press
             stopwatch.dlg.OnBnClickedStart();
         }
     });

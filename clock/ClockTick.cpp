@@ -3,12 +3,11 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "trial/TrialLimits.h"
 
 namespace lapwatch {
 
 void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
-    m_bAwaitingTick = false;
+    m_trial.TickCame();
     UpdateWaitingZoneFlag();
     if (IsCountdownActive()) UpdateCountdownTarget();
     MeasureLap();
@@ -25,35 +24,21 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     Refresh();
     TakeLateWriteFailures();
     if (!m_pGps) return;
-    ReleaseHeldPressIfDue(m_tNow);
-    ShowGpsStateIfChanged(m_tNow);
-    WriteGpsLogIfDue(m_tNow);
-}
-
-void CRQZStopwatchDlg::MeasureLap() { MeasureLapAt(ReadTick()); }
-
-void CRQZStopwatchDlg::MeasureLapAt(int64_t tick) {
-    m_tNow = tick;
-    m_tLapMs = m_tNow - m_tLapStart;
-    m_nHund = Low32(m_tLapMs / 10) % 100;
-    m_nSec = Low32(m_tLapMs / 1000) % 60;
-    m_nMin = Low32(m_tLapMs / 60000);
-    m_nLapHundredths = Low32(m_tLapMs) / 10;
+    ReleaseHeldPressIfDue(m_trial.m_tNow);
+    ShowGpsStateIfChanged(m_trial.m_tNow);
+    WriteGpsLogIfDue(m_trial.m_tNow);
 }
 
 // A segment is at most an hour long; the clock starts it again from zero. The
 // clock text is built below from what the ticks behind the notice measured.
 void CRQZStopwatchDlg::RestartHourLongSegment() {
-    if (m_nMin == 60) RestartSegmentClock();
+    if (m_trial.m_nMin == 60) RestartSegmentClock();
 }
 
 // Journaled before the notice, which waits for the operator: a session resumed
 // after a crash restarts its segment at the same reading.
 void CRQZStopwatchDlg::RestartSegmentClock() {
-    const int64_t restart = ReadTick();
-    m_tLapStartBeforeRestart = m_tLapStart;
-    m_tHoursDroppedMs += restart - m_tLapStart;
-    m_tLapStart = restart;
+    m_trial.RestartSegmentAt(ReadTick());
     RecordInJournal(JournalEvent::HourRestart);
     m_platform.ShowMessage("Stunde beendet, Uhr wurde neu gestartet.", "Hinweis", kMbOk);
 }
@@ -61,29 +46,21 @@ void CRQZStopwatchDlg::RestartSegmentClock() {
 void CRQZStopwatchDlg::UpdateClockText() {
     if (m_bPaused) return;
     TickText clock;
-    clock << Pad{m_nMin, 2} << ":" << Pad{m_nSec, 2} << ".";
+    clock << Pad{m_trial.m_nMin, 2} << ":" << Pad{m_trial.m_nSec, 2} << ".";
     if (m_nHundredth == 0)
-        clock << Pad{m_nHund / 10, 1} << "0";
+        clock << Pad{m_trial.m_nHund / 10, 1} << "0";
     else
-        clock << Pad{m_nHund, 2};
+        clock << Pad{m_trial.m_nHund, 2};
     m_strClock = clock.View();
 }
 
 void CRQZStopwatchDlg::UpdateTotalTime() {
-    m_tSessionNow = ReadTick();
-    m_nSessionHundredths = Low32(m_tSessionNow - m_tSessionStart) / 10;
-    const long hundredths = m_nSessionHundredths;
+    m_trial.MeasureSession(ReadTick());
+    const long hundredths = m_trial.m_nSessionHundredths;
     // "%02ldh:%02ldm:%02lds (%ld)"
     m_strTotalTime = (TickText() << Pad{hundredths / 360000, 2} << "h:" << Pad{(hundredths / 6000) % 60, 2} << "m:"
                                  << Pad{(hundredths / 100) % 60, 2} << "s (" << Pad{hundredths / 6000, 1} << ")")
                          .View();
-}
-
-// Whole minutes count, so the limit is reached with the first total time that
-// shows it.
-bool CRQZStopwatchDlg::IsDrivingTimeExceeded() const {
-    constexpr int kHundredthsPerMinute = 6000;
-    return m_nSessionHundredths / kHundredthsPerMinute >= kDrivingTimeLimitMinutes;
 }
 
 }  // namespace lapwatch

@@ -3,7 +3,7 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/SegmentMembers.h"
+#include "trial/Segments.h"
 #include "base/SoundFiles.h"
 #include "trial/TrialLimits.h"
 
@@ -34,7 +34,7 @@ bool IsWaitingSeconds(SpinReading seconds) { return seconds.valid && seconds.pos
 }  // namespace
 
 // The car waits before each timed lap, so the countdown runs in those.
-void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsTimedLap(m_nCurLap); }
+void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsTimedLap(m_trial.m_nCurLap); }
 
 bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWaitingZoneLap; }
 
@@ -56,7 +56,7 @@ void CRQZStopwatchDlg::OnWaitingTimeEdited(int32_t minutesReading, int32_t secon
     m_waitingReadings[IndexOf(WaitingField::Minutes)] = minutesReading;
     m_waitingReadings[IndexOf(WaitingField::Seconds)] = secondsReading;
     m_bWaitingTimeChanged = true;
-    if (m_bSettingWaitingTime || m_nCurLap == 0) return;
+    if (m_bSettingWaitingTime || m_trial.m_nCurLap == 0) return;
     if (IsWaitingMinutes(Decode(minutesReading)) && IsWaitingSeconds(Decode(secondsReading)))
         RecordInJournal(JournalEvent::WaitingTime);
 }
@@ -101,7 +101,7 @@ void CRQZStopwatchDlg::UpdateCountdownTarget() {
 }
 
 void CRQZStopwatchDlg::UpdateRemainingWaitingTime() {
-    const int remainingMs = m_tCountdownTargetMs - Low32(m_tLapMs);
+    const int remainingMs = m_tCountdownTargetMs - Low32(m_trial.m_tLapMs);
     m_nCountdownMin = remainingMs / 60000;
     m_nCountdownSec = (remainingMs / 1000) % 60;
 }
@@ -120,13 +120,13 @@ void CRQZStopwatchDlg::UpdateCountdownText() {
 // N counts the whole seconds left, rounded up: 1 in the last second before the
 // set time, 0 from the first hundredth past it.
 void CRQZStopwatchDlg::UpdateSecondsToTarget() {
-    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_nCurLap);
+    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_trial.m_nCurLap);
     if (!confirmation) {
         m_strSecondsToTarget.clear();
         return;
     }
-    const int setTime = this->*MembersOf(*confirmation).setTime;
-    const int lap = m_nLapHundredths;
+    const int setTime = m_trial.SetTimeOf(*confirmation);
+    const int lap = m_trial.m_nLapHundredths;
     const int n = (setTime - (lap - 100)) / 100;
     m_nSecondsToTarget = n;
 
@@ -156,7 +156,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
 // the log and the journal would be lost too. Not while a resumed session runs:
 // a box then could take the operator's next press.
 void CRQZStopwatchDlg::WarnIfSoundsMissing() {
-    if (m_nCurLap != 0) return;
+    if (m_trial.m_nCurLap != 0) return;
     std::vector<const char*> sounds = {kTakeTimeSound, kLastSecondsSound, kSetTimeSound};
     if (m_pGps && !m_bRecordedDrive) sounds.insert(sounds.end(), {kGpsLostSound, kGpsBackSound});
     std::vector<std::string> missing;

@@ -3,23 +3,23 @@
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
-#include "engine/SegmentMembers.h"
+#include "trial/Segments.h"
 
 namespace lapwatch {
 
 void CRQZStopwatchDlg::UpdateKeyLock() {
-    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_nLastLap);
+    const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_trial.m_nLastLap);
     if (!m_bKeyLock)
         m_tKeyLockUntilMs = 0;
     else if (confirmation)
-        m_tKeyLockUntilMs = this->*MembersOf(*confirmation).setTimeMs - m_tKeyLockBufferMs;
-    else if (m_nLastLap == kFuelLapsSegment)
+        m_tKeyLockUntilMs = m_trial.SetTimeMsOf(*confirmation) - m_tKeyLockBufferMs;
+    else if (m_trial.m_nLastLap == kFuelLapsSegment)
         m_tKeyLockUntilMs = m_tKeyLockPitMs;
     else
         m_tKeyLockUntilMs = m_tKeyLockTimeMs;
 
     const int64_t until = m_tKeyLockUntilMs;
-    const int64_t segmentMs = WholeSegmentMs(m_tLapMs);
+    const int64_t segmentMs = m_trial.WholeSegmentMs(m_trial.m_tLapMs);
     if (segmentMs >= until) {
         m_strKeyLock.clear();
         return;
@@ -35,7 +35,7 @@ void CRQZStopwatchDlg::UpdateKeyLock() {
 // A press at the threshold itself is still refused; a negative threshold, from
 // a set time shorter than the buffer, never refuses.
 bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
-    return m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && WholeSegmentMs(lapMs) <= int64_t{m_tKeyLockUntilMs};
+    return m_trial.m_nCurLap != 0 && m_tKeyLockUntilMs != 0 && m_trial.WholeSegmentMs(lapMs) <= int64_t{m_tKeyLockUntilMs};
 }
 
 void CRQZStopwatchDlg::OnBnClickedKeyLock(int state) {

@@ -50,7 +50,7 @@ void CRQZStopwatchDlg::FocusTakeTimeButton() {
 // While the intro lap runs there is nothing to take back.
 void CRQZStopwatchDlg::CorrectIfSegmentsClosed() {
     SettleHeldPress();
-    if (IsCorrectionPossible(m_nCurLap)) OnBnClickedCorrection();
+    if (IsCorrectionPossible(m_trial.m_nCurLap)) OnBnClickedCorrection();
 }
 
 }  // namespace lapwatch

@@ -1,8 +1,6 @@
 // Takes back the last take-time: the segment closed last runs on from its own
 // start, as if the wrong press had never happened.
 
-#include <cstdlib>
-
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "trial/Segments.h"
@@ -15,24 +13,10 @@ void CRQZStopwatchDlg::OnBnClickedCorrection() {
                  "Rundenkorrektur best\xE4tigen"))
         return;
 
-    // The averages cannot be restored, since the re-opened lap's time stays in
-    // their sums and is added again when it closes.
-    m_bAveragesInvalid = true;
-
-    const int running = m_nCurLap;
-    if (!IsCorrectionPossible(running)) return;
-    const int reopened = running - 1;
-    if (const ConfirmationLapInfo* lap = ConfirmationLapOf(reopened)) {
-        const int absolute = std::abs(m_nLapDeviation[IndexOf(*lap)]);
-        m_nPenTotal -= absolute;
-        m_nDevTotal -= absolute;
-    }
-    --m_nLastLap;
-    m_nCurLap = reopened;
-    m_tLapStart = m_tSegmentStart[reopened];
-    m_tHoursDroppedMs = 0;
+    const int reopened = m_trial.Reopen();
+    if (reopened == 0) return;
     DisplayOf(reopened) = kRunningText;
-    DisplayOf(running).clear();
+    DisplayOf(reopened + 1).clear();
     Refresh();
     RecordInJournal(JournalEvent::Correction);
 }

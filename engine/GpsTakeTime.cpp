@@ -41,7 +41,7 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     // take an older reading for the clock's wrap.
     const uint32_t nowClock = m_platform.ReadClock();
     const int64_t arrivalTick = m_clock.Widen(nowClock) - int64_t{static_cast<uint32_t>(nowClock - arrivalClock)};
-    if (m_nCurLap != 0) m_gpsLog.Add(sentence, arrivalTick);
+    if (m_trial.m_nCurLap != 0) m_gpsLog.Add(sentence, arrivalTick);
     std::vector<GpsCrossing> crossings;
     m_pGps->Add(sentence, arrivalTick, crossings);
     const int64_t knownUntil = m_pGps->CrossingsKnownUntilTick();
@@ -52,7 +52,7 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     // The fix that ends a gap may also tell of a crossing lost in it: that
     // sound comes last, so that it is the one heard.
     SoundGpsLossIfChanged(ReadTick());
-    if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_nCurLap != 0 && m_bSoundOn)
+    if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_trial.m_nCurLap != 0 && m_bSoundOn)
         m_platform.PlaySoundAsync(kSetTimeSound);
     FeedPrognose();
     const int64_t nowTick = ReadTick();
@@ -81,14 +81,14 @@ void CRQZStopwatchDlg::SoundGpsLossIfChanged(int64_t nowTick) {
     const bool lost = m_pGps->IsLost(nowTick);
     if (lost == m_bGpsLost) return;
     m_bGpsLost = lost;
-    if (m_nCurLap != 0 && m_bSoundOn) m_platform.PlaySoundAsync(lost ? kGpsLostSound : kGpsBackSound);
+    if (m_trial.m_nCurLap != 0 && m_bSoundOn) m_platform.PlaySoundAsync(lost ? kGpsLostSound : kGpsBackSound);
 }
 
 // A take-time from the other source this soon after an accepted one is the
 // same crossing: a press from habit, or the crossing the operator took by
 // hand; a crossing this soon after a crossing is the car still at the line.
 bool CRQZStopwatchDlg::IsGuarded(TakeSource source, int64_t tick) const {
-    return m_nCurLap != 0 && m_lastTakeSource != TakeSource::None &&
+    return m_trial.m_nCurLap != 0 && m_lastTakeSource != TakeSource::None &&
            (source != m_lastTakeSource || source == TakeSource::Gps) &&
            tick - m_tLastTake < int64_t{m_gpsSettings.guardSeconds} * 1000;
 }
@@ -99,7 +99,7 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
     m_nFuelCrossingsPassed = 0;
     if (source == TakeSource::Gps) return;
     m_gpsSegmentStartUtcMs.reset();
-    if (m_nCurLap == 1) m_pGps->StartSession(tick);
+    if (m_trial.m_nCurLap == 1) m_pGps->StartSession(tick);
     KeepLineSetByPress();
     if (!m_bRebuilding && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
 }
@@ -109,8 +109,8 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
 // that decides, or for that fix to be overdue; the first press starts the
 // session at once, and a press the stopwatch refuses is refused at once.
 bool CRQZStopwatchDlg::HoldsPressNearLine(int64_t pressTick) {
-    if (!m_gpsSettings.take || m_nCurLap == 0 || m_bRebuilding || !m_pGps->IsNearLine(pressTick)) return false;
-    if (IsRefusedByKeyLock(pressTick - m_tLapStart) || IsBounce()) return false;
+    if (!m_gpsSettings.take || m_trial.m_nCurLap == 0 || m_bRebuilding || !m_pGps->IsNearLine(pressTick)) return false;
+    if (IsRefusedByKeyLock(pressTick - m_trial.m_tLapStart) || m_trial.IsBounce()) return false;
     const int64_t deadline =
         pressTick + 1000 / m_pGps->RateHz() + kCrossingDecisionMarginMs + m_tCrossingsKnownLagMs;
     m_heldPress = HeldPress{pressTick, deadline};
@@ -147,9 +147,9 @@ void CRQZStopwatchDlg::SettleHeldPress() {
 // crossing opened lasts the GPS time between its two crossings, whatever the
 // PC's clock did meanwhile.
 void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
-    if (m_nCurLap == 0) return;
+    if (m_trial.m_nCurLap == 0) return;
     // From the segment's real start: an hour's restart moved the clock's.
-    const int64_t segmentStart = m_tLapStart - m_tHoursDroppedMs;
+    const int64_t segmentStart = m_trial.SegmentStartBeforeRestarts();
     const int64_t tick = m_gpsSegmentStartUtcMs ? segmentStart + (crossing.utcMs - *m_gpsSegmentStartUtcMs)
                                                 : crossing.tick;
     if (IsGuarded(TakeSource::Gps, tick)) return;
@@ -166,14 +166,14 @@ void CRQZStopwatchDlg::TakeCrossing(const GpsCrossing& crossing) {
 // as for a press; the GPS time of the segment it opened is gone with the
 // program, so the next crossing is put on the clock by the new offset.
 void CRQZStopwatchDlg::TakeJournaledCrossing() {
-    if (TakeTime(true, ReadTick(), JournalEvent::Crossing)) NoteTake(TakeSource::Gps, m_tLapStart);
+    if (TakeTime(true, ReadTick(), JournalEvent::Crossing)) NoteTake(TakeSource::Gps, m_trial.m_tLapStart);
 }
 
 void CRQZStopwatchDlg::PassJournaledCrossing() { ++m_nFuelCrossingsPassed; }
 
 // The fuel laps cross the line in between; the crew leaves those alone.
 bool CRQZStopwatchDlg::PassesOverCrossing() {
-    if (m_nLastLap != kFuelLapsSegment || m_nFuelCrossingsPassed >= m_gpsSettings.fuelCrossings) return false;
+    if (m_trial.m_nLastLap != kFuelLapsSegment || m_nFuelCrossingsPassed >= m_gpsSettings.fuelCrossings) return false;
     ++m_nFuelCrossingsPassed;
     return true;
 }

@@ -14,12 +14,12 @@ namespace lapwatch {
 // then starts with the fix before the line.
 void CRQZStopwatchDlg::FeedPrognose() {
     const SessionFilesState before = SessionFilesBehind();
-    if (m_nPrognoseLap != m_nCurLap || m_tPrognoseLapStart != m_tLapStart) {
-        m_nPrognoseLap = m_nCurLap;
-        m_tPrognoseLapStart = m_tLapStart;
-        const double startUtcMs = static_cast<double>(m_pGps->UtcOf(m_tLapStart));
-        m_pPrognose->LapStarted(m_nCurLap, startUtcMs);
-        m_prognoseTrace.LapStarted(m_nCurLap, startUtcMs);
+    if (m_nPrognoseLap != m_trial.m_nCurLap || m_tPrognoseLapStart != m_trial.m_tLapStart) {
+        m_nPrognoseLap = m_trial.m_nCurLap;
+        m_tPrognoseLapStart = m_trial.m_tLapStart;
+        const double startUtcMs = static_cast<double>(m_pGps->UtcOf(m_trial.m_tLapStart));
+        m_pPrognose->LapStarted(m_trial.m_nCurLap, startUtcMs);
+        m_prognoseTrace.LapStarted(m_trial.m_nCurLap, startUtcMs);
     }
     for (const GpsFix& fix : m_pGps->NewFixes()) {
         m_pPrognose->Add(fix);
@@ -34,8 +34,8 @@ PrognoseView CRQZStopwatchDlg::GetPrognoseView() {
     if (!m_pPrognose) return PrognoseViewOf(std::nullopt, nullptr, 0.0, std::nullopt);
     const GpsState gps = m_pGps->StateAt(ReadTick(), m_gpsSettings.port);
     const bool hasFix = gps.kind == GpsStateKind::Rate || gps.kind == GpsStateKind::LineSet;
-    const bool current = m_pPrognose->Segment() == m_nCurLap;
-    const ConfirmationLapInfo* lap = ConfirmationLapOf(m_nCurLap);
+    const bool current = m_pPrognose->Segment() == m_trial.m_nCurLap;
+    const ConfirmationLapInfo* lap = ConfirmationLapOf(m_trial.m_nCurLap);
     return PrognoseViewOf(hasFix && current ? m_pPrognose->Delta() : std::nullopt, lap ? lap->name : nullptr,
                           m_pPrognose->MetresIntoLap(), gps);
 }
@@ -59,9 +59,9 @@ void CRQZStopwatchDlg::StartPrognoseTrace(int64_t sessionUtcMs) {
 void CRQZStopwatchDlg::RestorePrognoseTrace(int64_t sessionUtcMs) {
     if (!m_pPrognose) return;
     if (!m_prognoseTrace.Restore(sessionUtcMs, *m_pPrognose)) return m_prognoseTrace.Create(sessionUtcMs);
-    if (m_pPrognose->Segment() != m_nCurLap) return;
-    m_nPrognoseLap = m_nCurLap;
-    m_tPrognoseLapStart = m_tLapStart;
+    if (m_pPrognose->Segment() != m_trial.m_nCurLap) return;
+    m_nPrognoseLap = m_trial.m_nCurLap;
+    m_tPrognoseLapStart = m_trial.m_tLapStart;
 }
 
 }  // namespace lapwatch

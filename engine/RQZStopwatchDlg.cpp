@@ -118,18 +118,18 @@ void CRQZStopwatchDlg::InitTrialState() {
     m_nNextBeep = 10;
     m_nKeyLockMin = 0;
     m_nKeyLockSec = 0;
-    m_bAveragesInvalid = false;
+    m_trial.m_bAveragesInvalid = false;
 }
 
 void CRQZStopwatchDlg::EnableCorrectionForSegment() {
-    m_view.enabled[IndexOf(Input::Correction)] = IsCorrectionPossible(m_nCurLap);
+    m_view.enabled[IndexOf(Input::Correction)] = IsCorrectionPossible(m_trial.m_nCurLap);
 }
 
 // A running session is not ended by closing the program: its journal stays,
 // so that a close by mistake loses nothing, and the next start offers it.
 bool CRQZStopwatchDlg::ConfirmExit() {
     SettleHeldPress();
-    const bool running = m_nCurLap != 0;
+    const bool running = m_trial.m_nCurLap != 0;
     const char* question = running ? "Wirklich beenden?\nDie laufende Messung kann beim n\xE4" "chsten Start "
                                      "fortgesetzt werden."
                                    : "Wirklich beenden?";

@@ -27,6 +27,7 @@
 #include "log/SessionLog.h"
 #include "records/RecordFile.h"
 #include "settings/IniFile.h"
+#include "trial/TrialState.h"
 #include "prognose/PrognoseView.h"
 
 namespace lapwatch {
@@ -78,14 +79,10 @@ private:
     void TakePress(bool precise, int64_t pressTick);
     // Timed by the last tick, or precise: at the given reading. False when refused.
     bool TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs = JournalEvent::Press);
-    void TakeBackRestartAfter(int64_t pressTick);
-    bool IsBounce() const;
     void ReadSessionStartTime();
-    void StoreSegmentStart(bool precise);
     void CloseSegment(int number, JournalEvent takenBy);
     const char* LogMarkOf(JournalEvent takenBy) const;
     void CloseConfirmationLap(int segmentNumber);
-    void Advance();
 
 public:  // ---- engine/GpsTakeTime.cpp ----
     // The sentences of a recorded drive stand in for a receiver (the replay tool).
@@ -134,12 +131,6 @@ private:
     void StartPrognoseTrace(int64_t sessionUtcMs);
     void RestorePrognoseTrace(int64_t sessionUtcMs);
 
-private:  // ---- engine/Averages.cpp ----
-    std::string AverageText(double kmh) const;
-    void ComputeRoamingAverage(double roamingKm);
-    void ComputeTimedAverage();
-    void CompleteTrial();
-
 public:  // ---- engine/Correction.cpp ----
     void OnBnClickedCorrection();
 
@@ -150,23 +141,21 @@ public:  // ---- engine/StopCommands.cpp ----
     void OnBnClickedPause();
 
 private:
+    void CompleteTrial();
     void EndSession();
     void WriteRunningSegmentTime();
-    void ZeroSessionAccumulators();
-    void ZeroLapValues();
     void EnableIdleControls();
 
 public:  // ---- clock/ClockTick.cpp ----
     void OnTimer(unsigned timerId);
     // The trial's limit on the total driving time is reached.
-    bool IsDrivingTimeExceeded() const;
+    bool IsDrivingTimeExceeded() const { return m_trial.IsDrivingTimeExceeded(); }
     // The running segment starts again from zero after an hour; a rebuild
     // runs it for a journaled restart.
     void RestartSegmentClock();
 
 private:
-    void MeasureLap();
-    void MeasureLapAt(int64_t tick);
+    void MeasureLap() { m_trial.MeasureAt(ReadTick()); }
     void RestartHourLongSegment();
     void UpdateClockText();
     void UpdateTotalTime();
@@ -209,7 +198,6 @@ public:  // ---- clock/KeyLock.cpp ----
 private:
     void UpdateKeyLock();
     bool IsRefusedByKeyLock(int64_t lapMs) const;
-    int64_t WholeSegmentMs(int64_t lapMs) const { return lapMs + m_tHoursDroppedMs; }
 
 public:  // ---- clock/Shortcuts.cpp ----
     // A key-down seen before any control; true when it was consumed.
@@ -250,8 +238,8 @@ public:  // ---- log/LogCommands.cpp ----
 public:  // ---- engine/ReportCommand.cpp ----
     // The page of the log ("Auswertung"), opened in the browser. Not offered
     // while a session runs: the log is still being written.
-    bool IsReportOffered() const { return m_nCurLap == 0; }
-    bool IsSessionRunning() const { return m_nCurLap != 0; }
+    bool IsReportOffered() const { return m_trial.m_nCurLap == 0; }
+    bool IsSessionRunning() const { return m_trial.m_nCurLap != 0; }
     void OnReport();
     // The shell did not show the file: no program took it, or the one started
     // for it ended with a failure soon after. For the page the operator is
@@ -299,51 +287,9 @@ private:
     void LoadWaitingTime();
 
 public:
-    // ---- Trial ----
-    int m_nCurLap = 0;
-    int m_nLastLap = 0;
-    bool m_bAwaitingTick = false;  // no tick since the last accepted press
-    int64_t m_tLapStart = 0;
-    // What the clock's hour restarts dropped from the running segment: the key
-    // lock judges the segment's whole time since its real start.
-    int64_t m_tHoursDroppedMs = 0;
-    int64_t m_tLapStartBeforeRestart = 0;  // for a crossing timed before the restart
-    int64_t m_tNow = 0;
-    int64_t m_tLapMs = 0;
-    int m_nMin = 0;
-    int m_nSec = 0;
-    int m_nHund = 0;
-    int m_nLapHundredths = 0;
-    int64_t m_tSessionStart = 0;
-    int64_t m_tSessionNow = 0;
-    int m_nSessionHundredths = 0;
-    int64_t m_tSegmentStart[11] = {};  // by segment number 1 to 10
-    int m_nLapDeviation[6] = {};       // 1A, 2A, 3A, 1B, 2B, 3B
-    int m_nSetTime1 = 0;
-    int m_nSetTime2 = 0;
-    int m_tSetTime1Ms = 0;
-    int m_tSetTime2Ms = 0;
-
-    int m_nDeviation = 0;
-    int m_nPenWhole = 0;
-    int m_nPenFrac = 0;
-    int m_nDevSec = 0;
-    int m_nDevFrac = 0;
-    int m_nPenTotalWhole = 0;
-    int m_nPenTotalFrac = 0;
-    int m_nDevTotalSec = 0;
-    int m_nDevTotalFrac = 0;
-    int m_nPenTotal = 0;
-    int m_nDevTotal = 0;
-
-    double m_dTimedHundredths = 0.0;
-    double m_dRoamingMs = 0.0;
-    bool m_bAveragesInvalid = false;
-    double m_dRoamingSec = 0.0;
-    double m_dRoamingKmPerSec = 0.0;
-    double m_dRoamingKmh = 0.0;
-    double m_dTimedKmPerSec = 0.0;
-    double m_dTimedKmh = 0.0;
+    // The trial's numbers; tests set them directly.
+    const TrialState& GetTrial() const { return m_trial; }
+    TrialState& GetTrial() { return m_trial; }
 
     // ---- Read-outs ----
     ReadoutText m_strIntroLap, m_strSetTime1, m_strConfirm1A, m_strConfirm2A, m_strConfirm3A,
@@ -414,6 +360,7 @@ private:
     // The refresh runs three times a tick, and passes over the read-outs when none of them changed.
     bool m_bReadoutChanged = true;  // the window has none of them yet
     WideClock m_clock;
+    TrialState m_trial;
 
     RecordFile m_logFile{m_platform, kLogFileName, RecordDurability::System};  // the session log's
     JournalFile m_journal{m_platform};

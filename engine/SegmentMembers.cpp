@@ -1,7 +1,6 @@
 #include "engine/SegmentMembers.h"
 
 #include <iterator>
-#include <type_traits>
 
 namespace lapwatch {
 namespace {
@@ -16,15 +15,14 @@ ReadoutText D::*const kDisplays[] = {
 static_assert(std::size(kDisplays) == kSegmentCount);
 
 const ConfirmationLapMembers kConfirmationLapMembers[] = {
-    {&D::m_nSetTime1, &D::m_tSetTime1Ms, &D::m_strPenalty1A, &D::m_strDeviation1A},
-    {&D::m_nSetTime1, &D::m_tSetTime1Ms, &D::m_strPenalty2A, &D::m_strDeviation2A},
-    {&D::m_nSetTime1, &D::m_tSetTime1Ms, &D::m_strPenalty3A, &D::m_strDeviation3A},
-    {&D::m_nSetTime2, &D::m_tSetTime2Ms, &D::m_strPenalty1B, &D::m_strDeviation1B},
-    {&D::m_nSetTime2, &D::m_tSetTime2Ms, &D::m_strPenalty2B, &D::m_strDeviation2B},
-    {&D::m_nSetTime2, &D::m_tSetTime2Ms, &D::m_strPenalty3B, &D::m_strDeviation3B},
+    {&D::m_strPenalty1A, &D::m_strDeviation1A},
+    {&D::m_strPenalty2A, &D::m_strDeviation2A},
+    {&D::m_strPenalty3A, &D::m_strDeviation3A},
+    {&D::m_strPenalty1B, &D::m_strDeviation1B},
+    {&D::m_strPenalty2B, &D::m_strDeviation2B},
+    {&D::m_strPenalty3B, &D::m_strDeviation3B},
 };
 static_assert(std::size(kConfirmationLapMembers) == kConfirmationLapCount);
-static_assert(std::extent_v<decltype(D::m_nLapDeviation)> == kConfirmationLapCount);
 
 }  // namespace
 

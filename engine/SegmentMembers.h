@@ -11,8 +11,6 @@ namespace lapwatch {
 ReadoutText CRQZStopwatchDlg::*DisplayMemberOf(int segmentNumber);
 
 struct ConfirmationLapMembers {
-    int CRQZStopwatchDlg::*setTime;    // hundredths
-    int CRQZStopwatchDlg::*setTimeMs;  // milliseconds, for the key lock
     ReadoutText CRQZStopwatchDlg::*penalty;
     ReadoutText CRQZStopwatchDlg::*deviation;
 };

@@ -1,4 +1,5 @@
-// Stop, reset and clear end a session; pause freezes the big clock only.
+// Stop, reset, clear and the trial's completion end a session; pause freezes
+// the big clock only.
 
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
@@ -26,7 +27,7 @@ constexpr ReadoutText D::*kTrialReadouts[] = {
 void CRQZStopwatchDlg::OnBnClickedStop() {
     SettleHeldPress();
     if (!Confirm("Soll die Uhr wirklich angehalten werden?", "Stopp best\xE4tigen")) return;
-    m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+    m_strClock = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
     WriteRunningSegmentTime();
     EndSession();
 }
@@ -36,7 +37,7 @@ void CRQZStopwatchDlg::OnBnClickedReset() {
     if (!Confirm("Soll die Uhr wirklich zur\xFC" "ckgesetzt werden?", "Zur\xFC" "cksetzen best\xE4tigen"))
         return;
     WriteRunningSegmentTime();
-    ZeroLapValues();
+    m_trial.ZeroLap();
     m_strClock = TimeText(0, 0, 0);
     EndSession();
 }
@@ -46,7 +47,7 @@ void CRQZStopwatchDlg::OnBnClickedClear() {
     if (!Confirm("Sollen die Messungen wirklich gel\xF6scht und die Uhr zur\xFC" "ckgesetzt werden?",
                  "L\xF6schen best\xE4tigen"))
         return;
-    ZeroLapValues();
+    m_trial.ZeroLap();
     m_strClock = TimeText(0, 0, 0);
     for (ReadoutText D::*readout : kTrialReadouts) (this->*readout).clear();
     EndSession();
@@ -57,7 +58,7 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
     if (m_bPauseReady) {
         m_bPaused = 1;
         m_strPauseLabel = "ZWISCHENSTOPP:";
-        m_strClock = TimeText(m_nMin, m_nSec, m_nHund);
+        m_strClock = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
         Refresh();
         m_bPauseReady = false;
         RecordInJournal(JournalEvent::Pause);
@@ -70,12 +71,22 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
     }
 }
 
+// The announcement comes when the stopwatch is idle again.
+void CRQZStopwatchDlg::CompleteTrial() {
+    if (m_bLoggingOn) WriteLogSummary();
+    m_trial.ZeroLap();
+    m_strClock = TimeText(0, 0, 0);
+    EndSession();
+    m_platform.ShowMessage("Alle Zeiten genommen. RQZ beendet!", "Erfolg!", kMbOk);
+}
+
 // What every end of a session leaves: the timer stopped, the session's sums
 // zeroed, the read-outs of a running lap empty, an idle stopwatch's controls
 // and the log closed.
 void CRQZStopwatchDlg::EndSession() {
     m_platform.StopTimer();
-    ZeroSessionAccumulators();
+    m_trial.EndSession();
+    m_bPauseReady = true;
     m_strPauseLabel.clear();
     m_strKeyLock.clear();
     EnableIdleControls();
@@ -87,29 +98,7 @@ void CRQZStopwatchDlg::EndSession() {
 }
 
 void CRQZStopwatchDlg::WriteRunningSegmentTime() {
-    if (IsSegment(m_nCurLap)) DisplayOf(m_nCurLap) = TimeText(m_nMin, m_nSec, m_nHund);
-}
-
-void CRQZStopwatchDlg::ZeroSessionAccumulators() {
-    m_dTimedHundredths = 0;
-    m_dRoamingMs = 0;
-    m_dTimedKmPerSec = 0;
-    m_dTimedKmh = 0;
-    m_nCurLap = 0;
-    m_nLastLap = 0;
-    m_bPauseReady = true;
-    m_nPenTotal = 0;
-    m_nDevTotal = 0;
-    m_bAveragesInvalid = false;
-}
-
-// Left behind, they would close the next session's first segment.
-void CRQZStopwatchDlg::ZeroLapValues() {
-    m_tLapMs = 0;
-    m_nLapHundredths = 0;
-    m_nHund = 0;
-    m_nMin = 0;
-    m_nSec = 0;
+    if (IsSegment(m_trial.m_nCurLap)) DisplayOf(m_trial.m_nCurLap) = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
 }
 
 void CRQZStopwatchDlg::EnableIdleControls() {

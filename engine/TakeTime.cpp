@@ -1,7 +1,5 @@
 // Take-time: the operator's one action, pressed each time the car crosses the line.
 
-#include <cstdlib>
-
 #include "base/Format.h"
 #include "engine/RQZStopwatchDlg.h"
 #include "engine/SegmentMembers.h"
@@ -30,10 +28,10 @@ void CRQZStopwatchDlg::TakePress(bool precise, int64_t pressTick) {
 }
 
 bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs) {
-    if (precise) TakeBackRestartAfter(pressTick);
-    const int64_t lapMs = precise ? pressTick - m_tLapStart : m_tLapMs;
-    if (IsRefusedByKeyLock(lapMs) || IsBounce()) return false;
-    if (precise && m_nCurLap != 0) MeasureLapAt(pressTick);
+    if (precise) m_trial.TakeBackRestartAfter(pressTick);
+    const int64_t lapMs = precise ? pressTick - m_trial.m_tLapStart : m_trial.m_tLapMs;
+    if (IsRefusedByKeyLock(lapMs) || m_trial.IsBounce()) return false;
+    if (precise && m_trial.m_nCurLap != 0) m_trial.MeasureAt(pressTick);
 
     // A held press sounded at the press: the take that decides it is silent.
     if (m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
@@ -44,44 +42,29 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     m_strPauseLabel.clear();
     m_platform.StartTimer();
     // Precise segments tile the session: the reading that closes one starts the next.
-    m_tLapStart = precise ? pressTick : ReadTick();
-    m_tHoursDroppedMs = 0;
+    m_trial.StartSegment(precise ? pressTick : ReadTick());
     m_view.enabled[IndexOf(Input::Logging)] = false;
     ++m_view.focusRequests;
     m_view.secondsBarPos = 0;
     ShowControlStates();
-    StoreSegmentStart(precise);
+    m_trial.StoreSegmentStart(m_trial.m_nCurLap == 0 && !precise ? ReadTick() : m_trial.m_tLapStart);
     ClampCountdownSpins();
-    if (m_nCurLap == 0) ReadSessionStartTime();
+    if (m_trial.m_nCurLap == 0) ReadSessionStartTime();
     RecordInJournal(journaledAs);
 
-    if (m_nCurLap == 0) {
+    if (m_trial.m_nCurLap == 0) {
         if (m_bLoggingOn) OpenSessionLog();
         OpenGpsLog();
         m_strIntroLap = kRunningText;
-        m_nPenTotal = 0;
-        m_nDevTotal = 0;
+        m_trial.StartScores();
     } else {
-        CloseSegment(m_nLastLap, journaledAs);
-        if (!IsLastSegment(m_nCurLap)) DisplayOf(m_nCurLap + 1) = kRunningText;
+        CloseSegment(m_trial.m_nLastLap, journaledAs);
+        if (!IsLastSegment(m_trial.m_nCurLap)) DisplayOf(m_trial.m_nCurLap + 1) = kRunningText;
     }
-    m_bAwaitingTick = true;
-    Advance();
+    if (m_trial.Advance()) CompleteTrial();
     Refresh();
     return true;
 }
-
-// A crossing is known only at the fix after it: one that came before the
-// hour's restart closes the segment as it ran then, not a negative one.
-void CRQZStopwatchDlg::TakeBackRestartAfter(int64_t pressTick) {
-    if (pressTick >= m_tLapStart || m_tHoursDroppedMs == 0) return;
-    m_tHoursDroppedMs -= m_tLapStart - m_tLapStartBeforeRestart;
-    m_tLapStart = m_tLapStartBeforeRestart;
-}
-
-// A switch bounce or a double tap comes before the clock has measured the
-// segment it would close; a real segment is never shorter than one tick.
-bool CRQZStopwatchDlg::IsBounce() const { return m_nCurLap != 0 && m_bAwaitingTick; }
 
 // A rebuild takes the journal's reading.
 void CRQZStopwatchDlg::ReadSessionStartTime() {
@@ -89,41 +72,29 @@ void CRQZStopwatchDlg::ReadSessionStartTime() {
     if (!m_platform.LocalNow(m_sessionStartLocal)) m_sessionStartLocal = LocalDateTime{};
 }
 
-// A segment keeps its start so that a correction can resume it.
-void CRQZStopwatchDlg::StoreSegmentStart(bool precise) {
-    if (m_nCurLap == 0) {
-        m_tSegmentStart[1] = m_tLapStart;
-        m_tSessionStart = precise ? m_tLapStart : ReadTick();
-    } else if (CanBeReopened(m_nCurLap + 1)) {
-        m_tSegmentStart[m_nCurLap + 1] = m_tLapStart;
-    }
-}
-
 // Closes with the time that the last tick measured, or in precise mode the
 // reading at the press. The log line ends with the mark of its source.
 void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
-    DisplayOf(number) = TimeText(m_nMin, m_nSec, m_nHund);
+    DisplayOf(number) = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
     if (m_bLoggingOn)
-        WriteLog("%s", LogSegmentTime(number, m_nMin, m_nSec, m_nHund).c_str());
+        WriteLog("%s", LogSegmentTime(number, m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund).c_str());
 
     switch (segment.kind) {
     case SegmentKind::Roaming:
-        ComputeRoamingAverage(number == 1 ? kTrackKm : kTrackKm + kTrackKm);
+        m_trial.AddRoaming(number == 1 ? kTrackKm : kTrackKm + kTrackKm);
+        m_strAvgSpeedRoaming = m_trial.AverageText(m_trial.m_dRoamingKmh);
         Refresh();
-        if (IsLastSegment(number)) m_dRoamingMs = 0;
+        if (IsLastSegment(number)) m_trial.m_dRoamingMs = 0;
         break;
-    case SegmentKind::SetTime: {
-        const bool first = number == 2;
-        (first ? m_nSetTime1 : m_nSetTime2) = m_nLapHundredths;
-        (first ? m_tSetTime1Ms : m_tSetTime2Ms) = Low32(m_tLapMs);
-        m_dTimedHundredths += m_nLapHundredths;
+    case SegmentKind::SetTime:
+        m_trial.CloseSetTimeLap(number);
         break;
-    }
     case SegmentKind::Confirmation:
         CloseConfirmationLap(number);
         if (IsLastTimedLap(number)) {
-            ComputeTimedAverage();
+            m_trial.TakeTimedAverage();
+            m_strAvgSpeedTimed = m_trial.AverageText(m_trial.m_dTimedKmh);
             Refresh();
         }
         break;
@@ -139,46 +110,24 @@ const char* CRQZStopwatchDlg::LogMarkOf(JournalEvent takenBy) const {
     return m_gpsSettings.On() && takenBy == JournalEvent::Press ? kPressLogMark : "";
 }
 
+// The trial scores the lap; the read-outs and the log show its penalty, then its deviation.
 void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     const ConfirmationLapInfo& lap = *ConfirmationLapOf(segmentNumber);
     const ConfirmationLapMembers& members = MembersOf(lap);
-    const int deviation = this->*members.setTime - m_nLapHundredths;
-    m_nDeviation = deviation;
-    m_nLapDeviation[IndexOf(lap)] = deviation;
-    m_dTimedHundredths += m_nLapHundredths;
-    const int absolute = std::abs(deviation);
+    m_trial.CloseConfirmationLap(lap);
+    const TrialState& t = m_trial;
 
-    // One penalty point per tenth of a second of deviation.
-    m_nPenWhole = absolute / 10;
-    m_nPenFrac = absolute % 10;
-    this->*members.penalty = Format("%ld.%ld", long{m_nPenWhole}, long{m_nPenFrac});
-    if (m_bLoggingOn)
-        WriteLog("%s", LogPenalty(long{m_nPenWhole}, long{m_nPenFrac}).c_str());
-    m_nPenTotal += absolute;
-    m_nPenTotalWhole = m_nPenTotal / 10;
-    m_nPenTotalFrac = m_nPenTotal % 10;
-    m_strPenaltyTotal = Format("%ld.%ld", long{m_nPenTotalWhole}, long{m_nPenTotalFrac});
+    this->*members.penalty = Format("%ld.%ld", long{t.m_nPenWhole}, long{t.m_nPenFrac});
+    if (m_bLoggingOn) WriteLog("%s", LogPenalty(long{t.m_nPenWhole}, long{t.m_nPenFrac}).c_str());
+    m_strPenaltyTotal = Format("%ld.%ld", long{t.m_nPenTotalWhole}, long{t.m_nPenTotalFrac});
     Refresh();
 
     // The read-out shows lap time minus set time, so a fast lap reads negative.
-    m_nDevSec = absolute / 100;
-    m_nDevFrac = absolute % 100;
-    const std::string deviationText = SignedHundredthsText(-deviation);
+    const std::string deviationText = SignedHundredthsText(-t.m_nDeviation);
     this->*members.deviation = deviationText;
     if (m_bLoggingOn) WriteLog("%s", LogDeviation(deviationText).c_str());
-    m_nDevTotal += absolute;
-    m_nDevTotalSec = m_nDevTotal / 100;
-    m_nDevTotalFrac = m_nDevTotal % 100;
-    m_strDeviationTotal = Format("%ld.%02ld", long{m_nDevTotalSec}, long{m_nDevTotalFrac});
+    m_strDeviationTotal = Format("%ld.%02ld", long{t.m_nDevTotalSec}, long{t.m_nDevTotalFrac});
     Refresh();
-}
-
-void CRQZStopwatchDlg::Advance() {
-    ++m_nCurLap;
-    if (!IsLastSegment(m_nLastLap))
-        ++m_nLastLap;
-    else
-        CompleteTrial();
 }
 
 }  // namespace lapwatch

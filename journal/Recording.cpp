@@ -12,11 +12,11 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     if (!m_bJournalEnabled || m_bRebuilding) return;
     const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
-    if (press && IsLastSegment(m_nLastLap)) return;
+    if (press && IsLastSegment(m_trial.m_nLastLap)) return;
     const SessionFilesState before = SessionFilesBehind();
     const JournalRecord record = RecordOfNow(event);
-    if (press && m_nCurLap == 0) {
-        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_tSessionStart) + FormatJournalRecord(record));
+    if (press && m_trial.m_nCurLap == 0) {
+        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_trial.m_tSessionStart) + FormatJournalRecord(record));
         StartPrognoseTrace(record.utcMs);
     } else {
         m_journal.Append(FormatJournalRecord(record));
@@ -40,9 +40,9 @@ void CRQZStopwatchDlg::WarnIfSessionFilesChanged(SessionFilesState before) {
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     JournalRecord record;
     record.event = event;
-    record.clockMs = IsTakeTime(event) || event == JournalEvent::HourRestart ? m_tLapStart : ReadTick();
+    record.clockMs = IsTakeTime(event) || event == JournalEvent::HourRestart ? m_trial.m_tLapStart : ReadTick();
     record.utcMs = m_platform.ReadUtcMs();
-    record.lapMs = m_tLapMs;
+    record.lapMs = m_trial.m_tLapMs;
     const WaitingTime waiting = WaitingTimeInFields();
     record.waitMinutes = waiting.minutes;
     record.waitSeconds = waiting.seconds;

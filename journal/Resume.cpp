@@ -306,7 +306,7 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
     for (const JournalRecord& record : journal.records) {
         ApplyJournalFields(record);
         RebuildEvent(record);
-        if (&record == &journal.records.front()) m_tSessionStart = journal.sessionStartMs;
+        if (&record == &journal.records.front()) m_trial.m_tSessionStart = journal.sessionStartMs;
     }
     RestartThroughDowntime(journal, clockNow, utcNow);
     m_bRebuilding = false;
@@ -320,8 +320,8 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
 // The tick before the event measured the lap that the event acted on; a
 // journaled press was accepted, whatever the key lock says now.
 void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
-    if (m_nCurLap != 0) {
-        m_tRebuildReading = m_tLapStart + record.lapMs;
+    if (m_trial.m_nCurLap != 0) {
+        m_tRebuildReading = m_trial.m_tLapStart + record.lapMs;
         OnTimer(0);
         m_tKeyLockUntilMs = 0;
     }
@@ -334,12 +334,12 @@ void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
 // passed while the program was down; the journal gets each restart.
 void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int64_t clockNow, int64_t utcNow) {
     const int64_t rhythm = LastTakeTimeOf(journal).clockMs;
-    for (int64_t at; (at = FirstTickFrom(m_tLapStart + kHourMs, rhythm)) <= clockNow;) {
+    for (int64_t at; (at = FirstTickFrom(m_trial.m_tLapStart + kHourMs, rhythm)) <= clockNow;) {
         JournalRecord restart = journal.records.back();
         restart.event = JournalEvent::HourRestart;
         restart.line.reset();  // only a line record carries a line
         restart.clockMs = at;
-        restart.lapMs = at - m_tLapStart;
+        restart.lapMs = at - m_trial.m_tLapStart;
         restart.utcMs = utcNow - (clockNow - at);
         RebuildEvent(restart);
         m_journal.Append(FormatJournalRecord(restart));

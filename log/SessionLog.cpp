@@ -128,23 +128,23 @@ void CRQZStopwatchDlg::AbandonSessionLog() {
 }
 
 void CRQZStopwatchDlg::WriteLogSummary() {
-    const long sessionHundredths = m_nSessionHundredths;
+    const long sessionHundredths = m_trial.m_nSessionHundredths;
     const auto average = [this](double kmh) {
-        const std::string text = AverageText(kmh);
-        return m_bAveragesInvalid ? text : WithUnit(text, kLogSpeed);
+        const std::string text = m_trial.AverageText(kmh);
+        return m_trial.m_bAveragesInvalid ? text : WithUnit(text, kLogSpeed);
     };
     // The block's empty line goes out with its first line, in one write.
     const auto line = [this](SummaryField field, const std::string& value) {
         WriteLog(field == SummaryField::PenaltyTotal ? "\n%s" : "%s", LogSummaryLine(field, value).c_str());
     };
     line(SummaryField::PenaltyTotal,
-         WithUnit(Format("%ld.%ld", long{m_nPenTotalWhole}, long{m_nPenTotalFrac}), kLogPoints));
+         WithUnit(Format("%ld.%ld", long{m_trial.m_nPenTotalWhole}, long{m_trial.m_nPenTotalFrac}), kLogPoints));
     line(SummaryField::DeviationTotal,
-         WithUnit(Format("%ld.%02ld", long{m_nDevTotalSec}, long{m_nDevTotalFrac}), kLogSeconds));
+         WithUnit(Format("%ld.%02ld", long{m_trial.m_nDevTotalSec}, long{m_trial.m_nDevTotalFrac}), kLogSeconds));
     line(SummaryField::SessionTime, Format("%02ldh:%02ldm:%02lds", sessionHundredths / 360000,
                                            (sessionHundredths / 6000) % 60, (sessionHundredths / 100) % 60));
-    line(SummaryField::TimedAverage, average(m_dTimedKmh));
-    line(SummaryField::RoamingAverage, average(m_dRoamingKmh));
+    line(SummaryField::TimedAverage, average(m_trial.m_dTimedKmh));
+    line(SummaryField::RoamingAverage, average(m_trial.m_dRoamingKmh));
     WriteLog("%s", LogEndLineText().c_str());
 }
 

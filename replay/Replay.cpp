@@ -167,7 +167,7 @@ void PrintMessage(std::ostream& out, const ShownMessage& message, int answer) {
 }
 
 void PrintChanges(std::ostream& out, const SimulatedStopwatch& stopwatch, const Readouts& before) {
-    out << "m_nCurLap=" << stopwatch.dlg.m_nCurLap << "\n";
+    out << "m_nCurLap=" << stopwatch.dlg.GetTrial().m_nCurLap << "\n";
     for (size_t i = 0; i < kReadoutCount; ++i) {
         const Readout readout = static_cast<Readout>(i);
         const std::string& now = stopwatch.dlg.ReadoutOf(readout);
@@ -254,9 +254,9 @@ public:
     void Play(const Arrival& arrival) {
         SimulatedPlatform& platform = m_stopwatch.platform;
         platform.AdvanceTo(arrival.instantMs);
-        const int lap = m_stopwatch.dlg.m_nCurLap;
+        const int lap = m_stopwatch.dlg.GetTrial().m_nCurLap;
         m_stopwatch.dlg.OnGpsSentence(arrival.sentence, platform.ReadClock());
-        if (m_stopwatch.dlg.m_nCurLap == lap) return;
+        if (m_stopwatch.dlg.GetTrial().m_nCurLap == lap) return;
         m_out << "@" << arrival.instantMs << " crossing\n";
         PrintAndKeep();
     }

@@ -34,9 +34,9 @@ TEST_F(AidsTrialTest, ACompleteTrialPlaysExactlyTheCuesOfItsLaps) {
     std::vector<std::string> countdownTexts;
     PressAfter(0);
     for (int64_t lap : kTrialLapsMs) {
-        const int segment = dlg.m_nCurLap;
+        const int segment = dlg.GetTrial().m_nCurLap;
         PressAfter(lap);
-        EXPECT_EQ(dlg.m_nCurLap, segment == 11 ? 0 : segment + 1) << "refused in segment " << segment;
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, segment == 11 ? 0 : segment + 1) << "refused in segment " << segment;
         countdownTexts.push_back(Text(Readout::Countdown));
     }
 

@@ -17,11 +17,11 @@ TEST_F(ClockTickTest, SplitsTheLapIntoMinutesSecondsAndHundredths) {
         AdvanceBy(754560);
         AdvanceBy(7);
         dlg.OnTimer(1);  // a late tick at 754,567 ms
-        EXPECT_EQ(dlg.m_tLapMs, 754567);
-        EXPECT_EQ(dlg.m_nMin, 12);
-        EXPECT_EQ(dlg.m_nSec, 34);
-        EXPECT_EQ(dlg.m_nHund, 56);
-        EXPECT_EQ(dlg.m_nLapHundredths, 75456);
+        EXPECT_EQ(dlg.GetTrial().m_tLapMs, 754567);
+        EXPECT_EQ(dlg.GetTrial().m_nMin, 12);
+        EXPECT_EQ(dlg.GetTrial().m_nSec, 34);
+        EXPECT_EQ(dlg.GetTrial().m_nHund, 56);
+        EXPECT_EQ(dlg.GetTrial().m_nLapHundredths, 75456);
         EXPECT_EQ(Text(Readout::Clock), hundredth ? "12:34.56" : "12:34.50");
         dlg.OnBnClickedClear();
     }
@@ -46,7 +46,7 @@ TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
     EXPECT_EQ(platform.Messages()[0].caption, "Hinweis");
     EXPECT_EQ(platform.Messages()[0].style, kMbOk);
     EXPECT_EQ(Text(Readout::Clock), "00:00.04");  // built from what the ticks behind the notice measured
-    EXPECT_EQ(dlg.m_nCurLap, 2);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 2);
     AdvanceBy(10);
     EXPECT_EQ(Text(Readout::Clock), "00:00.05");
     EXPECT_EQ(Text(Readout::SetTime1), kRunning);
@@ -55,7 +55,7 @@ TEST_F(ClockTickTest, AnHourLongSegmentStartsAgainWithANotice) {
 TEST_F(ClockTickTest, ShowsTheTotalTimeOfTheSession) {
     PressLaps({0, 845370, 768200});
     AdvanceTo(5025670);
-    EXPECT_EQ(dlg.m_nSessionHundredths, 502567);
+    EXPECT_EQ(dlg.GetTrial().m_nSessionHundredths, 502567);
     EXPECT_EQ(Text(Readout::TotalTime), "01h:23m:45s (83)");
 }
 
@@ -77,7 +77,7 @@ TEST_F(ClockTickTest, DrivingTimeIsExceededFromTheTextThatShowsTwoHundredMinutes
     for (const auto& c : cases) {
         SCOPED_TRACE(c.totalTime);
         const int64_t nextTickMs = platform.Now() + 10;
-        dlg.m_tSessionStart = nextTickMs - c.sessionMs;
+        dlg.GetTrial().m_tSessionStart = nextTickMs - c.sessionMs;
         AdvanceTo(nextTickMs);
         EXPECT_EQ(Text(Readout::TotalTime), c.totalTime);
         EXPECT_EQ(dlg.IsDrivingTimeExceeded(), c.exceeded);
@@ -92,7 +92,7 @@ TEST_F(ClockTickTest, APausedClockStandsStillWhileEverythingElseGoesOn) {
     AdvanceBy(2000);
     EXPECT_EQ(Text(Readout::Clock), "00:01.00");
     EXPECT_NE(Text(Readout::TotalTime), total);
-    EXPECT_EQ(dlg.m_tLapMs, 3000);
+    EXPECT_EQ(dlg.GetTrial().m_tLapMs, 3000);
 }
 
 TEST_F(ClockTickTest, CorrectionIsAvailableFromSetTime1On) {

@@ -56,7 +56,7 @@ TEST_F(CountdownTest, TenBeepsThenTheSetTimeSound) {
     std::vector<int64_t> lapTimes;
     for (size_t i = before; i < SoundCount(); ++i) {
         cues.push_back(platform.Sounds()[i].file);
-        lapTimes.push_back(platform.Sounds()[i].atMs - dlg.m_tLapStart);
+        lapTimes.push_back(platform.Sounds()[i].atMs - dlg.GetTrial().m_tLapStart);
     }
     std::vector<std::string> expected(10, "chip076.wav");
     expected.push_back("chip071.wav");
@@ -115,7 +115,7 @@ TEST_F(CountdownTest, WaitingZoneCountdownInLap2A) {
     }
     PressAfter(1000000);
     PressAfter(1000);  // fuel laps run
-    EXPECT_EQ(dlg.m_nCurLap, 6);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 6);
     AdvanceBy(10);
     EXPECT_EQ(Text(Readout::Countdown), "");
 }

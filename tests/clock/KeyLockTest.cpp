@@ -19,9 +19,9 @@ protected:
     }
     bool PressAtLapTime(int64_t lapMs) {
         TickAt(lapMs);
-        const int before = dlg.m_nCurLap;
+        const int before = dlg.GetTrial().m_nCurLap;
         dlg.OnBnClickedStart();
-        return dlg.m_nCurLap != before;
+        return dlg.GetTrial().m_nCurLap != before;
     }
 };
 
@@ -38,12 +38,12 @@ TEST_F(KeyLockTest, IntroLapIsLockedForElevenMinutes) {
 
 TEST_F(KeyLockTest, APressAtTheThresholdIsRefusedWithoutATrace) {
     PressAfter(0);
-    const int64_t start = dlg.m_tLapStart;
+    const int64_t start = dlg.GetTrial().m_tLapStart;
     const size_t sounds = platform.Sounds().size();
     const int timerStarts = platform.TimerStarts();
 
     EXPECT_FALSE(PressAtLapTime(660000));
-    EXPECT_EQ(dlg.m_tLapStart, start);
+    EXPECT_EQ(dlg.GetTrial().m_tLapStart, start);
     EXPECT_EQ(platform.Sounds().size(), sounds);
     EXPECT_EQ(platform.TimerStarts(), timerStarts);
     EXPECT_EQ(Text(Readout::IntroLap), kRunning);
@@ -94,13 +94,13 @@ TEST(KeyLockHourTest, ASegmentRestartedAfterAnHourIsJudgedByItsWholeTime) {
         Trial trial(kKeyLockOn + "\r\nprecise=" + c.precise);
         for (int64_t lap : c.lapsBefore) trial.PressAfter(lap);
         trial.PressAfter(c.lapsBefore.empty() ? 0 : 720000);
-        const int running = trial.dlg.m_nCurLap;
+        const int running = trial.dlg.GetTrial().m_nCurLap;
         trial.AdvanceBy(3600000);
         ASSERT_EQ(trial.platform.Messages().size(), 1u) << "the hour notice";
         trial.AdvanceBy(10);
         EXPECT_EQ(trial.Text(Readout::KeyLock), "") << "no lock shown after the restart";
-        trial.PressAt(trial.dlg.m_tLapStart + c.afterRestartMs);
-        EXPECT_EQ(trial.dlg.m_nCurLap, running + 1) << "the crossing is taken";
+        trial.PressAt(trial.dlg.GetTrial().m_tLapStart + c.afterRestartMs);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, running + 1) << "the crossing is taken";
         EXPECT_EQ(trial.Text(kSegmentReadouts[running - 1]).substr(0, 2), "0" + std::to_string(c.afterRestartMs / 60000))
             << "the display keeps the hour dropped";
     }
@@ -132,7 +132,7 @@ TEST_F(KeyLockTest, AHeldKeyIsRefusedUntilTheLockEnds) {
         AdvanceBy(30);
         EXPECT_TRUE(dlg.OnKeyDown(' '));
     }
-    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
 
     SwitchLock(0);
     AdvanceBy(10);
@@ -140,7 +140,7 @@ TEST_F(KeyLockTest, AHeldKeyIsRefusedUntilTheLockEnds) {
         AdvanceBy(30);
         dlg.OnKeyDown(' ');
     }
-    EXPECT_EQ(dlg.m_nCurLap, 4);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 4);
 }
 
 }  // namespace

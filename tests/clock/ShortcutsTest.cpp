@@ -34,7 +34,7 @@ TEST_F(ShortcutsTest, KeysDriveTheCommandsAndMoveTheFocusToTheStartButton) {
         AdvanceBy(10);
 
         EXPECT_EQ(dlg.OnKeyDown(c.virtualKey), c.consumed);
-        EXPECT_EQ(dlg.m_nCurLap, c.curLapAfter);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, c.curLapAfter);
         EXPECT_EQ(dlg.m_bPaused == 1, c.pausedAfter);
         EXPECT_EQ(platform.Messages().size() - messages, c.questionsAfter);
         EXPECT_EQ(platform.Shown().takeTimeFocused, c.consumed && c.virtualKey != 0x1B);
@@ -48,7 +48,7 @@ TEST_F(ShortcutsTest, KDuringTheIntroLapOnlyMovesTheFocus) {
     platform.FocusElsewhere();
     EXPECT_TRUE(dlg.OnKeyDown('K'));
     EXPECT_TRUE(platform.Messages().empty());
-    EXPECT_FALSE(dlg.m_bAveragesInvalid);
+    EXPECT_FALSE(dlg.GetTrial().m_bAveragesInvalid);
     EXPECT_TRUE(platform.Shown().takeTimeFocused);
 }
 

@@ -49,7 +49,7 @@ TEST(TakeKeysTest, EachListedKeyTakesTheTime) {
         EXPECT_TRUE(trial.platform.Shown().takeTimeFocused);
         trial.AdvanceBy(845370);
         EXPECT_TRUE(trial.dlg.OnKeyDown(key));
-        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
         EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");
     }
 }
@@ -59,7 +59,7 @@ TEST(TakeKeysTest, WithoutTheListOnlySpaceAndSTakeTheTime) {
     Trial trial;
     EXPECT_FALSE(trial.dlg.OnKeyDown(0x22));
     EXPECT_FALSE(trial.dlg.OnKeyDown(0x0D));
-    EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 0);
 }
 
 TEST(TakeKeysTest, WrongEntriesAreReportedOnceAndTheOthersWork) {
@@ -70,9 +70,9 @@ TEST(TakeKeysTest, WrongEntriesAreReportedOnceAndTheOthersWork) {
     EXPECT_EQ(shown.style, static_cast<unsigned>(kMbIconError));
     EXPECT_NE(shown.text.find("\"Z\", \"Foo\" werden ignoriert"), std::string::npos) << shown.text;
     EXPECT_TRUE(trial.dlg.OnKeyDown(0x22));
-    EXPECT_EQ(trial.dlg.m_nCurLap, 1);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 1);
     EXPECT_TRUE(trial.dlg.OnKeyDown('Z'));  // still the pause
-    EXPECT_EQ(trial.dlg.m_nCurLap, 1);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 1);
     EXPECT_EQ(trial.dlg.m_bPaused, 1);
 }
 

@@ -39,8 +39,8 @@ TEST_F(CompletedTrialTest, ReturnsToIdleAndAnnouncesTheEndOnce) {
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
     EXPECT_EQ(platform.Messages()[0].style, kMbOk);
     ExpectSessionEnded();
-    EXPECT_EQ(dlg.m_tLapMs, 0);  // the next session must not inherit the out lap
-    EXPECT_EQ(dlg.m_nLapHundredths, 0);
+    EXPECT_EQ(dlg.GetTrial().m_tLapMs, 0);  // the next session must not inherit the out lap
+    EXPECT_EQ(dlg.GetTrial().m_nLapHundredths, 0);
 }
 
 TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {
@@ -52,7 +52,7 @@ TEST_F(CompletedTrialTest, KeepsEverySegmentTimeOnDisplay) {
 
 TEST_F(CompletedTrialTest, TheNextPressStartsANewSession) {
     PressAfter(1000);
-    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
     EXPECT_EQ(Text(Readout::IntroLap), kRunning);
     EXPECT_EQ(Text(Readout::SetTime1), "12:48.20");
 }
@@ -83,7 +83,7 @@ TEST_F(AveragesTest, FuelLapsCountTowardsNoAverage) {
     PressAfter(0);
     for (int i = 0; i < 10; ++i) PressAfter(kTrialLapsMs[i]);
     // Before lap 3B's close turned it into seconds, the sum held exactly the eight timed laps.
-    EXPECT_DOUBLE_EQ(dlg.m_dTimedHundredths, 6174.14);
+    EXPECT_DOUBLE_EQ(dlg.GetTrial().m_dTimedHundredths, 6174.14);
 }
 
 }  // namespace

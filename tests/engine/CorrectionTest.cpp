@@ -29,22 +29,22 @@ TEST_F(CorrectionTest, ReopensTheLastClosedSegmentForEveryRunningSegment) {
         SCOPED_TRACE(c.running);
         RunUntilSegment(c.running);
         AdvanceBy(5000);
-        const int penaltyBefore = dlg.m_nPenTotal;
-        const int deviationBefore = dlg.m_nDevTotal;
+        const int penaltyBefore = dlg.GetTrial().m_nPenTotal;
+        const int deviationBefore = dlg.GetTrial().m_nDevTotal;
         const std::string penaltyTextBefore = Text(Readout::PenaltyTotal);
 
         Correct();
 
         const int reopened = c.running - 1;
-        EXPECT_EQ(dlg.m_nCurLap, reopened);
-        EXPECT_EQ(dlg.m_nLastLap, reopened);
-        EXPECT_EQ(dlg.m_tLapStart, dlg.m_tSegmentStart[reopened]);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, reopened);
+        EXPECT_EQ(dlg.GetTrial().m_nLastLap, reopened);
+        EXPECT_EQ(dlg.GetTrial().m_tLapStart, dlg.GetTrial().m_tSegmentStart[reopened]);
         EXPECT_EQ(Text(kSegmentReadouts[reopened - 1]), kRunning);
         EXPECT_EQ(Text(kSegmentReadouts[c.running - 1]), "");
-        EXPECT_EQ(dlg.m_nPenTotal, penaltyBefore - c.takenOutOfTotals);
-        EXPECT_EQ(dlg.m_nDevTotal, deviationBefore - c.takenOutOfTotals);
+        EXPECT_EQ(dlg.GetTrial().m_nPenTotal, penaltyBefore - c.takenOutOfTotals);
+        EXPECT_EQ(dlg.GetTrial().m_nDevTotal, deviationBefore - c.takenOutOfTotals);
         EXPECT_EQ(Text(Readout::PenaltyTotal), penaltyTextBefore);  // until the lap closes again
-        EXPECT_TRUE(dlg.m_bAveragesInvalid);
+        EXPECT_TRUE(dlg.GetTrial().m_bAveragesInvalid);
         dlg.OnBnClickedClear();
     }
 }
@@ -54,29 +54,29 @@ TEST_F(CorrectionTest, TheReopenedLapIsTimedFromItsOwnStart) {
     AdvanceBy(3000);
     Correct();
     AdvanceBy(10);
-    EXPECT_EQ(dlg.m_tLapMs, 769050 + 3010);
+    EXPECT_EQ(dlg.GetTrial().m_tLapMs, 769050 + 3010);
     EXPECT_EQ(Text(Readout::Deviation1A), "+0.85");  // kept until 1A is closed again
     EXPECT_EQ(Text(Readout::Penalty1A), "8.5");
     PressAfter(3010 + 100);  // 1A closes again, 12:52.16 after its start
     EXPECT_EQ(Text(Readout::Confirm1A), "12:52.16");
     EXPECT_EQ(Text(Readout::Deviation1A), "+3.96");
-    EXPECT_EQ(dlg.m_nPenTotal, 396);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 396);
 }
 
 TEST_F(CorrectionTest, ALapFasterThanTheSetTimeAlsoLeavesTheTotals) {
     PressLaps({0, 845370, 768200, 767950});  // 1A 0.25 s fast
-    ASSERT_EQ(dlg.m_nLapDeviation[0], 25);
+    ASSERT_EQ(dlg.GetTrial().m_nLapDeviation[0], 25);
     Correct();
-    EXPECT_EQ(dlg.m_nPenTotal, 0);
-    EXPECT_EQ(dlg.m_nDevTotal, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nDevTotal, 0);
 }
 
 TEST_F(CorrectionTest, AnsweringNoChangesNothing) {
     RunUntilSegment(5);
     platform.QueueAnswer(kIdNo);
     Correct();
-    EXPECT_EQ(dlg.m_nCurLap, 5);
-    EXPECT_FALSE(dlg.m_bAveragesInvalid);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 5);
+    EXPECT_FALSE(dlg.GetTrial().m_bAveragesInvalid);
     EXPECT_EQ(Text(Readout::Confirm3A), kRunning);
     ASSERT_EQ(platform.Messages().size(), 1u);
     EXPECT_EQ(platform.Messages()[0].text,
@@ -89,12 +89,12 @@ TEST_F(CorrectionTest, TwoCorrectionsInARowTakeBackTwoPresses) {
     RunUntilSegment(6);
     Correct();
     Correct();
-    EXPECT_EQ(dlg.m_nCurLap, 4);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 4);
     EXPECT_EQ(Text(Readout::Confirm2A), kRunning);
     EXPECT_EQ(Text(Readout::Confirm3A), "");
     EXPECT_EQ(Text(Readout::FuelLaps), "");
-    EXPECT_EQ(dlg.m_nPenTotal, 85);  // only 1A's deviation is left
-    EXPECT_EQ(dlg.m_tLapStart, dlg.m_tSegmentStart[4]);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 85);  // only 1A's deviation is left
+    EXPECT_EQ(dlg.GetTrial().m_tLapStart, dlg.GetTrial().m_tSegmentStart[4]);
 }
 
 TEST_F(CorrectionTest, AveragesComputedAfterACorrectionReadNotAvailable) {
@@ -114,9 +114,9 @@ TEST_F(CorrectionTest, AveragesComputedAfterACorrectionReadNotAvailable) {
 TEST_F(CorrectionTest, DuringTheIntroLapOnlyTheAveragesAreMarked) {
     RunUntilSegment(1);
     Correct();
-    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
     EXPECT_EQ(Text(Readout::IntroLap), kRunning);
-    EXPECT_TRUE(dlg.m_bAveragesInvalid);
+    EXPECT_TRUE(dlg.GetTrial().m_bAveragesInvalid);
 }
 
 }  // namespace

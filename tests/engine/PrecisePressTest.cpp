@@ -25,19 +25,19 @@ TEST(PrecisePressTest, SegmentsTileTheSessionWithTheTimesBetweenThePresses) {
     Trial trial(Settings(true));
     trial.platform.SetTickLateness(7);
     trial.PressAfter(0);
-    const int64_t sessionStart = trial.dlg.m_tSessionStart;
+    const int64_t sessionStart = trial.dlg.GetTrial().m_tSessionStart;
     int64_t recorded = 0;
     for (int64_t lap : kLapsMs) {
         SCOPED_TRACE(lap);
-        const int64_t start = trial.dlg.m_tLapStart;
+        const int64_t start = trial.dlg.GetTrial().m_tLapStart;
         trial.PressAfter(lap);
-        EXPECT_EQ(trial.dlg.m_tLapMs, lap);
-        EXPECT_EQ(trial.dlg.m_tLapStart, start + lap);
-        recorded += trial.dlg.m_tLapMs;
+        EXPECT_EQ(trial.dlg.GetTrial().m_tLapMs, lap);
+        EXPECT_EQ(trial.dlg.GetTrial().m_tLapStart, start + lap);
+        recorded += trial.dlg.GetTrial().m_tLapMs;
     }
-    EXPECT_EQ(recorded, trial.dlg.m_tLapStart - sessionStart);
+    EXPECT_EQ(recorded, trial.dlg.GetTrial().m_tLapStart - sessionStart);
     EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.38");  // 845,385 ms
-    EXPECT_EQ(trial.dlg.m_tSetTime1Ms, 768207);
+    EXPECT_EQ(trial.dlg.GetTrial().m_tSetTime1Ms, 768207);
     EXPECT_EQ(trial.Text(Readout::Confirm1A), "12:49.05");
 }
 
@@ -49,7 +49,7 @@ TEST(PrecisePressTest, WithoutItAPressRecordsTheLastTick) {
         trial.platform.SetTickLateness(7);
         trial.PressLaps({0, 845385, 768205});
         EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");  // the tick due at 845,380 ms had not run yet
-        EXPECT_EQ(trial.dlg.m_tSetTime1Ms, 768197);
+        EXPECT_EQ(trial.dlg.GetTrial().m_tSetTime1Ms, 768197);
         EXPECT_TRUE(trial.platform.Messages().empty());
     }
 }
@@ -71,7 +71,7 @@ TEST(PrecisePressTest, TheKeyLockJudgesThePressAtItsReading) {
         Trial trial("[init]\r\nlogging=0\r\nkeylock=1\r\n[usercontrol]\r\nkeylock_time=1\r\n" +
                     std::string(c.precise ? "precise=1" : ""));
         trial.PressLaps({0, c.lapMs});
-        EXPECT_EQ(trial.dlg.m_nCurLap, c.taken ? 2 : 1);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, c.taken ? 2 : 1);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(PrecisePressTest, TheLogHoldsThePreciseTimes) {
 TEST(PrecisePressTest, ABounceIsStillIgnored) {
     Trial trial(Settings(true));
     trial.PressLaps({0, 845385, 4});
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
     EXPECT_EQ(trial.Text(Readout::SetTime1), kRunning);
 }
 

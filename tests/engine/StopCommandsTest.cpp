@@ -35,7 +35,7 @@ protected:
         AdvanceBy(312340);
         dlg.OnBnClickedPause();
         AdvanceBy(5000);  // the clock keeps 05:12.34 while the lap runs on
-        dlg.m_nMin = 5, dlg.m_nSec = 12, dlg.m_nHund = 34;  // the measurement the next tick would replace
+        dlg.GetTrial().m_nMin = 5, dlg.GetTrial().m_nSec = 12, dlg.GetTrial().m_nHund = 34;  // the measurement the next tick would replace
     }
     void End(Ends command) {
         switch (command) {
@@ -59,8 +59,8 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
         EXPECT_EQ(platform.Messages().back().style, kMbYesNo | kMbIconQuestion | kMbDefaultButton2);
         EXPECT_EQ(Text(Readout::Clock), c.clock);
         if (c.zeroesLap) {
-            EXPECT_EQ(dlg.m_tLapMs, 0);
-            EXPECT_EQ(dlg.m_nLapHundredths, 0);
+            EXPECT_EQ(dlg.GetTrial().m_tLapMs, 0);
+            EXPECT_EQ(dlg.GetTrial().m_nLapHundredths, 0);
         }
         EXPECT_EQ(Text(Readout::Confirm2A), c.field2A);
         EXPECT_EQ(Text(Readout::Confirm1A), c.keepsEarlierFields ? "12:49.05" : "");
@@ -76,7 +76,7 @@ TEST_F(StopCommandsTest, EndingASessionInTheMiddleOfLap2A) {
 
         // The next take-time starts a new session and leaves the old fields until overwritten.
         PressAfter(1000);
-        EXPECT_EQ(dlg.m_nCurLap, 1);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
         EXPECT_EQ(Text(Readout::IntroLap), kRunning);
         EXPECT_EQ(Text(Readout::Confirm2A), c.field2A);
         dlg.OnBnClickedClear();
@@ -90,7 +90,7 @@ TEST_F(StopCommandsTest, AnsweringNoLeavesEverythingAndTheClockRunsOn) {
         AdvanceBy(10000);
         platform.QueueAnswer(kIdNo);
         End(c.command);
-        EXPECT_EQ(dlg.m_nCurLap, 4);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, 4);
         EXPECT_TRUE(platform.TimerRunning());
         EXPECT_EQ(Text(Readout::Confirm2A), kRunning);
         EXPECT_EQ(Text(Readout::PenaltyTotal), "8.5");
@@ -120,7 +120,7 @@ TEST_F(StopCommandsTest, StopAlwaysFreezesTheClockWithHundredths) {
 TEST_F(StopCommandsTest, StopDuringTheOutLapWritesItsTime) {
     PressAfter(0);
     for (int64_t lap : kTrialLapsMs) {
-        if (dlg.m_nCurLap == 11) break;
+        if (dlg.GetTrial().m_nCurLap == 11) break;
         PressAfter(lap);
     }
     AdvanceBy(61230);
@@ -147,7 +147,7 @@ TEST_F(StopCommandsTest, PauseFreezesOnlyTheBigClock) {
     AdvanceBy(3000);
     EXPECT_EQ(Text(Readout::Clock), "07:45.67");
     EXPECT_NE(Text(Readout::TotalTime), totalBefore);
-    EXPECT_EQ(dlg.m_tLapMs, 468670);
+    EXPECT_EQ(dlg.GetTrial().m_tLapMs, 468670);
 
     dlg.OnBnClickedPause();
     EXPECT_EQ(Text(Readout::PauseLabel), "");

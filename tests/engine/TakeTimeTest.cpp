@@ -12,16 +12,16 @@ using TakeTimeTest = TrialTest;
 
 TEST_F(TakeTimeTest, FirstPressStartsTheSessionAndClosesNothing) {
     dlg.m_strPenaltyTotal = "9.9";  // left over from an earlier session
-    dlg.m_nPenTotal = 99;
+    dlg.GetTrial().m_nPenTotal = 99;
     dlg.Refresh();
 
     PressAfter(0);
 
-    EXPECT_EQ(dlg.m_nCurLap, 1);
-    EXPECT_EQ(dlg.m_nLastLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nLastLap, 1);
     EXPECT_EQ(Text(Readout::IntroLap), kRunning);
     for (int i = 1; i < 11; ++i) EXPECT_EQ(Text(kSegmentReadouts[i]), "") << kSegmentReadouts[i];
-    EXPECT_EQ(dlg.m_nPenTotal, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 0);
     EXPECT_EQ(Text(Readout::PenaltyTotal), "9.9");  // until the first confirmation lap closes
     EXPECT_TRUE(platform.TimerRunning());
     EXPECT_FALSE(platform.Shown().IsEnabled(Input::LogDelete));
@@ -35,8 +35,8 @@ TEST_F(TakeTimeTest, EachPressClosesOneSegmentAndAnnouncesTheNext) {
     PressAfter(0);
     for (int closed = 1; closed <= 10; ++closed) {
         PressAfter(kTrialLapsMs[closed - 1]);
-        EXPECT_EQ(dlg.m_nCurLap, closed + 1);
-        EXPECT_EQ(dlg.m_nLastLap, dlg.m_nCurLap);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, closed + 1);
+        EXPECT_EQ(dlg.GetTrial().m_nLastLap, dlg.GetTrial().m_nCurLap);
         EXPECT_NE(Text(kSegmentReadouts[closed - 1]), kRunning);
         EXPECT_EQ(Text(kSegmentReadouts[closed]), kRunning);
     }
@@ -61,7 +61,7 @@ TEST_F(TakeTimeTest, ConfirmationLapsAgainstSetTime1) {
     const Readout deviationControls[] = {Readout::Deviation1A, Readout::Deviation2A, Readout::Deviation3A};
     const Readout penaltyControls[] = {Readout::Penalty1A, Readout::Penalty2A, Readout::Penalty3A};
     PressLaps({0, 845370, 768200});
-    ASSERT_EQ(dlg.m_nSetTime1, 76820);
+    ASSERT_EQ(dlg.GetTrial().m_nSetTime1, 76820);
 
     for (int i = 0; i < 3; ++i) {
         PressAfter(laps[i].lapMs);
@@ -71,8 +71,8 @@ TEST_F(TakeTimeTest, ConfirmationLapsAgainstSetTime1) {
         EXPECT_EQ(Text(Readout::PenaltyTotal), laps[i].penaltyTotal);
         EXPECT_EQ(Text(Readout::DeviationTotal), laps[i].deviationTotal);
     }
-    EXPECT_EQ(dlg.m_nPenTotal, 115);
-    EXPECT_EQ(dlg.m_nDevTotal, 115);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 115);
+    EXPECT_EQ(dlg.GetTrial().m_nDevTotal, 115);
 }
 
 // d = set time - lap time, in hundredths; the set time is 16:40.00.
@@ -87,8 +87,8 @@ TEST_F(TakeTimeTest, DeviationAndPenaltyTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         PressLaps({0, 700000, 1000000, static_cast<int64_t>(1000000 - c.d * 10)});
-        EXPECT_EQ(dlg.m_nDeviation, c.d);
-        EXPECT_EQ(dlg.m_nLapDeviation[0], c.d);
+        EXPECT_EQ(dlg.GetTrial().m_nDeviation, c.d);
+        EXPECT_EQ(dlg.GetTrial().m_nLapDeviation[0], c.d);
         EXPECT_EQ(Text(Readout::Deviation1A), c.deviation);
         EXPECT_EQ(Text(Readout::Penalty1A), c.penalty);
         dlg.OnBnClickedClear();
@@ -99,8 +99,8 @@ TEST_F(TakeTimeTest, LapTimeIsTruncatedIntoHundredths) {
     PressLaps({0, 754321});  // the last tick before the press measured 754,320 ms
     EXPECT_EQ(Text(Readout::IntroLap), "12:34.32");
     PressAfter(999);
-    EXPECT_EQ(dlg.m_nLapHundredths, 99);
-    EXPECT_EQ(dlg.m_nSetTime1, 99);
+    EXPECT_EQ(dlg.GetTrial().m_nLapHundredths, 99);
+    EXPECT_EQ(dlg.GetTrial().m_nSetTime1, 99);
     EXPECT_EQ(Text(Readout::SetTime1), "00:00.99");
 }
 
@@ -128,7 +128,7 @@ TEST(TakeTimeBounceTest, APressBeforeTheNextTickIsIgnored) {
         const size_t sounds = trial.platform.Sounds().size();
         trial.PressAfter(press.afterMs);
         EXPECT_EQ(trial.Text(Readout::IntroLap), "14:05.37");
-        EXPECT_EQ(trial.dlg.m_nCurLap, press.taken ? 3 : 2);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, press.taken ? 3 : 2);
         EXPECT_EQ(trial.Text(Readout::SetTime1) == kRunning, !press.taken);
         EXPECT_EQ(trial.platform.Sounds().size(), sounds + (press.taken ? 1 : 0));
     }
@@ -140,7 +140,7 @@ TEST_F(TakeTimeTest, TheFirstPressAfterASessionEndsIsTaken) {
     PressLaps({0, 845370});
     dlg.OnBnClickedStop();
     PressAfter(0);
-    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
     EXPECT_EQ(Text(Readout::IntroLap), kRunning);
 }
 
@@ -150,9 +150,9 @@ TEST_F(TakeTimeTest, TheMillisecondsBetweenTheLastTickAndThePressBelongToNoSegme
     AdvanceBy(7);
     dlg.OnBnClickedStart();
     EXPECT_EQ(Text(Readout::IntroLap), "10:00.00");
-    const int64_t secondStart = dlg.m_tLapStart;
+    const int64_t secondStart = dlg.GetTrial().m_tLapStart;
     EXPECT_EQ(secondStart, 600007);
-    EXPECT_EQ(dlg.m_tSegmentStart[2], secondStart);
+    EXPECT_EQ(dlg.GetTrial().m_tSegmentStart[2], secondStart);
 }
 
 TEST_F(TakeTimeTest, APressEndsAPauseAndClosesWithTheFullTime) {

@@ -113,7 +113,7 @@ private:
         outcome.failedCalls += platform.FailedFileCalls();
         outcome.segments.clear();
         for (Readout readout : kSegmentReadouts) outcome.segments.push_back(m_stopwatch->platform.Shown().Text(readout));
-        outcome.curLap = m_stopwatch->dlg.m_nCurLap;
+        outcome.curLap = m_stopwatch->dlg.GetTrial().m_nCurLap;
         m_captionsBefore = captions.size();
         m_messagesBefore = platform.Messages().size();
     }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimulatedStopwatch stopwatch;
     stopwatch.platform.SetWallClock(kRestartedAtMs);
     stopwatch.StartUp();
-    const bool resumed = stopwatch.dlg.m_nCurLap != 0;
+    const bool resumed = stopwatch.dlg.GetTrial().m_nCurLap != 0;
     JournalSession rewritten;
     // Resumed, the journal goes on whole; refused, it is set aside as it was.
     if (resumed && !ParseJournal(ReadBytes(kJournalFileName), rewritten)) std::abort();

@@ -140,7 +140,7 @@ void ExpectTrueSegments(const Case& c, const std::string& keys, double tolerance
     GpsTrial trial(kLineKey + keys, kQuietSettings, 0, arrivals);
     const int64_t press = trial.PressAt(c.crossingsMs[0] + 200);
     trial.FeedUntil(c.crossingsMs[3] + 2000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 4);
     const std::vector<std::string>& captions = trial.platform.WindowWarnings();
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "GPS: Linie verpasst"), 0) << "no crossing was lost";
     for (int segment = 1; segment <= 3; ++segment) {
@@ -193,17 +193,17 @@ TEST(GpsCrossingCasesTest, ALostCrossingIsSaidAndAPressTakesIt) {
     GpsTrial trial(kLineKey, kQuietSettings, 0, arrivals);
     trial.PressAt(c.crossingsMs[0] + 200);
     trial.FeedUntil(c.crossingsMs[2] + 3200);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS: Linie verpasst");
     ASSERT_FALSE(trial.platform.Sounds().empty());
     EXPECT_EQ(trial.platform.Sounds().back().file, "chip071.wav");
     const int64_t press = trial.PressAt(c.crossingsMs[2] + 4000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 3) << "the press was taken";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 3) << "the press was taken";
     trial.ExpectSegment(2, static_cast<double>(press) - c.crossingsMs[1]);
     trial.FeedUntil(c.crossingsMs[2] + 12000);
     EXPECT_EQ(trial.platform.WindowWarning(), "GPS 10 Hz");
     trial.FeedUntil(c.crossingsMs[3] + 2000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 4);
     trial.ExpectSegment(3, c.crossingsMs[3] - static_cast<double>(press));
 }
 
@@ -246,7 +246,7 @@ TEST(GpsCrossingCasesTest, TheSessionsDirectionOutlivesACrash) {
         feed.Until(killed, c.crossingsMs[0] + 200);
         killed.dlg.OnBnClickedStart();
         feed.Until(killed, killedAt);
-        ASSERT_EQ(killed.dlg.m_nCurLap, 3);
+        ASSERT_EQ(killed.dlg.GetTrial().m_nCurLap, 3);
     }
     JournalSession journal;
     ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
@@ -260,7 +260,7 @@ TEST(GpsCrossingCasesTest, TheSessionsDirectionOutlivesACrash) {
     resumed.StartUp();
     DriveFeed feed(resumedAt, arrivals);
     feed.Until(resumed, acrossAgainMs + 2000);
-    EXPECT_EQ(resumed.dlg.m_nCurLap, 4);
+    EXPECT_EQ(resumed.dlg.GetTrial().m_nCurLap, 4);
     int minutes = 0, seconds = 0, hundredths = 0;
     ASSERT_EQ(std::sscanf(resumed.platform.Shown().Text(kSegmentReadouts[2]).c_str(), "%d:%d.%d", &minutes, &seconds,
                           &hundredths),

@@ -80,13 +80,13 @@ TEST(GpsTakeTimeTest, ATrialIsTakenByTheCrossings) {
 TEST(GpsTakeTimeTest, CrossingsBeforeTheFirstPressTakeNothing) {
     GpsTrial trial("\r\nline=" + TheDrive().LineSetting());
     trial.FeedUntil(Crossing(2) + 2000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 0);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 0);
     EXPECT_TRUE(trial.platform.Sounds().empty());
     EXPECT_FALSE(trial.platform.TimerRunning());
     EXPECT_FALSE(FileExists(kJournalFileName)) << "no session was journaled";
     const int64_t press = trial.PressAt(Crossing(2) + 4000);
     trial.FeedUntil(Crossing(3) + 1000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
     trial.ExpectSegment(1, Crossing(3) - static_cast<double>(press));
 }
 
@@ -96,15 +96,15 @@ TEST(GpsTakeTimeTest, TheGuardWindowIgnoresTheOtherSource) {
     GpsTrial trial("\r\nline=" + TheDrive().LineSetting() + "\r\nguard=10");
     trial.PressAt(Crossing(0) + 300);
     trial.FeedUntil(Crossing(0) + 5000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 1) << "the crossing just after the press";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 1) << "the crossing just after the press";
     trial.FeedUntil(Crossing(1) + 1000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2) << "the next crossing";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2) << "the next crossing";
     trial.PressAt(Crossing(1) + 9000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2) << "a press 9 s after the crossing";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2) << "a press 9 s after the crossing";
     trial.PressAt(Crossing(1) + 11000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 3) << "a press 11 s after it";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 3) << "a press 11 s after it";
     trial.FeedUntil(Crossing(2) + 1000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 4) << "the crossing a lap after the press";
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 4) << "the crossing a lap after the press";
 }
 
 // The line a press wrote into the settings file, in the drive's frame.
@@ -128,7 +128,7 @@ TEST(GpsTakeTimeTest, TheFirstPressSetsTheLine) {
     GpsTrial trial("");
     const int64_t press = trial.PressAt(Crossing(0));
     trial.FeedUntil(Crossing(1) + 1000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
     trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
 
     const std::optional<SavedLine> line = LineInSettings();
@@ -152,7 +152,7 @@ TEST(GpsTakeTimeTest, TheFirstPressWithAFixSetsTheLine) {
     trial.FeedUntil(Crossing(k) + 1500);
     EXPECT_EQ(trial.platform.WindowWarning(), "Linie gesetzt");
     trial.FeedUntil(Crossing(k + 1) + 2000);
-    EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 4);
     trial.ExpectSegment(3, Crossing(k + 1) - static_cast<double>(second), 5.0);
 
     const std::optional<SavedLine> line = LineInSettings();
@@ -177,7 +177,7 @@ TEST(GpsTakeTimeTest, ACrossingJustBeforeTheHoursRestartClosesTheSegmentAsItRan)
     trial.FeedUntil(Crossing(0) + 1000);
     ASSERT_FALSE(trial.platform.Messages().empty()) << "the hour's restart came";
     EXPECT_EQ(trial.platform.Messages().front().text, "Stunde beendet, Uhr wurde neu gestartet.");
-    EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+    EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
     trial.ExpectSegment(1, Crossing(0) - (static_cast<double>(press) - 3660000.0));
     trial.FeedUntil(Crossing(1) + 1000);
     trial.ExpectSegment(2, Crossing(1) - Crossing(0));
@@ -189,7 +189,7 @@ TEST(GpsTakeTimeTest, TheFuelLapsPassOverTheirCrossings) {
         GpsTrial trial("\r\nline=" + TheDrive().LineSetting() + "\r\nfuelcrossings=" + std::to_string(passed));
         trial.PressAt(Crossing(0) + 200);
         trial.FeedUntil(Crossing(6 + passed) + 2000);
-        EXPECT_EQ(trial.dlg.m_nCurLap, 7) << passed;
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 7) << passed;
         trial.ExpectSegment(6, Crossing(6 + passed) - Crossing(5));
     }
 }
@@ -207,7 +207,7 @@ TEST(GpsHabitPressTest, APressJustAfterTheLineLeavesTheTimeToTheCrossing) {
             const int64_t start = trial.PressAt(Crossing(0) + 200);
             for (int segment = 1; segment <= 3; ++segment) trial.PressAt(Crossing(segment) + afterMs);
             trial.FeedUntil(Crossing(3) + 3000);
-            EXPECT_EQ(trial.dlg.m_nCurLap, 4);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 4);
             trial.ExpectSegment(1, Crossing(1) - static_cast<double>(start), rate.toleranceMs);
             for (int segment = 2; segment <= 3; ++segment)
                 trial.ExpectSegment(segment, Crossing(segment) - Crossing(segment - 1), rate.toleranceMs);
@@ -246,7 +246,7 @@ TEST(GpsHabitPressTest, APressTheReceiverCannotDecideActsAtOnce) {
         if (c.portGone) trial.dlg.OnGpsLinkState({GpsLinkStatus::Missing});
         trial.AdvanceTo(static_cast<int64_t>(c.pressAt));
         trial.dlg.OnBnClickedStart();
-        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
         trial.ExpectSegment(1, c.pressAt - static_cast<double>(start), 10.0);
         EXPECT_EQ(TakeSounds(trial), 2);
     }
@@ -282,28 +282,28 @@ TEST(GpsHabitPressTest, AWaitingPressKeepsItsPlaceAmongTheCommands) {
         trial.FeedUntil(Crossing(k) - 1000);
         const std::string closedBefore = k >= 2 ? trial.Text(kSegmentReadouts[k - 2]) : "";
         const double press = static_cast<double>(trial.PressAt(Crossing(k) + 100));
-        EXPECT_EQ(trial.dlg.m_nCurLap, k) << "the press waits";
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, k) << "the press waits";
         trial.FeedUntil(Crossing(k) + 200);
         if (c.command) c.command(trial.dlg);
         trial.FeedUntil(Crossing(k) + 2000);
         const double segmentStart = Crossing(k - 1);
         switch (c.outcome) {
         case Outcome::CrossingTook:
-            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, k + 1);
             trial.ExpectSegment(k, Crossing(k) - segmentStart, 5.0);
             EXPECT_EQ(TakeSounds(trial), k + 1);
             break;
         case Outcome::PressTook:
-            EXPECT_EQ(trial.dlg.m_nCurLap, k + 1);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, k + 1);
             trial.ExpectSegment(k, press - segmentStart, 2.0);
             break;
         case Outcome::PressTakenBack:
-            EXPECT_EQ(trial.dlg.m_nCurLap, k);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, k);
             EXPECT_EQ(trial.Text(kSegmentReadouts[k - 1]), kRunning);
             break;
         case Outcome::SessionEnded:
-            EXPECT_EQ(trial.dlg.m_nCurLap, 0);
-            EXPECT_EQ(trial.dlg.m_nLastLap, 0);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 0);
+            EXPECT_EQ(trial.dlg.GetTrial().m_nLastLap, 0);
             break;
         }
         EXPECT_EQ(trial.dlg.m_bPaused, std::string(c.name) == "pause" ? 1 : 0);
@@ -432,7 +432,7 @@ TEST(GpsLogTest, NoFileWithoutGpsOrLogging) {
             trial.dlg.OnBnClickedStart();
         }
         feed.Until(trial.stopwatch, 70000);
-        EXPECT_EQ(trial.dlg.m_nCurLap, 2);
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 2);
         EXPECT_FALSE(FileExists("RQZ_GPS.nmea")) << settings;
     }
 }
@@ -450,7 +450,7 @@ TEST(GpsLogTest, AFileThatCannotBeWrittenIsSaidOnce) {
             trial.platform.MakeUnchangeable("RQZ_GPS.nmea");
         const int64_t press = trial.PressAt(Crossing(0) + 200);
         trial.FeedUntil(Crossing(2) + 2000);
-        EXPECT_EQ(trial.dlg.m_nCurLap, 3) << opens;
+        EXPECT_EQ(trial.dlg.GetTrial().m_nCurLap, 3) << opens;
         trial.ExpectSegment(1, Crossing(1) - static_cast<double>(press));
         trial.ExpectSegment(2, Crossing(2) - Crossing(1));
         const std::vector<std::string>& captions = trial.platform.WindowWarnings();
@@ -493,7 +493,7 @@ void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs,
 }
 
 std::string SegmentTexts(DriveRun& run) {
-    std::string texts = "running " + std::to_string(run.stopwatch.dlg.m_nCurLap) + "\n";
+    std::string texts = "running " + std::to_string(run.stopwatch.dlg.GetTrial().m_nCurLap) + "\n";
     for (Readout readout : kSegmentReadouts) texts += run.stopwatch.platform.Shown().Text(readout) + "\n";
     return texts;
 }
@@ -522,7 +522,7 @@ TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
         DriveRun run(0);
         RunDrive(run, steps, -1, end);
         uninterrupted = SegmentTexts(run);
-        EXPECT_EQ(run.stopwatch.dlg.m_nCurLap, 8);
+        EXPECT_EQ(run.stopwatch.dlg.GetTrial().m_nCurLap, 8);
     }
     for (const double killedAt : {Crossing(1) + 3000, Crossing(6) + 3000}) {
         SCOPED_TRACE("killed at " + std::to_string(killedAt));
@@ -531,7 +531,7 @@ TEST(GpsJournalTest, AResumedSessionGoesOnTakingCrossings) {
         {
             DriveRun killed(0);
             RunDrive(killed, steps, -1, killedAt);
-            ASSERT_EQ(killed.stopwatch.dlg.m_nCurLap, killedAt < Crossing(2) ? 2 : 6) << "the sound switched before the crossing's fix";
+            ASSERT_EQ(killed.stopwatch.dlg.GetTrial().m_nCurLap, killedAt < Crossing(2) ? 2 : 6) << "the sound switched before the crossing's fix";
         }
         JournalSession journal;
         ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
@@ -566,7 +566,7 @@ TEST(GpsJournalTest, APressJournaledAfterItsFixResumes) {
         DriveRun run(0, TheDriveAt1Hz());
         RunDrive(run, steps, -1, end);
         uninterrupted = SegmentTexts(run);
-        EXPECT_EQ(run.stopwatch.dlg.m_nCurLap, index + 2);
+        EXPECT_EQ(run.stopwatch.dlg.GetTrial().m_nCurLap, index + 2);
     }
     ScopedWorkingDirectory directory;
     WriteFile("stopwatch.ini", GpsSettingsText(LineKeys()));
@@ -593,12 +593,12 @@ TEST(GpsJournalTest, APressWaitingForItsFixIsLostWithTheProgram) {
     {
         DriveRun killed(0, TheDriveAt1Hz());
         RunDrive(killed, steps, -1, killedAt);
-        EXPECT_EQ(killed.stopwatch.dlg.m_nCurLap, k) << "the press waits";
+        EXPECT_EQ(killed.stopwatch.dlg.GetTrial().m_nCurLap, k) << "the press waits";
     }
     DriveRun resumed(static_cast<int64_t>(killedAt) + 7000, TheDriveAt1Hz());
-    EXPECT_EQ(resumed.stopwatch.dlg.m_nCurLap, k);
+    EXPECT_EQ(resumed.stopwatch.dlg.GetTrial().m_nCurLap, k);
     RunDrive(resumed, steps, killedAt, Crossing(k + 1) + 2000);
-    EXPECT_EQ(resumed.stopwatch.dlg.m_nCurLap, k + 1);
+    EXPECT_EQ(resumed.stopwatch.dlg.GetTrial().m_nCurLap, k + 1);
     int minutes = 0, seconds = 0, hundredths = 0;
     ASSERT_EQ(std::sscanf(resumed.stopwatch.platform.Shown().Text(kSegmentReadouts[k - 1]).c_str(), "%d:%d.%d",
                           &minutes, &seconds, &hundredths),

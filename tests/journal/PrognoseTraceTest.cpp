@@ -34,7 +34,7 @@ void RunUntilKilled() {
     feed.Until(killed, Crossing(0) + 200);
     killed.dlg.OnBnClickedStart();
     feed.Until(killed, kKilledAtMs);
-    ASSERT_EQ(killed.dlg.m_nCurLap, 3);
+    ASSERT_EQ(killed.dlg.GetTrial().m_nCurLap, 3);
     killed.platform.FreezeDiskAfterWrites(0);
 }
 
@@ -66,7 +66,7 @@ TEST(PrognoseTraceTest, AResumedSessionShowsTheDeltaAgainFromItsNextFix) {
     ScopedWorkingDirectory directory;
     RunUntilKilled();
     Restarted restarted;
-    ASSERT_EQ(restarted.stopwatch.dlg.m_nCurLap, 3);
+    ASSERT_EQ(restarted.stopwatch.dlg.GetTrial().m_nCurLap, 3);
     for (double after : {300.0, 5000.0}) {
         restarted.FeedUntil(kResumedAtMs + after);
         const std::optional<double> resumed = restarted.Delta();

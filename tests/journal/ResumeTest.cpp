@@ -104,7 +104,7 @@ std::vector<int64_t> InstantsOf(const std::vector<Step>& steps) {
 
 // The read-outs and the segment counter, as one text that a failure prints.
 std::string Snapshot(const CRQZStopwatchDlg& dlg) {
-    std::string text = "m_nCurLap=" + std::to_string(dlg.m_nCurLap) + "\n";
+    std::string text = "m_nCurLap=" + std::to_string(dlg.GetTrial().m_nCurLap) + "\n";
     for (size_t i = 0; i < kReadoutCount; ++i) {
         const Readout readout = static_cast<Readout>(i);
         text += std::string(NameOf(readout)) + "=" + dlg.ReadoutOf(readout).str() + "\n";
@@ -360,7 +360,7 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
         Restart restart(kSwitchedAfterMs + kDowntimeMs);
         EXPECT_EQ(restart.stopwatch.dlg.*c.member, 0);
         EXPECT_EQ(restart.stopwatch.platform.Shown().Checked(c.checkBox), 0);
-        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
+        EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 3);
     }
 }
 
@@ -389,7 +389,7 @@ TEST(ResumeTest, ALastRecordCutOffByTheCrashIsDroppedAndTheQuestionSaysSo) {
                   "Eine Messung vom 17.12.2026, 09:42 Uhr wurde nicht beendet (Setzzeit 1 l\xE4uft). Der letzte "
                   "Tastendruck fehlt m\xF6glicherweise. Fortsetzen?");
         CRQZStopwatchDlg& dlg = restart.stopwatch.dlg;
-        EXPECT_EQ(dlg.m_nCurLap, 2);
+        EXPECT_EQ(dlg.GetTrial().m_nCurLap, 2);
         EXPECT_EQ(dlg.m_strIntroLap, "01:15.00");
         EXPECT_EQ(dlg.m_strSetTime1, "l\xE4uft...");
         restart.stopwatch.platform.AdvanceBy(10);
@@ -459,7 +459,7 @@ TEST(ResumeTest, AJournalThatCannotBeResumedIsNamedSetAsideAndTheProgramStartsEm
                       journal.problem + " Die Datei wurde in \"stopwatch.session.old\" umbenannt.");
         EXPECT_FALSE(FileExists(kJournalFileName));
         EXPECT_EQ(ReadFile(SetAsideName(1)), content);
-        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
+        EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 0);
         EXPECT_EQ(restart.stopwatch.dlg.m_strIntroLap, "");
         EXPECT_FALSE(restart.stopwatch.platform.TimerRunning());
     }
@@ -478,7 +478,7 @@ TEST(ResumeTest, ASystemTimeJumpDuringTheDowntimeIsSaidAndTheRunningSegmentFollo
                   " Fortsetzen?");
     resumed.platform.AdvanceBy(10);
     EXPECT_EQ(resumed.dlg.m_strSetTime1, "01:10.00") << "closed segments keep their journaled times";
-    EXPECT_EQ(resumed.dlg.m_tLapMs, kJumpMs + kDowntimeMs + 10);
+    EXPECT_EQ(resumed.dlg.GetTrial().m_tLapMs, kJumpMs + kDowntimeMs + 10);
 }
 
 // Found by fuzzing: the clock's restarts through a downtime copied the last
@@ -494,7 +494,7 @@ TEST(ResumeTest, TheRestartsThroughALongDowntimeAfterALineSetByAPressAreReadAgai
     WriteFile(kJournalFileName, journal + line);
     constexpr int64_t kTwoHoursMs = 2 * 60 * 60 * 1000;
     Restart restart(kTwoHoursMs);
-    ASSERT_NE(restart.stopwatch.dlg.m_nCurLap, 0) << "resumed";
+    ASSERT_NE(restart.stopwatch.dlg.GetTrial().m_nCurLap, 0) << "resumed";
     JournalSession rewritten;
     ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), rewritten));
     EXPECT_FALSE(rewritten.lastRecordCut);
@@ -516,14 +516,14 @@ TEST(ResumeTest, NoSetsTheJournalAsideBesideOlderOnesAndTheNextSessionStartsAfre
     EXPECT_EQ(ReadFile("stopwatch.session.old2"), "one older still");
     EXPECT_EQ(ReadFile("stopwatch.session.old3"), journal);
     EXPECT_FALSE(FileExists(kJournalFileName));
-    EXPECT_EQ(dlg.m_nCurLap, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 0);
     EXPECT_EQ(dlg.m_strIntroLap, "");
     EXPECT_EQ(dlg.m_strClock, "00:00.00");
     EXPECT_FALSE(restart.stopwatch.platform.TimerRunning());
     EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), log);
 
     dlg.OnBnClickedStart();
-    EXPECT_EQ(dlg.m_nCurLap, 1);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 1);
     EXPECT_TRUE(FileExists(kJournalFileName));
     EXPECT_EQ(ReadFile("RQZ_Logfile.txt").find(log), 0u);
     EXPECT_GT(ReadFile("RQZ_Logfile.txt").size(), log.size()) << "a new session header";
@@ -693,9 +693,9 @@ TEST(ResumeTest, AWallClockBehindTheLastEventIsAClockJumpNeverARefusal) {
         EXPECT_EQ(resumed.platform.Messages()[0].caption, "Messung fortsetzen");
         const bool jumpSaid = resumed.platform.Messages()[0].text.find(kRestartNote) != std::string::npos;
         EXPECT_EQ(jumpSaid, c.lapAtResumeMs == 0) << "no downtime known";
-        EXPECT_EQ(resumed.dlg.m_nCurLap, 3);
+        EXPECT_EQ(resumed.dlg.GetTrial().m_nCurLap, 3);
         resumed.platform.AdvanceBy(10);
-        EXPECT_EQ(resumed.dlg.m_tLapMs, c.lapAtResumeMs + 10);
+        EXPECT_EQ(resumed.dlg.GetTrial().m_tLapMs, c.lapAtResumeMs + 10);
     }
 }
 
@@ -703,7 +703,7 @@ TEST(ResumeTest, AWallClockBehindTheLastEventIsAClockJumpNeverARefusal) {
 
 std::string SessionLogOf(const CRQZStopwatchDlg& dlg) {
     std::string text = SessionLogHeader(kFirstPressLocal);
-    for (int segment = 1; segment < dlg.m_nCurLap; ++segment)
+    for (int segment = 1; segment < dlg.GetTrial().m_nCurLap; ++segment)
         text += SegmentNo(segment).logLabel + (dlg.*DisplayMemberOf(segment)).str() + "\r\n";
     return text;
 }
@@ -740,7 +740,7 @@ TEST(JournalFaultTest, AJournalThatCannotBeWrittenIsSaidAndNeverOfferedStale) {
                       "Die nicht beendete Messung in \"stopwatch.session\" kann nicht fortgesetzt werden. Die "
                       "Logdatei enth\xE4lt Zeiten, die ihr fehlen. Die Datei wurde in \"stopwatch.session.old\" "
                       "umbenannt.");
-        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
+        EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 0);
     }
 }
 
@@ -779,7 +779,7 @@ TEST(JournalFaultTest, AKillBetweenAnyTwoWritesLeavesLogAndJournalAgreeingAfterT
         ASSERT_EQ(restart.Messages().size(), journaled ? 1u : 0u);
         if (!journaled) continue;
         EXPECT_EQ(restart.Messages()[0].caption, "Messung fortsetzen");
-        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, (writes + 1) / 2);
+        EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, (writes + 1) / 2);
         EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), SessionLogOf(restart.stopwatch.dlg));
     }
 }
@@ -800,7 +800,7 @@ TEST(JournalFaultTest, ASessionThatEndedIsNeverOfferedThoughItsJournalStayed) {
         const std::string log = ReadFile("RQZ_Logfile.txt");
         Restart restart(kDowntimeMs);
         EXPECT_TRUE(restart.Messages().empty());
-        EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 0);
+        EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 0);
         EXPECT_FALSE(FileExists(kJournalFileName));
         EXPECT_EQ(ReadFile("RQZ_Logfile.txt"), log);
     }
@@ -816,7 +816,7 @@ TEST(JournalFaultTest, AResumedSessionWithoutItsLogSaysSo) {
         EXPECT_EQ(killed.platform.WindowWarning(), kLogNotOpenedWarning);
     });
     Restart restart(kDowntimeMs);
-    EXPECT_EQ(restart.stopwatch.dlg.m_nCurLap, 3);
+    EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 3);
     EXPECT_EQ(restart.stopwatch.platform.WindowWarning(), kLogNotOpenedWarning);
 }
 

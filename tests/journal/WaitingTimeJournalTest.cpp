@@ -70,7 +70,7 @@ TEST(WaitingTimeJournalTest, AWaitingTimeTypedAfterTheLastPressIsResumed) {
         resumed.StartUp();
         ASSERT_EQ(resumed.platform.Messages().size(), 1u);
         EXPECT_EQ(resumed.platform.Messages()[0].caption, "Messung fortsetzen");
-        EXPECT_EQ(resumed.dlg.m_nCurLap, 3);
+        EXPECT_EQ(resumed.dlg.GetTrial().m_nCurLap, 3);
         EXPECT_EQ(resumed.platform.Shown().FieldText(WaitingField::Minutes), c.resumedMinutes);
         EXPECT_EQ(resumed.platform.Shown().FieldText(WaitingField::Seconds), c.resumedSeconds);
         // The resume's own writes to the fields add no record.

@@ -166,13 +166,13 @@ TEST_F(LogCommandsWithFileTest, OpeningDuringALoggedTrialLeavesTheTrialAlone) {
     platform.SwitchOption(Option::Logging, 1);
     PressAfter(0);
     PressAfter(kTrialLapsMs[0]);
-    const int lap = dlg.m_nCurLap;
+    const int lap = dlg.GetTrial().m_nCurLap;
     const std::string logBefore = ReadFile(kLog);
 
     dlg.OnBnClickedLogOpen();
 
     EXPECT_EQ(platform.ShellOpened().size(), 1u);
-    EXPECT_EQ(dlg.m_nCurLap, lap);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, lap);
     EXPECT_TRUE(platform.TimerRunning());
     EXPECT_EQ(ReadFile(kLog), logBefore);
     EXPECT_EQ(logBefore.substr(0, sizeof kLogContent - 1), kLogContent);  // appended to, not replaced

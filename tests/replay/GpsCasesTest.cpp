@@ -153,7 +153,7 @@ TEST(GpsGapInABendTest, IsTakenOrToldAtOnce) {
         const std::string& caption = stopwatch.platform.WindowWarning();
         if (now < gapFrom) captionBefore = caption;
         if (now >= gapFrom && now <= toldBy) {
-            taken = taken || stopwatch.dlg.m_nCurLap > 1;
+            taken = taken || stopwatch.dlg.GetTrial().m_nCurLap > 1;
             captionChanged = captionChanged || caption != captionBefore;
         }
     });

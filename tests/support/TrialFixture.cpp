@@ -37,22 +37,22 @@ Trial::Trial(const std::string& settings, uint32_t clockBase, Start start)
 }
 
 void Trial::ExpectSessionEnded() {
-    EXPECT_EQ(dlg.m_nCurLap, 0);
-    EXPECT_EQ(dlg.m_nLastLap, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nCurLap, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nLastLap, 0);
     EXPECT_FALSE(platform.TimerRunning());
     EXPECT_TRUE(platform.Shown().IsEnabled(Input::Logging));
     EXPECT_TRUE(platform.Shown().IsEnabled(Input::LogDelete));
     EXPECT_FALSE(platform.Shown().IsEnabled(Input::Correction));
-    EXPECT_EQ(dlg.m_nPenTotal, 0);
-    EXPECT_EQ(dlg.m_nDevTotal, 0);
-    EXPECT_EQ(dlg.m_dTimedHundredths, 0.0);
-    EXPECT_EQ(dlg.m_dRoamingMs, 0.0);
-    EXPECT_FALSE(dlg.m_bAveragesInvalid);
+    EXPECT_EQ(dlg.GetTrial().m_nPenTotal, 0);
+    EXPECT_EQ(dlg.GetTrial().m_nDevTotal, 0);
+    EXPECT_EQ(dlg.GetTrial().m_dTimedHundredths, 0.0);
+    EXPECT_EQ(dlg.GetTrial().m_dRoamingMs, 0.0);
+    EXPECT_FALSE(dlg.GetTrial().m_bAveragesInvalid);
     EXPECT_TRUE(dlg.m_bPauseReady);
 }
 
 void Trial::TickAt(int64_t lapMs) {
-    platform.AdvanceTo(dlg.m_tLapStart + lapMs - 1);
+    platform.AdvanceTo(dlg.GetTrial().m_tLapStart + lapMs - 1);
     platform.AdvanceBy(1);
     dlg.OnTimer(1);
 }

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "engine/RQZStopwatchDlg.h"
+#include "trial/TrialState.h"
 #include "trial/Segments.h"
 
 namespace lapwatch::test {
@@ -45,7 +45,7 @@ TEST(SegmentsTest, WhatEachSegmentAllows) {
 // A correction reopens the segment before the running one from its kept
 // start, and only segments whose start fits the stopwatch's store are kept.
 TEST(SegmentsTest, EveryCorrectionReopensASegmentWhoseStartIsKept) {
-    constexpr int kept = std::extent_v<decltype(CRQZStopwatchDlg::m_tSegmentStart)>;
+    constexpr int kept = std::extent_v<decltype(TrialState::m_tSegmentStart)>;
     for (int segment = -1; segment <= kSegmentCount + 2; ++segment) {
         SCOPED_TRACE(segment);
         EXPECT_EQ(IsCorrectionPossible(segment), CanBeReopened(segment - 1));
