@@ -258,7 +258,7 @@ private:  // ---- journal/Recording.cpp ----
 
 private:  // ---- journal/Resume.cpp ----
     void ResumeInterruptedSession();
-    bool AskToResume(const JournalSession& journal, bool clockTrusted);
+    bool AskToResume(const JournalSession& journal, int runningSegment, bool clockTrusted);
     void RefuseJournal(const char* problem);
     std::string SetJournalAside();
     std::string ReadLogFile();

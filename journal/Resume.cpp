@@ -16,6 +16,7 @@
 #include "engine/RQZStopwatchDlg.h"
 #include "trial/Segments.h"
 #include "journal/PrognoseTrace.h"
+#include "journal/JournalCheck.h"
 #include "log/SessionLog.h"
 
 namespace lapwatch {
@@ -68,67 +69,17 @@ void (D::*CommandOf(JournalEvent event))() {
 }
 
 // The segment running after the journaled events, or 0 when they cannot have
-// happened in one session: out of order on the millisecond clock, a
-// correction with nothing to take back, a pause released that never began, a
-// segment closed with no time or more time than it ran, a lap or a session
-// longer than a day, a restart, an option change, a waiting time, a crossing
-// or a line before the first press.
-// The wall clock may step back between events (time synchronisation does),
-// and a take-time's clock behind the records before it, back to its segment's
-// start: a crossing is timed at the crossing, and known only at the fix after
-// it; a press near the line waits for that fix.
+// happened in one session.
 int RunningSegmentOf(const JournalSession& journal) {
-    int running = 0;
-    bool paused = false;
-    int64_t segmentStart[kSegmentCount + 1] = {};
-    std::optional<int64_t> latestClock;
-    for (const JournalRecord& record : journal.records) {
-        if (latestClock && record.clockMs < *latestClock && !IsTakeTime(record.event)) return 0;
-        if (record.lapMs < 0 || record.lapMs > kDayMs || record.clockMs - journal.records.front().clockMs > kDayMs)
-            return 0;
-        latestClock = std::max(latestClock.value_or(record.clockMs), record.clockMs);
-        switch (record.event) {
-        case JournalEvent::Crossing:
-            if (running == 0) return 0;
-            [[fallthrough]];
-        case JournalEvent::Press:
-            if (IsLastSegment(running)) return 0;
-            if (running > 0 && (record.lapMs == 0 || record.lapMs > record.clockMs - segmentStart[running]))
-                return 0;
-            segmentStart[++running] = record.clockMs;
-            paused = false;
-            break;
-        case JournalEvent::Correction:
-            if (!IsCorrectionPossible(running)) return 0;
-            --running;
-            break;
-        case JournalEvent::Pause:
-            if (running == 0 || paused) return 0;
-            paused = true;
-            break;
-        case JournalEvent::Release:
-            if (!paused) return 0;
-            paused = false;
-            break;
-        case JournalEvent::HourRestart:
-        case JournalEvent::Options:
-        case JournalEvent::WaitingTime:
-        case JournalEvent::PassedCrossing:
-        case JournalEvent::Line:
-            if (running == 0) return 0;
-            break;
-        case JournalEvent::End:
-            return 0;
-        }
-    }
-    return running;
+    const std::optional<TrialState> trial = ReplayedTrial(journal);
+    return trial ? trial->m_nCurLap : 0;
 }
 
 // Why the journal cannot be resumed; nothing when it can. A wall clock behind
 // the last event is no reason: the downtime is then measured as a clock jump.
-const char* ProblemOf(const JournalSession& journal, int64_t utcNow) {
+const char* ProblemOf(const JournalSession& journal, int runningSegment, int64_t utcNow) {
     if (!journal.records.empty() && journal.records.back().event == JournalEvent::End) return kSessionEnded;
-    if (RunningSegmentOf(journal) == 0) return kNoSession;
+    if (runningSegment == 0) return kNoSession;
     const int64_t firstClock = journal.records.front().clockMs;
     if (journal.sessionStartMs < firstClock || journal.sessionStartMs > firstClock + kSessionStartAfterFirstPressMs)
         return kNoSession;
@@ -226,9 +177,10 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     JournalSession journal;
     const std::optional<std::string> text = ReadFileUpTo(m_platform, kJournalFileName, kMaxJournalBytes);
     const bool readable = text && ParseJournal(*text, journal);
+    const int running = readable ? RunningSegmentOf(journal) : 0;
     // Read after the file, which may take its time: the downtime ends now.
     const int64_t utcNow = m_platform.ReadUtcMs();
-    const char* problem = !text ? kTooLarge : !readable ? kUnreadable : ProblemOf(journal, utcNow);
+    const char* problem = !text ? kTooLarge : !readable ? kUnreadable : ProblemOf(journal, running, utcNow);
     const std::string logBefore = ReadLogFile();
     if (!problem && IsBehindTheLog(journal, logBefore)) problem = kBehindTheLog;
     if (problem == kSessionEnded) {
@@ -239,7 +191,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     if (problem) return RefuseJournal(problem);
     const int64_t clockNow = ReadTick();
     const Downtime downtime = DowntimeSince(journal.records.back(), utcNow, clockNow);
-    if (!AskToResume(journal, downtime.clockTrusted)) {
+    if (!AskToResume(journal, running, downtime.clockTrusted)) {
         SetJournalAside();
         return;
     }
@@ -260,11 +212,11 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
 
 // The answer that destroys nothing is Yes: a session resumed by mistake is
 // cleared with one button, one set aside is gone from the window.
-bool CRQZStopwatchDlg::AskToResume(const JournalSession& journal, bool clockTrusted) {
+bool CRQZStopwatchDlg::AskToResume(const JournalSession& journal, int runningSegment, bool clockTrusted) {
     const LocalDateTime& start = journal.firstPress;
     std::string question = Format("Eine Messung vom %02d.%02d.%d, %02d:%02d Uhr wurde nicht beendet (%s l\xE4uft).",
                                   start.day, start.month, start.year, start.hour, start.minute,
-                                  SegmentNo(RunningSegmentOf(journal)).name);
+                                  SegmentNo(runningSegment).name);
     if (journal.lastRecordCut) question += " Der letzte Tastendruck fehlt m\xF6glicherweise.";
     if (!clockTrusted)
         question += " Der Computer wurde neu gestartet oder seine Uhr verstellt: das laufende Segment wird nach der "
