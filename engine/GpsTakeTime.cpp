@@ -10,7 +10,6 @@
 #include "base/SoundFiles.h"
 #include "gps/GpsTiming.h"
 #include "gps/ReceiverLink.h"
-#include "prognose/Prognose.h"
 #include "settings/Settings.h"
 
 namespace lapwatch {
@@ -29,7 +28,7 @@ void CRQZStopwatchDlg::LoadGpsSettings() {
     m_pGps = std::make_unique<GpsTiming>(m_gpsSettings.line, [this] { return m_platform.ReadUtcMs(); });
     // A recorded drive's sentences come from a file that is there.
     if (m_bRecordedDrive) m_pGps->SetLink({GpsLinkStatus::Open});
-    m_pPrognose = std::make_unique<Prognose>();
+    m_prognoseFeed.Enable();
     m_gpsStateShown = m_pGps->StateAt(ReadTick(), m_gpsSettings.port);
     ShowWarnings();
 }

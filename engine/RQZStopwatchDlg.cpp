@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "gps/GpsTiming.h"
-#include "prognose/Prognose.h"
 
 #include "base/Format.h"
 #include "engine/SegmentMembers.h"

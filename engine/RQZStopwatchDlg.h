@@ -29,13 +29,13 @@
 #include "settings/IniFile.h"
 #include "trial/TrialState.h"
 #include "prognose/PrognoseView.h"
+#include "prognosefeed/PrognoseFeed.h"
 
 namespace lapwatch {
 
 struct SettingKey;
 class GpsTiming;
 struct GpsLinkStatus;
-class Prognose;
 struct GpsCrossing;
 
 class CRQZStopwatchDlg {
@@ -119,17 +119,15 @@ private:
 
 public:  // ---- engine/PrognoseFeed.cpp ----
     // The Prognose of the running lap, while GPS is on; nullptr without.
-    const Prognose* GetPrognose() const { return m_pPrognose.get(); }
+    const Prognose* GetPrognose() const { return m_prognoseFeed.Get(); }
     // What the Prognose window shows now.
     PrognoseView GetPrognoseView();
     // True once when a confirmation lap with a reference starts (or runs on
     // after a resume): the Prognose window opens by itself.
-    bool TakePrognoseWindowOpening();
+    bool TakePrognoseWindowOpening() { return m_prognoseFeed.TakeWindowOpening(); }
 
 private:
     void FeedPrognose();
-    void StartPrognoseTrace(int64_t sessionUtcMs);
-    void RestorePrognoseTrace(int64_t sessionUtcMs);
 
 public:  // ---- engine/Correction.cpp ----
     void OnBnClickedCorrection();
@@ -391,11 +389,8 @@ private:
     GpsSentenceLog m_gpsLog{m_platform};
 
     // ---- Prognose ----
-    std::unique_ptr<Prognose> m_pPrognose;
-    int m_nPrognoseLap = 0;           // the segment the Prognose follows
-    int64_t m_tPrognoseLapStart = 0;  // and its start on the clock
-    int m_nPrognoseOpenedFor = 0;     // the confirmation lap the window last opened by itself for
     PrognoseTraceFile m_prognoseTrace{m_platform};
+    PrognoseFeed m_prognoseFeed{m_prognoseTrace};
 };
 
 }  // namespace lapwatch

@@ -17,7 +17,7 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
     const JournalRecord record = RecordOfNow(event);
     if (press && m_trial.m_nCurLap == 0) {
         m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_trial.m_tSessionStart) + FormatJournalRecord(record));
-        StartPrognoseTrace(record.utcMs);
+        m_prognoseFeed.StartTrace(record.utcMs);
     } else {
         m_journal.Append(FormatJournalRecord(record));
     }

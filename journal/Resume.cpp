@@ -201,7 +201,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     m_journal.Create(JournalText(rebased));
     const int64_t resumedAt = ReadTick();
     RebuildSession(rebased, resumedAt, utcNow + (resumedAt - clockNow));
-    RestorePrognoseTrace(journal.records.front().utcMs);
+    m_prognoseFeed.RestoreTrace(journal.records.front().utcMs, m_trial);
     ReopenSessionLog(logBefore);
     OpenGpsLog();
     ShowWarnings();
