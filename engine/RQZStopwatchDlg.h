@@ -4,6 +4,7 @@
 // shows is a string or flag member here, given to the window as one view; the
 // window system is reached only through the Platform seam.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -247,6 +248,9 @@ public:  // ---- engine/ReportCommand.cpp ----
 private:  // ---- journal/Recording.cpp ----
     void RecordInJournal(JournalEvent event);
     JournalRecord RecordOfNow(JournalEvent event);
+    // Where each of the journal's fields lives, in kJournalFields' order.
+    using JournalFieldPlaces = std::array<int*, kJournalFieldCount>;
+    JournalFieldPlaces JournalFieldsInPlace();
     void EndSessionJournal();
     void TakeLateWriteFailures();
     // Whether the journal is behind and the trace failed, as the caption says.

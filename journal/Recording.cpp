@@ -37,6 +37,12 @@ void CRQZStopwatchDlg::WarnIfSessionFilesChanged(SessionFilesState before) {
 // A take-time and an hour restart have read the clock already: their reading
 // is the segment's new start. A waiting-time field that holds no waiting time
 // is recorded as what the countdown corrects it to.
+CRQZStopwatchDlg::JournalFieldPlaces CRQZStopwatchDlg::JournalFieldsInPlace() {
+    return {&m_bLoggingOn,    &m_bLogOpen,      &m_bSound,          &m_bKeyLock,
+            &m_tKeyLockTimeMs, &m_tKeyLockBufferMs, &m_tKeyLockPitMs, &m_bCountdown,
+            &m_bSecondsBar,   &m_nHundredth,    &m_nNextBeep,       &m_bPrecise};
+}
+
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     JournalRecord record;
     record.event = event;
@@ -46,7 +52,8 @@ JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     const WaitingTime waiting = WaitingTimeInFields();
     record.waitMinutes = waiting.minutes;
     record.waitSeconds = waiting.seconds;
-    for (size_t i = 0; i < kJournalFieldCount; ++i) record.fields[i] = this->*kJournalFields[i].member;
+    const JournalFieldPlaces places = JournalFieldsInPlace();
+    for (size_t i = 0; i < kJournalFieldCount; ++i) record.fields[i] = *places[i];
     if (event == JournalEvent::Line) record.line = m_gpsSettings.line;
     return record;
 }

@@ -90,12 +90,6 @@ const char* ProblemOf(const JournalSession& journal, int runningSegment, int64_t
     return nullptr;
 }
 
-int FieldOf(const JournalRecord& record, int D::*member) {
-    for (size_t i = 0; i < kJournalFieldCount; ++i)
-        if (kJournalFields[i].member == member) return record.fields[i];
-    return 0;
-}
-
 // The lines after the session's header in the log: one for each press after
 // the first. Nothing when the header is not in the log.
 std::optional<size_t> LoggedLines(const std::string& log, const std::string& header) {
@@ -107,7 +101,7 @@ std::optional<size_t> LoggedLines(const std::string& log, const std::string& hea
 // A journal that could not be brought up to date misses presses that the log
 // already has: resumed, the session would time them a second time.
 bool IsBehindTheLog(const JournalSession& journal, const std::string& log) {
-    if (FieldOf(journal.records.front(), &D::m_bLoggingOn) == 0) return false;
+    if (journal.records.front().fields[kJournalFieldLogging] == 0) return false;
     const size_t presses = static_cast<size_t>(std::count_if(
         journal.records.begin(), journal.records.end(),
         [](const JournalRecord& record) { return IsTakeTime(record.event); }));
@@ -299,7 +293,8 @@ void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int
 }
 
 void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
-    for (size_t i = 0; i < kJournalFieldCount; ++i) this->*kJournalFields[i].member = record.fields[i];
+    const JournalFieldPlaces places = JournalFieldsInPlace();
+    for (size_t i = 0; i < kJournalFieldCount; ++i) *places[i] = record.fields[i];
     m_bLogging = m_bLoggingOn;
     m_bSoundOn = m_bSound != 0;
     SetWaitingTimeField(WaitingField::Minutes, record.waitMinutes);

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "base/Durations.h"
 #include "base/Format.h"
-#include "engine/RQZStopwatchDlg.h"
 
 namespace lapwatch {
 
@@ -19,7 +19,6 @@ std::string SetAsideName(int generation) {
 
 namespace {
 
-using D = CRQZStopwatchDlg;
 
 constexpr char kFirstLine[] = "lapwatch-journal 1";
 
@@ -166,20 +165,21 @@ std::vector<std::string> SplitLines(const std::string& text, bool& lastLineCut) 
 }  // namespace
 
 constexpr JournalField kJournalFields[kJournalFieldCount] = {
-    {"logging", &D::m_bLoggingOn, 0, 1},
-    {"logopen", &D::m_bLogOpen, 0, 1},
-    {"sound", &D::m_bSound, 0, 1},
-    {"keylock", &D::m_bKeyLock, 0, 1},
-    {"keylocktime", &D::m_tKeyLockTimeMs, 0, kDayMs},
-    {"keylockbuffer", &D::m_tKeyLockBufferMs, 0, kDayMs},
-    {"keylockpit", &D::m_tKeyLockPitMs, 0, kDayMs},
-    {"countdown", &D::m_bCountdown, 0, 1},
-    {"secondsbar", &D::m_bSecondsBar, 0, 1},
-    {"hundredth", &D::m_nHundredth, 0, 1},
-    {"nextbeep", &D::m_nNextBeep, 0, 10},
-    {"precise", &D::m_bPrecise, 0, 1},
+    {"logging", 0, 1},
+    {"logopen", 0, 1},
+    {"sound", 0, 1},
+    {"keylock", 0, 1},
+    {"keylocktime", 0, kDayMs},
+    {"keylockbuffer", 0, kDayMs},
+    {"keylockpit", 0, kDayMs},
+    {"countdown", 0, 1},
+    {"secondsbar", 0, 1},
+    {"hundredth", 0, 1},
+    {"nextbeep", 0, 10},
+    {"precise", 0, 1},
 };
 static_assert(kJournalFields[kJournalFieldCount - 1].name != nullptr, "every journal field is named");
+static_assert(std::string_view(kJournalFields[kJournalFieldLogging].name) == "logging");
 
 std::string FormatJournalHeader(const LocalDateTime& firstPress, int64_t sessionStartMs) {
     return Format("%s\nsession %02d.%02d.%04d %02d:%02d start=%lld\n", kFirstLine, firstPress.day, firstPress.month,

@@ -24,7 +24,6 @@
 
 namespace lapwatch {
 
-class CRQZStopwatchDlg;
 
 extern const char kJournalFileName[];
 // The caption's warning while the journal cannot be written.
@@ -61,16 +60,18 @@ enum class JournalEvent {
 // A press or a crossing: each closes a segment and starts the next.
 inline bool IsTakeTime(JournalEvent event) { return event == JournalEvent::Press || event == JournalEvent::Crossing; }
 
-// A member of the stopwatch that shapes the session (its options and the state
-// of the sound cues), with the values a journal may hold for it.
+// A value of the stopwatch that shapes the session (its options, whether the
+// log is open and the state of the sound cues), with the values a journal may
+// hold for it. The stopwatch knows where each lives, in this order.
 struct JournalField {
     const char* name;
-    int CRQZStopwatchDlg::*member;
     int min;
     int max;
 };
 constexpr std::size_t kJournalFieldCount = 12;
 extern const JournalField kJournalFields[kJournalFieldCount];
+// Whether the session was logged: the resume compares the log with the journal.
+constexpr std::size_t kJournalFieldLogging = 0;
 
 struct JournalRecord {
     JournalEvent event = JournalEvent::Press;

@@ -364,6 +364,33 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
     }
 }
 
+// Journals outlive the program that wrote them: each value stands under its
+// own name, one option switched off among others left on.
+TEST(ResumeTest, TheJournalNamesEachOptionByItsOwnName) {
+    const struct {
+        Option checkBox;
+        const char* field;
+    } cases[] = {
+        {Option::Sound, "sound"}, {Option::Countdown, "countdown"}, {Option::KeyLock, "keylock"},
+        {Option::Logging, "logging"}, {Option::SecondsBar, "secondsbar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ScopedWorkingDirectory directory;
+        RunUntilKilled([&c](SimulatedStopwatch& killed) {
+            RunSteps(killed, kThreePresses, 0, kThreePresses.size(), InstantsOf(kThreePresses));
+            killed.platform.SwitchOption(c.checkBox, 0);
+        });
+        JournalSession journal;
+        ASSERT_TRUE(ParseJournal(ReadFile(kJournalFileName), journal));
+        const JournalRecord& last = journal.records.back();
+        for (size_t i = 0; i < kJournalFieldCount; ++i)
+            for (const auto& other : cases)
+                if (std::string(kJournalFields[i].name) == other.field)
+                    EXPECT_EQ(last.fields[i], &other == &c ? 0 : 1) << kJournalFields[i].name;
+    }
+}
+
 struct CutJournal {
     const char* name;
     std::function<std::string(const std::string&)> cut;
