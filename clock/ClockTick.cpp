@@ -26,7 +26,7 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     if (!m_pGps) return;
     ReleaseHeldPressIfDue(m_trial.m_tNow);
     ShowGpsStateIfChanged(m_trial.m_tNow);
-    WriteGpsLogIfDue(m_trial.m_tNow);
+    m_log.WriteGpsIfDue(m_trial.m_tNow);
 }
 
 // A segment is at most an hour long; the clock starts it again from zero. The

@@ -40,7 +40,7 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     // take an older reading for the clock's wrap.
     const uint32_t nowClock = m_platform.ReadClock();
     const int64_t arrivalTick = m_clock.Widen(nowClock) - int64_t{static_cast<uint32_t>(nowClock - arrivalClock)};
-    if (m_trial.m_nCurLap != 0) m_gpsLog.Add(sentence, arrivalTick);
+    if (m_trial.m_nCurLap != 0) m_log.AddSentence(sentence, arrivalTick);
     std::vector<GpsCrossing> crossings;
     m_pGps->Add(sentence, arrivalTick, crossings);
     const int64_t knownUntil = m_pGps->CrossingsKnownUntilTick();
@@ -56,7 +56,7 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     FeedPrognose();
     const int64_t nowTick = ReadTick();
     ShowGpsStateIfChanged(nowTick);
-    WriteGpsLogIfDue(nowTick);
+    m_log.WriteGpsIfDue(nowTick);
 }
 
 void CRQZStopwatchDlg::OnGpsLinkState(const GpsLinkStatus& link) {

@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "engine/SegmentMembers.h"
+#include "settings/Settings.h"
 
 namespace lapwatch {
 
@@ -61,7 +62,7 @@ CRQZStopwatchDlg::CRQZStopwatchDlg(Platform& platform) : m_quietPlatform(platfor
     }
 }
 
-CRQZStopwatchDlg::~CRQZStopwatchDlg() { CloseSessionLog(); }
+CRQZStopwatchDlg::~CRQZStopwatchDlg() { m_log.Close(); }
 
 ReadoutText& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
     return this->*DisplayMemberOf(segmentNumber);
@@ -101,7 +102,7 @@ void CRQZStopwatchDlg::StartUp() {
     ApplyCountdownControls();
     ResumeInterruptedSession();
     Refresh();
-    WarnIfLogNotWritable();
+    if (m_bLoggingOn) m_log.WarnIfNotWritable();
 }
 
 // The trial members hold their initial values from construction; this puts the
@@ -110,7 +111,7 @@ void CRQZStopwatchDlg::InitTrialState() {
     m_strClock = TimeText(0, 0, 0);
     Refresh();
     m_nSecondsToTarget = 0;
-    m_bLogOpen = 0;
+    m_log.m_bLogOpen = 0;
     m_strCountdown.clear();
     m_strSecondsToTarget.clear();
     Refresh();
@@ -133,11 +134,34 @@ bool CRQZStopwatchDlg::ConfirmExit() {
                                      "fortgesetzt werden."
                                    : "Wirklich beenden?";
     if (!Confirm(question, "Beenden best\xE4tigen")) return false;
-    CloseSessionLog();
-    CloseGpsLog();
+    m_log.Close();
+    m_log.CloseGps();
     m_journal.Close();
     m_prognoseTrace.Close();
     return true;
+}
+
+// The caption names the receiver's state, short and always there with a
+// receiver, and then each trouble that holds, after an en dash each.
+void CRQZStopwatchDlg::ShowWarnings() {
+    std::string text;
+    const auto add = [&text](const std::string& part) {
+        if (!part.empty()) text += (text.empty() ? "" : " \x96 ") + part;
+    };
+    if (m_pGps) add(GpsStateText(m_gpsStateShown));
+    add(m_log.Warning());
+    if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
+    if (m_prognoseTrace.HasFailed()) add(kTraceNotWrittenWarning);
+    if (m_log.GpsFailed()) add(kGpsLogNotWrittenWarning);
+    if (m_bLineNotSaved) add(kLineNotSavedWarning);
+    m_platform.ShowWindowWarning(text);
+}
+
+void CRQZStopwatchDlg::OnBnClickedLogging(int state) {
+    m_bLogging = state;
+    m_bLoggingOn = m_bLogging != 0;
+    RecordInJournal(JournalEvent::Options);
+    if (m_bLoggingOn) m_log.WarnIfNotWritable();
 }
 
 }  // namespace lapwatch

@@ -207,28 +207,17 @@ public:  // ---- clock/Shortcuts.cpp ----
 private:
     void FocusTakeTimeButton();
 
-public:  // ---- log/SessionLog.cpp ----
+public:  // ---- the session log (log/SessionLog.h); the caption's warnings ----
     void OnBnClickedLogging(int state);
+    // The session log's part; the tests read whether it is open.
+    const SessionLogWriter& GetLog() const { return m_log; }
 
 private:
-    void WarnIfLogNotWritable();
-    void OpenSessionLog();
-    bool OpenLogFileForAppend();
-    void WriteLog(const char* format, ...) LAPWATCH_PRINTF_FORMAT(2, 3);
-    void WriteLogText(const std::string& text);
-    bool WriteLogFile(const std::string& text);
-    void AbandonSessionLog();
-    void WriteLogSummary();
-    void CloseSessionLog();
-    bool CloseLogFile();
-    void SetLogWarning(const char* text);
     void ShowWarnings();
-
-private:  // ---- log/GpsLog.cpp ----
-    void OpenGpsLog();
-    void WriteGpsLogIfDue(int64_t nowTick);
-    void CloseGpsLog();
-    void SayIfGpsLogFailureChanged(bool failedBefore);
+    // With the session log, while GPS is on.
+    void OpenGpsLog() {
+        if (m_pGps && m_bLoggingOn) m_log.OpenGps();
+    }
 
 public:  // ---- log/LogCommands.cpp ----
     void OnBnClickedLogOpen();
@@ -345,11 +334,8 @@ public:
     int m_nKeyLockMin = 0;
     int m_nKeyLockSec = 0;
 
-    // ---- Session log ----
-    int m_bLogOpen = 0;
+    // ---- Session ----
     LocalDateTime m_sessionStartLocal;  // the log's and the journal's one reading of the first press
-    std::string m_strLogLine;           // written when the line is complete
-    std::string m_logWarning;
 
 private:
     // A field before its first change: no number in it.
@@ -364,12 +350,11 @@ private:
     WideClock m_clock;
     TrialState m_trial;
 
-    RecordFile m_logFile{m_platform, kLogFileName, RecordDurability::System};  // the session log's
     JournalFile m_journal{m_platform};
     bool m_bJournalEnabled = true;
     bool m_bRebuilding = false;
     int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
-    std::string m_rebuiltLog;       // what the rebuilt session wrote to its log, from its first line
+    SessionLogWriter m_log{m_platform, m_bRebuilding, [this] { ShowWarnings(); }};
 
     // ---- GPS take-time ----
     GpsSettings m_gpsSettings;
@@ -390,7 +375,6 @@ private:
     int64_t m_tCrossingsKnownLagMs = 0;  // from a fix's arrival back to the tick its crossings are known until
     GpsState m_gpsStateShown;  // in the caption
     bool m_bGpsLost = true;    // as last judged: a change during a session is heard
-    GpsSentenceLog m_gpsLog{m_platform};
 
     // ---- Prognose ----
     PrognoseTraceFile m_prognoseTrace{m_platform};

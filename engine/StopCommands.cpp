@@ -73,7 +73,7 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
 
 // The announcement comes when the stopwatch is idle again.
 void CRQZStopwatchDlg::CompleteTrial() {
-    if (m_bLoggingOn) WriteLogSummary();
+    if (m_bLoggingOn) m_log.WriteSummary(m_trial);
     m_trial.ZeroLap();
     m_strClock = TimeText(0, 0, 0);
     EndSession();
@@ -92,8 +92,8 @@ void CRQZStopwatchDlg::EndSession() {
     EnableIdleControls();
     m_view.secondsBarPos = 0;
     Refresh();
-    CloseSessionLog();
-    CloseGpsLog();
+    m_log.Close();
+    m_log.CloseGps();
     EndSessionJournal();
 }
 

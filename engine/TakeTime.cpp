@@ -53,7 +53,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     RecordInJournal(journaledAs);
 
     if (m_trial.m_nCurLap == 0) {
-        if (m_bLoggingOn) OpenSessionLog();
+        if (m_bLoggingOn) m_log.Open(m_sessionStartLocal);
         OpenGpsLog();
         m_strIntroLap = kRunningText;
         m_trial.StartScores();
@@ -78,7 +78,7 @@ void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
     DisplayOf(number) = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
     if (m_bLoggingOn)
-        WriteLog("%s", LogSegmentTime(number, m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund).c_str());
+        m_log.Write("%s", LogSegmentTime(number, m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund).c_str());
 
     switch (segment.kind) {
     case SegmentKind::Roaming:
@@ -101,7 +101,7 @@ void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     case SegmentKind::FuelLaps:
         break;
     }
-    if (m_bLoggingOn) WriteLog("%s\n", LogMarkOf(takenBy));
+    if (m_bLoggingOn) m_log.Write("%s\n", LogMarkOf(takenBy));
 }
 
 // With a receiver, a segment that a press closed says so; one that a
@@ -118,14 +118,14 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     const TrialState& t = m_trial;
 
     this->*members.penalty = Format("%ld.%ld", long{t.m_nPenWhole}, long{t.m_nPenFrac});
-    if (m_bLoggingOn) WriteLog("%s", LogPenalty(long{t.m_nPenWhole}, long{t.m_nPenFrac}).c_str());
+    if (m_bLoggingOn) m_log.Write("%s", LogPenalty(long{t.m_nPenWhole}, long{t.m_nPenFrac}).c_str());
     m_strPenaltyTotal = Format("%ld.%ld", long{t.m_nPenTotalWhole}, long{t.m_nPenTotalFrac});
     Refresh();
 
     // The read-out shows lap time minus set time, so a fast lap reads negative.
     const std::string deviationText = SignedHundredthsText(-t.m_nDeviation);
     this->*members.deviation = deviationText;
-    if (m_bLoggingOn) WriteLog("%s", LogDeviation(deviationText).c_str());
+    if (m_bLoggingOn) m_log.Write("%s", LogDeviation(deviationText).c_str());
     m_strDeviationTotal = Format("%ld.%02ld", long{t.m_nDevTotalSec}, long{t.m_nDevTotalFrac});
     Refresh();
 }

@@ -38,7 +38,7 @@ void CRQZStopwatchDlg::WarnIfSessionFilesChanged(SessionFilesState before) {
 // is the segment's new start. A waiting-time field that holds no waiting time
 // is recorded as what the countdown corrects it to.
 CRQZStopwatchDlg::JournalFieldPlaces CRQZStopwatchDlg::JournalFieldsInPlace() {
-    return {&m_bLoggingOn,    &m_bLogOpen,      &m_bSound,          &m_bKeyLock,
+    return {&m_bLoggingOn,    &m_log.m_bLogOpen,      &m_bSound,          &m_bKeyLock,
             &m_tKeyLockTimeMs, &m_tKeyLockBufferMs, &m_tKeyLockPitMs, &m_bCountdown,
             &m_bSecondsBar,   &m_nHundredth,    &m_nNextBeep,       &m_bPrecise};
 }

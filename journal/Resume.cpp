@@ -248,7 +248,7 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
     m_quietPlatform.SetQuiet(true);
     m_bRebuilding = true;
     m_sessionStartLocal = journal.firstPress;
-    m_rebuiltLog.clear();
+    m_log.StartRebuild();
     for (const JournalRecord& record : journal.records) {
         ApplyJournalFields(record);
         RebuildEvent(record);
@@ -258,9 +258,9 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
     m_bRebuilding = false;
     m_quietPlatform.SetQuiet(false);
     // A press is journaled before it opens the log.
-    const int logOpen = m_bLogOpen;
+    const int logOpen = m_log.m_bLogOpen;
     ApplyJournalFields(journal.records.back());
-    m_bLogOpen = logOpen;
+    m_log.m_bLogOpen = logOpen;
 }
 
 // The tick before the event measured the lap that the event acted on; a
@@ -308,15 +308,15 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
 // after any that the crash kept from it. A session whose log is not open says
 // so in the window, as it did before.
 void CRQZStopwatchDlg::ReopenSessionLog(const std::string& logBefore) {
-    const bool wasOpen = m_bLoggingOn && m_bLogOpen;
-    m_bLogOpen = 0;
+    const bool wasOpen = m_bLoggingOn && m_log.m_bLogOpen;
+    m_log.m_bLogOpen = 0;
     if (!wasOpen) {
-        if (m_bLoggingOn) SetLogWarning(kLogNotOpenedWarning);
+        if (m_bLoggingOn) m_log.SetWarning(kLogNotOpenedWarning);
         return;
     }
-    if (!OpenLogFileForAppend()) return;
-    const std::string missing = MissingFromLog(m_rebuiltLog, logBefore, SessionLogHeader(m_sessionStartLocal));
-    if (!missing.empty()) WriteLogText(missing);
+    if (!m_log.OpenForAppend()) return;
+    const std::string missing = MissingFromLog(m_log.Rebuilt(), logBefore, SessionLogHeader(m_sessionStartLocal));
+    if (!missing.empty()) m_log.WriteText(missing);
 }
 
 }  // namespace lapwatch

@@ -1,6 +1,5 @@
 #include "log/GpsLog.h"
 
-#include "engine/RQZStopwatchDlg.h"
 
 namespace lapwatch {
 
@@ -26,31 +25,6 @@ void GpsSentenceLog::Add(std::string_view sentence, int64_t arrivalTick) {
 
 void GpsSentenceLog::WriteIfDue(int64_t nowTick) {
     if (m_file.HasPending() && nowTick - m_firstPendingTick >= kWriteAfterMs) m_file.Write();
-}
-
-// With the session log: the file holds the sessions the log holds.
-void CRQZStopwatchDlg::OpenGpsLog() {
-    if (!m_pGps || !m_bLoggingOn || m_bRebuilding) return;
-    const bool failedBefore = m_gpsLog.HasFailed();
-    m_gpsLog.Open();
-    SayIfGpsLogFailureChanged(failedBefore);
-}
-
-void CRQZStopwatchDlg::WriteGpsLogIfDue(int64_t nowTick) {
-    const bool failedBefore = m_gpsLog.HasFailed();
-    m_gpsLog.WriteIfDue(nowTick);
-    SayIfGpsLogFailureChanged(failedBefore);
-}
-
-void CRQZStopwatchDlg::CloseGpsLog() {
-    const bool failedBefore = m_gpsLog.HasFailed();
-    m_gpsLog.Close();
-    SayIfGpsLogFailureChanged(failedBefore);
-}
-
-// Said once: the failed file is not tried again in the session.
-void CRQZStopwatchDlg::SayIfGpsLogFailureChanged(bool failedBefore) {
-    if (m_gpsLog.HasFailed() != failedBefore) ShowWarnings();
 }
 
 }  // namespace lapwatch

@@ -7,12 +7,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
-#include "engine/RQZStopwatchDlg.h"
-#include "journal/PrognoseTrace.h"
 #include "journal/SessionJournal.h"
-#include "settings/Settings.h"
 
 namespace lapwatch {
 
@@ -60,10 +58,16 @@ std::string SessionLogHeader(const LocalDateTime& start) {
     return WithCrLf(LogHeaderLine(start));
 }
 
-// Asked before a session, where a box eats no press of the operator.
+SessionLogWriter::SessionLogWriter(Platform& platform, const bool& rebuilding, std::function<void()> warningsChanged)
+    : m_platform(platform),
+      m_rebuilding(rebuilding),
+      m_warningsChanged(std::move(warningsChanged)),
+      m_file(platform, kLogFileName, RecordDurability::System),
+      m_gps(platform) {}
+
 // A folder that takes no new file has no room for the crash journal either.
-void CRQZStopwatchDlg::WarnIfLogNotWritable() {
-    if (!m_bLoggingOn || CanWriteLogFile(m_platform)) return;
+void SessionLogWriter::WarnIfNotWritable() {
+    if (CanWriteLogFile(m_platform)) return;
     std::string text = Format("Die Logdatei \"%s\" kann nicht geschrieben werden.\n"
                               "Sitzungen werden nicht aufgezeichnet, solange das so bleibt.",
                               kLogFileName);
@@ -76,25 +80,24 @@ void CRQZStopwatchDlg::WarnIfLogNotWritable() {
 
 // Timing goes on whether or not the log can be written. A box now would take
 // the operator's next press, so the window says it instead.
-void CRQZStopwatchDlg::OpenSessionLog() {
-    if (!OpenLogFileForAppend()) return;
-    WriteLogText(SessionLogHeader(m_sessionStartLocal));
+void SessionLogWriter::Open(const LocalDateTime& start) {
+    if (!OpenForAppend()) return;
+    WriteText(SessionLogHeader(start));
 }
 
-// A rebuild only notes what the session wrote, in m_rebuiltLog.
-bool CRQZStopwatchDlg::OpenLogFileForAppend() {
-    if (!m_bRebuilding && !m_logFile.Open(RecordOpening::AtEnd)) {
-        SetLogWarning(kLogNotOpenedWarning);
+bool SessionLogWriter::OpenForAppend() {
+    if (!m_rebuilding && !m_file.Open(RecordOpening::AtEnd)) {
+        SetWarning(kLogNotOpenedWarning);
         return false;
     }
-    SetLogWarning("");
+    SetWarning("");
     m_bLogOpen = 1;
     return true;
 }
 
 // Every completed line is written at once, so a crash or a flat battery in
 // the middle of a trial loses nothing that was already written.
-void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
+void SessionLogWriter::Write(const char* format, ...) {
     if (!m_bLogOpen) return;
     va_list args;
     va_start(args, format);
@@ -102,89 +105,90 @@ void CRQZStopwatchDlg::WriteLog(const char* format, ...) {
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (length < 0) return;
-    m_strLogLine += WithCrLf(buffer);
-    if (m_strLogLine.empty() || m_strLogLine.back() != '\n') return;
-    WriteLogText(m_strLogLine);
-    m_strLogLine.clear();
+    m_line += WithCrLf(buffer);
+    if (m_line.empty() || m_line.back() != '\n') return;
+    WriteText(m_line);
+    m_line.clear();
 }
 
-void CRQZStopwatchDlg::WriteLogText(const std::string& text) {
-    if (m_bRebuilding)
-        m_rebuiltLog += text;
-    else if (m_logFile.IsOpen() && !WriteLogFile(text))
-        AbandonSessionLog();
+void SessionLogWriter::WriteText(const std::string& text) {
+    if (m_rebuilding)
+        m_rebuilt += text;
+    else if (m_file.IsOpen() && !WriteFile(text))
+        Abandon();
 }
 
-bool CRQZStopwatchDlg::WriteLogFile(const std::string& text) {
-    m_logFile.Add(text);
-    return m_logFile.Write();
+bool SessionLogWriter::WriteFile(const std::string& text) {
+    m_file.Add(text);
+    return m_file.Write();
 }
 
 // A full disk or a lost drive: the rest of the session is not logged, which
 // the operator sees in the window, and timing goes on.
-void CRQZStopwatchDlg::AbandonSessionLog() {
-    CloseLogFile();
-    SetLogWarning(kLogWriteFailedWarning);
+void SessionLogWriter::Abandon() {
+    CloseFile();
+    SetWarning(kLogWriteFailedWarning);
 }
 
-void CRQZStopwatchDlg::WriteLogSummary() {
-    const long sessionHundredths = m_trial.m_nSessionHundredths;
-    const auto average = [this](double kmh) {
-        const std::string text = m_trial.AverageText(kmh);
-        return m_trial.m_bAveragesInvalid ? text : WithUnit(text, kLogSpeed);
+void SessionLogWriter::WriteSummary(const TrialState& trial) {
+    const long sessionHundredths = trial.m_nSessionHundredths;
+    const auto average = [&trial](double kmh) {
+        const std::string text = trial.AverageText(kmh);
+        return trial.m_bAveragesInvalid ? text : WithUnit(text, kLogSpeed);
     };
     // The block's empty line goes out with its first line, in one write.
     const auto line = [this](SummaryField field, const std::string& value) {
-        WriteLog(field == SummaryField::PenaltyTotal ? "\n%s" : "%s", LogSummaryLine(field, value).c_str());
+        Write(field == SummaryField::PenaltyTotal ? "\n%s" : "%s", LogSummaryLine(field, value).c_str());
     };
     line(SummaryField::PenaltyTotal,
-         WithUnit(Format("%ld.%ld", long{m_trial.m_nPenTotalWhole}, long{m_trial.m_nPenTotalFrac}), kLogPoints));
+         WithUnit(Format("%ld.%ld", long{trial.m_nPenTotalWhole}, long{trial.m_nPenTotalFrac}), kLogPoints));
     line(SummaryField::DeviationTotal,
-         WithUnit(Format("%ld.%02ld", long{m_trial.m_nDevTotalSec}, long{m_trial.m_nDevTotalFrac}), kLogSeconds));
+         WithUnit(Format("%ld.%02ld", long{trial.m_nDevTotalSec}, long{trial.m_nDevTotalFrac}), kLogSeconds));
     line(SummaryField::SessionTime, Format("%02ldh:%02ldm:%02lds", sessionHundredths / 360000,
                                            (sessionHundredths / 6000) % 60, (sessionHundredths / 100) % 60));
-    line(SummaryField::TimedAverage, average(m_trial.m_dTimedKmh));
-    line(SummaryField::RoamingAverage, average(m_trial.m_dRoamingKmh));
-    WriteLog("%s", LogEndLineText().c_str());
+    line(SummaryField::TimedAverage, average(trial.m_dTimedKmh));
+    line(SummaryField::RoamingAverage, average(trial.m_dRoamingKmh));
+    Write("%s", LogEndLineText().c_str());
 }
 
 // A close that fails may have lost the last lines.
-void CRQZStopwatchDlg::CloseSessionLog() {
-    if (!CloseLogFile()) SetLogWarning(kLogWriteFailedWarning);
+void SessionLogWriter::Close() {
+    if (!CloseFile()) SetWarning(kLogWriteFailedWarning);
 }
 
-bool CRQZStopwatchDlg::CloseLogFile() {
-    m_strLogLine.clear();
+bool SessionLogWriter::CloseFile() {
+    m_line.clear();
     m_bLogOpen = 0;
-    return m_logFile.Close();
+    return m_file.Close();
 }
 
-void CRQZStopwatchDlg::SetLogWarning(const char* text) {
-    m_logWarning = text;
-    ShowWarnings();
+void SessionLogWriter::SetWarning(const char* text) {
+    m_warning = text;
+    m_warningsChanged();
 }
 
-// The caption names the receiver's state, short and always there with a
-// receiver, and then each trouble that holds, after an en dash each.
-void CRQZStopwatchDlg::ShowWarnings() {
-    std::string text;
-    const auto add = [&text](const std::string& part) {
-        if (!part.empty()) text += (text.empty() ? "" : " \x96 ") + part;
-    };
-    if (m_pGps) add(GpsStateText(m_gpsStateShown));
-    add(m_logWarning);
-    if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
-    if (m_prognoseTrace.HasFailed()) add(kTraceNotWrittenWarning);
-    if (m_gpsLog.HasFailed()) add(kGpsLogNotWrittenWarning);
-    if (m_bLineNotSaved) add(kLineNotSavedWarning);
-    m_platform.ShowWindowWarning(text);
+void SessionLogWriter::OpenGps() {
+    if (m_rebuilding) return;
+    const bool failedBefore = m_gps.HasFailed();
+    m_gps.Open();
+    SayIfGpsFailureChanged(failedBefore);
 }
 
-void CRQZStopwatchDlg::OnBnClickedLogging(int state) {
-    m_bLogging = state;
-    m_bLoggingOn = m_bLogging != 0;
-    RecordInJournal(JournalEvent::Options);
-    WarnIfLogNotWritable();
+void SessionLogWriter::WriteGpsIfDue(int64_t nowTick) {
+    const bool failedBefore = m_gps.HasFailed();
+    m_gps.WriteIfDue(nowTick);
+    SayIfGpsFailureChanged(failedBefore);
+}
+
+void SessionLogWriter::CloseGps() {
+    const bool failedBefore = m_gps.HasFailed();
+    m_gps.Close();
+    SayIfGpsFailureChanged(failedBefore);
+}
+
+// Said once: the failed file is not tried again in the session.
+void SessionLogWriter::SayIfGpsFailureChanged(bool failedBefore) {
+    if (m_gps.HasFailed() != failedBefore) m_warningsChanged();
 }
 
 }  // namespace lapwatch

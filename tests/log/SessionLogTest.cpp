@@ -26,7 +26,7 @@ protected:
 TEST_F(SessionLogTest, ACompleteTrialAppendsItsTwentyLines) {
     PressTrial();
     EXPECT_EQ(Log(), kWorkedExampleLog);
-    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 0);
 }
 
 TEST_F(SessionLogTest, SessionsAreAppendedOneAfterAnother) {
@@ -79,13 +79,13 @@ TEST_F(SessionLogTest, EveryCompletedLineIsOnDiskAtOnce) {
                              "Einf\xFChrungsrunde: 14:05.37\r\n"
                              "Setzzeit 1:       12:48.20\r\n"
                              "Best\xE4tigung 1A:   12:49.05 (Strafpunkte: 8.5 Pkt.) (Zeitabweichung: +0.85 Sek.)\r\n");
-    EXPECT_EQ(dlg.m_bLogOpen, 1);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 1);
 }
 
 TEST_F(SessionLogTest, ClosingTheProgramClosesTheLogWithoutSummary) {
     PressTrial(2);
     EXPECT_TRUE(dlg.ConfirmExit());
-    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 0);
     EXPECT_EQ(Log(), kWorkedExampleHeader +
                          "Einf\xFChrungsrunde: 14:05.37\r\n"
                          "Setzzeit 1:       12:48.20\r\n");
@@ -99,12 +99,12 @@ TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsShownInTheWindowAndTimingGoesOn) 
     ASSERT_EQ(platform.Messages().size(), 1u);  // only the completion
     EXPECT_NE(platform.WindowWarning().find("Logdatei"), std::string::npos);
     EXPECT_EQ(Text(Readout::AvgSpeedTimed), "97.0");
-    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 0);
 
     std::filesystem::remove("RQZ_Logfile.txt");
     PressAfter(0);
     EXPECT_EQ(platform.WindowWarning(), "");
-    EXPECT_EQ(dlg.m_bLogOpen, 1);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 1);
 }
 
 // A full disk: writes fail from some line on. The session is timed to its end,
@@ -112,7 +112,7 @@ TEST_F(SessionLogTest, ALogThatCannotBeOpenedIsShownInTheWindowAndTimingGoesOn) 
 TEST_F(SessionLogTest, AFullDiskIsShownInTheWindowAndTimingGoesOn) {
     std::filesystem::create_symlink("/dev/full", "RQZ_Logfile.txt");
     PressTrial();
-    EXPECT_EQ(dlg.m_bLogOpen, 0);
+    EXPECT_EQ(dlg.GetLog().m_bLogOpen, 0);
     EXPECT_NE(platform.WindowWarning().find("nicht mehr aufgezeichnet"), std::string::npos);
     ASSERT_EQ(platform.Messages().size(), 1u);
     EXPECT_EQ(platform.Messages()[0].caption, "Erfolg!");
