@@ -7,9 +7,7 @@
 namespace lapwatch {
 
 void CRQZStopwatchDlg::FeedPrognose() {
-    const SessionFilesState before = SessionFilesBehind();
-    m_prognoseFeed.Feed(*m_pGps, m_trial);
-    WarnIfSessionFilesChanged(before);
+    m_journal.Watching([this] { m_prognoseFeed.Feed(*m_pGps, m_trial); });
 }
 
 PrognoseView CRQZStopwatchDlg::GetPrognoseView() {

@@ -137,7 +137,6 @@ bool CRQZStopwatchDlg::ConfirmExit() {
     m_log.Close();
     m_log.CloseGps();
     m_journal.Close();
-    m_prognoseTrace.Close();
     return true;
 }
 
@@ -150,8 +149,8 @@ void CRQZStopwatchDlg::ShowWarnings() {
     };
     if (m_pGps) add(GpsStateText(m_gpsStateShown));
     add(m_log.Warning());
-    if (!m_journal.IsUpToDate()) add(kJournalNotWrittenWarning);
-    if (m_prognoseTrace.HasFailed()) add(kTraceNotWrittenWarning);
+    if (m_journal.IsJournalBehind()) add(kJournalNotWrittenWarning);
+    if (m_journal.HasTraceFailed()) add(kTraceNotWrittenWarning);
     if (m_log.GpsFailed()) add(kGpsLogNotWrittenWarning);
     if (m_bLineNotSaved) add(kLineNotSavedWarning);
     m_platform.ShowWindowWarning(text);

@@ -22,7 +22,7 @@
 #include "base/QuietPlatform.h"
 #include "gps/GpsSettings.h"
 #include "gps/GpsState.h"
-#include "journal/PrognoseTrace.h"
+#include "journal/JournalRecorder.h"
 #include "journal/SessionJournal.h"
 #include "log/GpsLog.h"
 #include "log/SessionLog.h"
@@ -58,7 +58,7 @@ public:  // ---- engine/RQZStopwatchDlg.cpp ----
     void OnOptionSwitched(Option option, int state);
 
     // The replay tool recomputes trials: it neither resumes nor leaves a session journal.
-    void DisableSessionJournal() { m_bJournalEnabled = false; }
+    void DisableSessionJournal() { m_journal.Disable(); }
 
     const ReadoutText& ReadoutOf(Readout readout) const { return *m_view.readouts[IndexOf(readout)]; }
     // The window is given the read-outs that changed and the check boxes with the rest of the view.
@@ -242,10 +242,6 @@ private:  // ---- journal/Recording.cpp ----
     JournalFieldPlaces JournalFieldsInPlace();
     void EndSessionJournal();
     void TakeLateWriteFailures();
-    // Whether the journal is behind and the trace failed, as the caption says.
-    using SessionFilesState = std::pair<bool, bool>;
-    SessionFilesState SessionFilesBehind() const;
-    void WarnIfSessionFilesChanged(SessionFilesState before);
 
 private:  // ---- journal/Resume.cpp ----
     void ResumeInterruptedSession();
@@ -350,8 +346,7 @@ private:
     WideClock m_clock;
     TrialState m_trial;
 
-    JournalFile m_journal{m_platform};
-    bool m_bJournalEnabled = true;
+    JournalRecorder m_journal{m_platform, [this] { ShowWarnings(); }};
     bool m_bRebuilding = false;
     int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
     SessionLogWriter m_log{m_platform, m_bRebuilding, [this] { ShowWarnings(); }};
@@ -377,8 +372,7 @@ private:
     bool m_bGpsLost = true;    // as last judged: a change during a session is heard
 
     // ---- Prognose ----
-    PrognoseTraceFile m_prognoseTrace{m_platform};
-    PrognoseFeed m_prognoseFeed{m_prognoseTrace};
+    PrognoseFeed m_prognoseFeed{m_journal.Trace()};
 };
 
 }  // namespace lapwatch

@@ -9,29 +9,16 @@ namespace lapwatch {
 // A press is journaled before its lines go to the log: after a crash between
 // the two, the resume writes the lines that the log misses.
 void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
-    if (!m_bJournalEnabled || m_bRebuilding) return;
+    if (!m_journal.IsEnabled() || m_bRebuilding) return;
     const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && IsLastSegment(m_trial.m_nLastLap)) return;
-    const SessionFilesState before = SessionFilesBehind();
     const JournalRecord record = RecordOfNow(event);
-    if (press && m_trial.m_nCurLap == 0) {
-        m_journal.Create(FormatJournalHeader(m_sessionStartLocal, m_trial.m_tSessionStart) + FormatJournalRecord(record));
-        m_prognoseFeed.StartTrace(record.utcMs);
-    } else {
-        m_journal.Append(FormatJournalRecord(record));
-    }
-    WarnIfSessionFilesChanged(before);
-}
-
-CRQZStopwatchDlg::SessionFilesState CRQZStopwatchDlg::SessionFilesBehind() const {
-    return {!m_journal.IsUpToDate(), m_prognoseTrace.HasFailed()};
-}
-
-// Said once when the journal falls behind or the trace fails, and taken back
-// when a later event has written the journal whole again, or the session ends.
-void CRQZStopwatchDlg::WarnIfSessionFilesChanged(SessionFilesState before) {
-    if (SessionFilesBehind() != before) ShowWarnings();
+    if (press && m_trial.m_nCurLap == 0)
+        m_journal.Start(FormatJournalHeader(m_sessionStartLocal, m_trial.m_tSessionStart), record,
+                        m_prognoseFeed.Get() != nullptr);
+    else
+        m_journal.Add(record);
 }
 
 // A take-time and an hour restart have read the clock already: their reading
@@ -59,25 +46,10 @@ JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
 }
 
 void CRQZStopwatchDlg::EndSessionJournal() {
-    if (!m_bJournalEnabled) return;
-    const SessionFilesState before = SessionFilesBehind();
-    m_journal.End(FormatJournalRecord(RecordOfNow(JournalEvent::End)));
-    m_prognoseTrace.End();
-    WarnIfSessionFilesChanged(before);
+    if (m_journal.IsEnabled()) m_journal.End(RecordOfNow(JournalEvent::End));
 }
 
-// The disk's answer to a write through comes after the write: a journal it
-// failed is written whole again at once, a trace it failed is given up, as
-// when the write itself fails.
-void CRQZStopwatchDlg::TakeLateWriteFailures() {
-    const std::vector<std::string> failed = m_platform.TakeLateWriteFailures();
-    if (failed.empty()) return;
-    const SessionFilesState before = SessionFilesBehind();
-    for (const std::string& name : failed) {
-        if (name == kJournalFileName) m_journal.FailedLate();
-        if (name == kTraceFileName) m_prognoseTrace.FailedLate();
-    }
-    WarnIfSessionFilesChanged(before);
-}
+// The disk's answer to a write through comes after the write.
+void CRQZStopwatchDlg::TakeLateWriteFailures() { m_journal.TakeLateFailures(m_platform.TakeLateWriteFailures()); }
 
 }  // namespace lapwatch

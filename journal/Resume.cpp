@@ -167,7 +167,7 @@ int64_t FirstTickFrom(int64_t instant, int64_t rhythm) {
 }  // namespace
 
 void CRQZStopwatchDlg::ResumeInterruptedSession() {
-    if (!m_bJournalEnabled || !m_platform.FileExists(kJournalFileName)) return;
+    if (!m_journal.IsEnabled() || !m_platform.FileExists(kJournalFileName)) return;
     JournalSession journal;
     const std::optional<std::string> text = ReadFileUpTo(m_platform, kJournalFileName, kMaxJournalBytes);
     const bool readable = text && ParseJournal(*text, journal);
@@ -178,8 +178,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     const std::string logBefore = ReadLogFile();
     if (!problem && IsBehindTheLog(journal, logBefore)) problem = kBehindTheLog;
     if (problem == kSessionEnded) {
-        m_platform.RemoveFile(kJournalFileName);
-        m_prognoseTrace.End();
+        m_journal.Forget();
         return;
     }
     if (problem) return RefuseJournal(problem);
@@ -192,7 +191,7 @@ void CRQZStopwatchDlg::ResumeInterruptedSession() {
     // Rebuilt at these readings, the running segment has run through the
     // downtime and through the time the question stood open.
     const JournalSession rebased = Shifted(journal, clockNow - downtime.ms - journal.records.back().clockMs);
-    m_journal.Create(JournalText(rebased));
+    m_journal.Restart(JournalText(rebased));
     const int64_t resumedAt = ReadTick();
     RebuildSession(rebased, resumedAt, utcNow + (resumedAt - clockNow));
     m_prognoseFeed.RestoreTrace(journal.records.front().utcMs, m_trial);
@@ -288,7 +287,7 @@ void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int
         restart.lapMs = at - m_trial.m_tLapStart;
         restart.utcMs = utcNow - (clockNow - at);
         RebuildEvent(restart);
-        m_journal.Append(FormatJournalRecord(restart));
+        m_journal.Add(restart);
     }
 }
 

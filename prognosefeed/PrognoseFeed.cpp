@@ -46,10 +46,6 @@ bool PrognoseFeed::TakeWindowOpening() {
     return true;
 }
 
-void PrognoseFeed::StartTrace(int64_t sessionUtcMs) {
-    if (m_prognose) m_trace.Create(sessionUtcMs);
-}
-
 // The lap that runs is the Prognose's already when the file has its start:
 // the next fix goes on with it rather than starting it again.
 void PrognoseFeed::RestoreTrace(int64_t sessionUtcMs, const TrialState& trial) {

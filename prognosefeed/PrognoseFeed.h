@@ -34,8 +34,6 @@ public:
     // after a resume): the Prognose window opens by itself.
     bool TakeWindowOpening();
 
-    // A session starts: its trace file with it.
-    void StartTrace(int64_t sessionUtcMs);
     // A session resumes: the traces it had, and the running lap's when the file has its start.
     void RestoreTrace(int64_t sessionUtcMs, const TrialState& trial);
 
