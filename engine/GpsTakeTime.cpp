@@ -100,7 +100,7 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
     m_gpsSegmentStartUtcMs.reset();
     if (m_trial.m_nCurLap == 1) m_pGps->StartSession(tick);
     KeepLineSetByPress();
-    if (!m_bRebuilding && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
+    if (!m_clock.IsRebuilding() && !m_pGps->HasLine()) m_pGps->SetLineAtPress(tick);
 }
 
 // At 1 Hz a crossing is known up to a second after it, and a press from habit
@@ -108,7 +108,7 @@ void CRQZStopwatchDlg::NoteTake(TakeSource source, int64_t tick) {
 // that decides, or for that fix to be overdue; the first press starts the
 // session at once, and a press the stopwatch refuses is refused at once.
 bool CRQZStopwatchDlg::HoldsPressNearLine(int64_t pressTick) {
-    if (!m_gpsSettings.take || m_trial.m_nCurLap == 0 || m_bRebuilding || !m_pGps->IsNearLine(pressTick)) return false;
+    if (!m_gpsSettings.take || m_trial.m_nCurLap == 0 || m_clock.IsRebuilding() || !m_pGps->IsNearLine(pressTick)) return false;
     if (IsRefusedByKeyLock(pressTick - m_trial.m_tLapStart) || m_trial.IsBounce()) return false;
     const int64_t deadline =
         pressTick + 1000 / m_pGps->RateHz() + kCrossingDecisionMarginMs + m_tCrossingsKnownLagMs;

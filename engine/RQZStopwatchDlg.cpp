@@ -68,10 +68,6 @@ ReadoutText& CRQZStopwatchDlg::DisplayOf(int segmentNumber) {
     return this->*DisplayMemberOf(segmentNumber);
 }
 
-int64_t CRQZStopwatchDlg::ReadTick() {
-    return m_bRebuilding ? m_tRebuildReading : m_clock.Widen(m_platform.ReadClock());
-}
-
 bool CRQZStopwatchDlg::Confirm(const char* text, const char* caption) {
     return m_platform.ShowMessage(text, caption, kMbYesNo | kMbIconQuestion | kMbDefaultButton2) == kIdYes;
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/WideClock.h"
+#include "clock/SessionClock.h"
 #include "base/Format.h"
 #include "base/Platform.h"
 #include "engine/ReadoutText.h"
@@ -66,7 +66,7 @@ public:  // ---- engine/RQZStopwatchDlg.cpp ----
 
 private:
     ReadoutText& DisplayOf(int segmentNumber);
-    int64_t ReadTick();
+    int64_t ReadTick() { return m_clock.Read(); }
     // Enabled and visible states, the seconds bar, the fields and the focus at
     // once; read-outs and check boxes wait for the next refresh.
     void ShowControlStates() { m_platform.ShowView(m_view); }
@@ -343,13 +343,11 @@ private:
     StopwatchView m_view;
     // The refresh runs three times a tick, and passes over the read-outs when none of them changed.
     bool m_bReadoutChanged = true;  // the window has none of them yet
-    WideClock m_clock;
+    SessionClock m_clock{m_platform};
     TrialState m_trial;
 
     JournalRecorder m_journal{m_platform, [this] { ShowWarnings(); }};
-    bool m_bRebuilding = false;
-    int64_t m_tRebuildReading = 0;  // what the clock reads while a journaled event is rebuilt
-    SessionLogWriter m_log{m_platform, m_bRebuilding, [this] { ShowWarnings(); }};
+    SessionLogWriter m_log{m_platform, m_clock, [this] { ShowWarnings(); }};
 
     // ---- GPS take-time ----
     GpsSettings m_gpsSettings;

@@ -18,7 +18,7 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
     const int64_t pressTick = m_bPrecise || gps ? ReadTick() : 0;
-    if (gps && !m_bRebuilding && IsGuarded(TakeSource::Key, pressTick)) return;
+    if (gps && !m_clock.IsRebuilding() && IsGuarded(TakeSource::Key, pressTick)) return;
     if (gps && HoldsPressNearLine(pressTick)) return;
     TakePress(m_bPrecise != 0, pressTick);
 }
@@ -68,7 +68,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
 
 // A rebuild takes the journal's reading.
 void CRQZStopwatchDlg::ReadSessionStartTime() {
-    if (m_bRebuilding) return;
+    if (m_clock.IsRebuilding()) return;
     if (!m_platform.LocalNow(m_sessionStartLocal)) m_sessionStartLocal = LocalDateTime{};
 }
 

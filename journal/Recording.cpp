@@ -9,7 +9,7 @@ namespace lapwatch {
 // A press is journaled before its lines go to the log: after a crash between
 // the two, the resume writes the lines that the log misses.
 void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
-    if (!m_journal.IsEnabled() || m_bRebuilding) return;
+    if (!m_journal.IsEnabled() || m_clock.IsRebuilding()) return;
     const bool press = IsTakeTime(event);
     // The completing press ends the session at once: there is nothing left to resume.
     if (press && IsLastSegment(m_trial.m_nLastLap)) return;

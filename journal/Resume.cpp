@@ -245,7 +245,7 @@ std::string CRQZStopwatchDlg::ReadLogFile() {
 
 void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clockNow, int64_t utcNow) {
     m_quietPlatform.SetQuiet(true);
-    m_bRebuilding = true;
+    m_clock.StartRebuild();
     m_sessionStartLocal = journal.firstPress;
     m_log.StartRebuild();
     for (const JournalRecord& record : journal.records) {
@@ -254,7 +254,7 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
         if (&record == &journal.records.front()) m_trial.m_tSessionStart = journal.sessionStartMs;
     }
     RestartThroughDowntime(journal, clockNow, utcNow);
-    m_bRebuilding = false;
+    m_clock.EndRebuild();
     m_quietPlatform.SetQuiet(false);
     // A press is journaled before it opens the log.
     const int logOpen = m_log.m_bLogOpen;
@@ -266,11 +266,11 @@ void CRQZStopwatchDlg::RebuildSession(const JournalSession& journal, int64_t clo
 // journaled press was accepted, whatever the key lock says now.
 void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
     if (m_trial.m_nCurLap != 0) {
-        m_tRebuildReading = m_trial.m_tLapStart + record.lapMs;
+        m_clock.SetRebuildReading(m_trial.m_tLapStart + record.lapMs);
         OnTimer(0);
         m_tKeyLockUntilMs = 0;
     }
-    m_tRebuildReading = record.clockMs;
+    m_clock.SetRebuildReading(record.clockMs);
     if (const auto command = CommandOf(record.event)) (this->*command)();
     if (record.line) UseJournaledLine(*record.line);
 }

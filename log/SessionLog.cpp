@@ -58,9 +58,9 @@ std::string SessionLogHeader(const LocalDateTime& start) {
     return WithCrLf(LogHeaderLine(start));
 }
 
-SessionLogWriter::SessionLogWriter(Platform& platform, const bool& rebuilding, std::function<void()> warningsChanged)
+SessionLogWriter::SessionLogWriter(Platform& platform, const SessionClock& clock, std::function<void()> warningsChanged)
     : m_platform(platform),
-      m_rebuilding(rebuilding),
+      m_clock(clock),
       m_warningsChanged(std::move(warningsChanged)),
       m_file(platform, kLogFileName, RecordDurability::System),
       m_gps(platform) {}
@@ -86,7 +86,7 @@ void SessionLogWriter::Open(const LocalDateTime& start) {
 }
 
 bool SessionLogWriter::OpenForAppend() {
-    if (!m_rebuilding && !m_file.Open(RecordOpening::AtEnd)) {
+    if (!m_clock.IsRebuilding() && !m_file.Open(RecordOpening::AtEnd)) {
         SetWarning(kLogNotOpenedWarning);
         return false;
     }
@@ -112,7 +112,7 @@ void SessionLogWriter::Write(const char* format, ...) {
 }
 
 void SessionLogWriter::WriteText(const std::string& text) {
-    if (m_rebuilding)
+    if (m_clock.IsRebuilding())
         m_rebuilt += text;
     else if (m_file.IsOpen() && !WriteFile(text))
         Abandon();
@@ -168,7 +168,7 @@ void SessionLogWriter::SetWarning(const char* text) {
 }
 
 void SessionLogWriter::OpenGps() {
-    if (m_rebuilding) return;
+    if (m_clock.IsRebuilding()) return;
     const bool failedBefore = m_gps.HasFailed();
     m_gps.Open();
     SayIfGpsFailureChanged(failedBefore);

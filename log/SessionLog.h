@@ -11,6 +11,7 @@
 
 #include "base/Format.h"
 #include "base/Platform.h"
+#include "clock/SessionClock.h"
 #include "log/GpsLog.h"
 #include "records/RecordFile.h"
 #include "trial/LogFormat.h"
@@ -25,10 +26,10 @@ std::string SessionLogHeader(const LocalDateTime& start);
 
 class SessionLogWriter {
 public:
-    // While `rebuilding` holds, a resumed session is run again: the log only
-    // notes what it would write. `warningsChanged` is called when a warning
+    // While the clock rebuilds a resumed session, the log only notes what it
+    // would write. `warningsChanged` is called when a warning
     // here comes or goes.
-    SessionLogWriter(Platform& platform, const bool& rebuilding, std::function<void()> warningsChanged);
+    SessionLogWriter(Platform& platform, const SessionClock& clock, std::function<void()> warningsChanged);
 
     // Asked before a session, where a box eats no press of the operator.
     void WarnIfNotWritable();
@@ -65,7 +66,7 @@ private:
     void SayIfGpsFailureChanged(bool failedBefore);
 
     Platform& m_platform;
-    const bool& m_rebuilding;
+    const SessionClock& m_clock;
     std::function<void()> m_warningsChanged;
     RecordFile m_file;
     std::string m_line;     // written when the line is complete
