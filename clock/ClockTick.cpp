@@ -47,7 +47,7 @@ void CRQZStopwatchDlg::UpdateClockText() {
     if (m_bPaused) return;
     TickText clock;
     clock << Pad{m_trial.m_nMin, 2} << ":" << Pad{m_trial.m_nSec, 2} << ".";
-    if (m_nHundredth == 0)
+    if (m_options.m_nHundredth == 0)
         clock << Pad{m_trial.m_nHund / 10, 1} << "0";
     else
         clock << Pad{m_trial.m_nHund, 2};

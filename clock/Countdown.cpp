@@ -36,7 +36,7 @@ bool IsWaitingSeconds(SpinReading seconds) { return seconds.valid && seconds.pos
 // The car waits before each timed lap, so the countdown runs in those.
 void CRQZStopwatchDlg::UpdateWaitingZoneFlag() { m_bWaitingZoneLap = IsTimedLap(m_trial.m_nCurLap); }
 
-bool CRQZStopwatchDlg::IsCountdownActive() const { return m_bCountdown && m_bWaitingZoneLap; }
+bool CRQZStopwatchDlg::IsCountdownActive() const { return m_options.m_bCountdown && m_bWaitingZoneLap; }
 
 // The window's notice comes back at once from every write to a field; the
 // stopwatch's own writes are no entry of the operator's.
@@ -135,7 +135,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
     m_view.secondsBarPos = lastThirtySeconds ? 100 - (setTime - lap) % 100 : 0;
 
     // A missed cue ends the sequence for this lap; the next take-time re-arms it.
-    if (m_bSoundOn && n == m_nNextBeep) {
+    if (m_options.m_bSoundOn && n == m_nNextBeep) {
         if (n > 0) {
             m_platform.PlaySoundAsync(kLastSecondsSound);
             --m_nNextBeep;
@@ -173,27 +173,27 @@ void CRQZStopwatchDlg::WarnIfSoundsMissing() {
 }
 
 void CRQZStopwatchDlg::ApplyCountdownControls() {
-    const bool on = m_bCountdown != 0;
+    const bool on = m_options.m_bCountdown != 0;
     m_view.enabled[IndexOf(Input::Countdown)] = on;
     m_view.visible[IndexOf(Display::Countdown)] = on;
     Refresh();
 }
 
 void CRQZStopwatchDlg::OnBnClickedSound(int state) {
-    m_bSound = state;
-    m_bSoundOn = m_bSound != 0;
+    m_options.m_bSound = state;
+    m_options.m_bSoundOn = m_options.m_bSound != 0;
     RecordInJournal(JournalEvent::Options);
 }
 
 void CRQZStopwatchDlg::OnBnClickedCountdown(int state) {
-    m_bCountdown = state;
+    m_options.m_bCountdown = state;
     ApplyCountdownControls();
     RecordInJournal(JournalEvent::Options);
 }
 
 void CRQZStopwatchDlg::OnBnClickedSecondsBar(int state) {
-    m_bSecondsBar = state;
-    m_view.visible[IndexOf(Display::SecondsBar)] = m_bSecondsBar != 0;
+    m_options.m_bSecondsBar = state;
+    m_view.visible[IndexOf(Display::SecondsBar)] = m_options.m_bSecondsBar != 0;
     Refresh();
     RecordInJournal(JournalEvent::Options);
 }

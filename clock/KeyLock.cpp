@@ -9,14 +9,14 @@ namespace lapwatch {
 
 void CRQZStopwatchDlg::UpdateKeyLock() {
     const ConfirmationLapInfo* confirmation = ConfirmationLapOf(m_trial.m_nLastLap);
-    if (!m_bKeyLock)
+    if (!m_options.m_bKeyLock)
         m_tKeyLockUntilMs = 0;
     else if (confirmation)
-        m_tKeyLockUntilMs = m_trial.SetTimeMsOf(*confirmation) - m_tKeyLockBufferMs;
+        m_tKeyLockUntilMs = m_trial.SetTimeMsOf(*confirmation) - m_options.m_tKeyLockBufferMs;
     else if (m_trial.m_nLastLap == kFuelLapsSegment)
-        m_tKeyLockUntilMs = m_tKeyLockPitMs;
+        m_tKeyLockUntilMs = m_options.m_tKeyLockPitMs;
     else
-        m_tKeyLockUntilMs = m_tKeyLockTimeMs;
+        m_tKeyLockUntilMs = m_options.m_tKeyLockTimeMs;
 
     const int64_t until = m_tKeyLockUntilMs;
     const int64_t segmentMs = m_trial.WholeSegmentMs(m_trial.m_tLapMs);
@@ -40,7 +40,7 @@ bool CRQZStopwatchDlg::IsRefusedByKeyLock(int64_t lapMs) const {
 
 void CRQZStopwatchDlg::OnBnClickedKeyLock(int state) {
     SettleHeldPress();
-    m_bKeyLock = state;
+    m_options.m_bKeyLock = state;
     RecordInJournal(JournalEvent::Options);
 }
 

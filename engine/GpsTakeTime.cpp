@@ -51,7 +51,7 @@ void CRQZStopwatchDlg::OnGpsSentence(std::string_view sentence, uint32_t arrival
     // The fix that ends a gap may also tell of a crossing lost in it: that
     // sound comes last, so that it is the one heard.
     SoundGpsLossIfChanged(ReadTick());
-    if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_trial.m_nCurLap != 0 && m_bSoundOn)
+    if (m_pGps->TakeLineMissed() && m_gpsSettings.take && m_trial.m_nCurLap != 0 && m_options.m_bSoundOn)
         m_platform.PlaySoundAsync(kSetTimeSound);
     FeedPrognose();
     const int64_t nowTick = ReadTick();
@@ -80,7 +80,7 @@ void CRQZStopwatchDlg::SoundGpsLossIfChanged(int64_t nowTick) {
     const bool lost = m_pGps->IsLost(nowTick);
     if (lost == m_bGpsLost) return;
     m_bGpsLost = lost;
-    if (m_trial.m_nCurLap != 0 && m_bSoundOn) m_platform.PlaySoundAsync(lost ? kGpsLostSound : kGpsBackSound);
+    if (m_trial.m_nCurLap != 0 && m_options.m_bSoundOn) m_platform.PlaySoundAsync(lost ? kGpsLostSound : kGpsBackSound);
 }
 
 // A take-time from the other source this soon after an accepted one is the
@@ -113,7 +113,7 @@ bool CRQZStopwatchDlg::HoldsPressNearLine(int64_t pressTick) {
     const int64_t deadline =
         pressTick + 1000 / m_pGps->RateHz() + kCrossingDecisionMarginMs + m_tCrossingsKnownLagMs;
     m_heldPress = HeldPress{pressTick, deadline};
-    if (m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
+    if (m_options.m_bSoundOn) m_platform.PlaySoundAsync(kTakeTimeSound);
     return true;
 }
 

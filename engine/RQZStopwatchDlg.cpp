@@ -40,8 +40,9 @@ static_assert(std::size(kReadoutMembers) == kReadoutCount);
 #undef READOUT
 
 // In Option's order.
-constexpr int D::*kOptionMembers[] = {&D::m_bLogging, &D::m_bSound, &D::m_bCountdown, &D::m_bKeyLock,
-                                      &D::m_bSecondsBar};
+using O = StopwatchOptions;
+constexpr int O::*kOptionMembers[] = {&O::m_bLogging, &O::m_bSound, &O::m_bCountdown, &O::m_bKeyLock,
+                                      &O::m_bSecondsBar};
 static_assert(std::size(kOptionMembers) == kOptionCount);
 
 // In Option's order.
@@ -80,7 +81,7 @@ void CRQZStopwatchDlg::Refresh() {
             if ((this->*kReadoutMembers[i].member).TakeChange()) m_view.changedReadouts |= uint64_t{1} << i;
     }
     for (size_t i = 0; i < kOptionCount; ++i) {
-        const int state = this->*kOptionMembers[i];
+        const int state = m_options.*kOptionMembers[i];
         m_view.options[i] = state >= 0 && state <= 2 ? state : 0;
     }
     m_platform.ShowView(m_view);
@@ -98,7 +99,7 @@ void CRQZStopwatchDlg::StartUp() {
     ApplyCountdownControls();
     ResumeInterruptedSession();
     Refresh();
-    if (m_bLoggingOn) m_log.WarnIfNotWritable();
+    if (m_options.m_bLoggingOn) m_log.WarnIfNotWritable();
 }
 
 // The trial members hold their initial values from construction; this puts the
@@ -153,10 +154,10 @@ void CRQZStopwatchDlg::ShowWarnings() {
 }
 
 void CRQZStopwatchDlg::OnBnClickedLogging(int state) {
-    m_bLogging = state;
-    m_bLoggingOn = m_bLogging != 0;
+    m_options.m_bLogging = state;
+    m_options.m_bLoggingOn = m_options.m_bLogging != 0;
     RecordInJournal(JournalEvent::Options);
-    if (m_bLoggingOn) m_log.WarnIfNotWritable();
+    if (m_options.m_bLoggingOn) m_log.WarnIfNotWritable();
 }
 
 }  // namespace lapwatch

@@ -28,6 +28,7 @@
 #include "log/SessionLog.h"
 #include "records/RecordFile.h"
 #include "settings/IniFile.h"
+#include "settings/Options.h"
 #include "trial/TrialState.h"
 #include "prognose/PrognoseView.h"
 #include "prognosefeed/PrognoseFeed.h"
@@ -216,7 +217,7 @@ private:
     void ShowWarnings();
     // With the session log, while GPS is on.
     void OpenGpsLog() {
-        if (m_pGps && m_bLoggingOn) m_log.OpenGps();
+        if (m_pGps && m_options.m_bLoggingOn) m_log.OpenGps();
     }
 
 public:  // ---- log/LogCommands.cpp ----
@@ -274,6 +275,9 @@ private:
     void LoadWaitingTime();
 
 public:
+    // The operator's options; tests set them directly.
+    const StopwatchOptions& GetOptions() const { return m_options; }
+    StopwatchOptions& GetOptions() { return m_options; }
     // The trial's numbers; tests set them directly.
     const TrialState& GetTrial() const { return m_trial; }
     TrialState& GetTrial() { return m_trial; }
@@ -293,19 +297,7 @@ public:
     ReadoutText m_strCountdown;
     ReadoutText m_strSecondsToTarget;
 
-    // ---- Options (check boxes and their working copies) ----
-    int m_bLogging = 0;
-    int m_bSound = 0;
-    int m_bCountdown = 0;
-    int m_bKeyLock = 0;
-    int m_bSecondsBar = 0;
-    bool m_bSoundOn = false;
-    int m_bLoggingOn = 0;
-    int m_nHundredth = 0;
-    int m_tKeyLockTimeMs = 0;
-    int m_tKeyLockBufferMs = 0;
-    int m_tKeyLockPitMs = 0;
-    int m_bPrecise = 0;                  // a press is timed at the press, not by the last tick
+    // ---- Settings ----
     std::vector<unsigned> m_takeKeys;    // keys that act like Space besides Space and S
     bool m_bSettingsNotSavedShown = false;
     bool m_bLineNotSaved = false;        // a line set by a press is not in the file yet
@@ -345,6 +337,7 @@ private:
     bool m_bReadoutChanged = true;  // the window has none of them yet
     SessionClock m_clock{m_platform};
     TrialState m_trial;
+    StopwatchOptions m_options;
 
     JournalRecorder m_journal{m_platform, [this] { ShowWarnings(); }};
     SessionLogWriter m_log{m_platform, m_clock, [this] { ShowWarnings(); }};

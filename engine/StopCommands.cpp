@@ -73,7 +73,7 @@ void CRQZStopwatchDlg::OnBnClickedPause() {
 
 // The announcement comes when the stopwatch is idle again.
 void CRQZStopwatchDlg::CompleteTrial() {
-    if (m_bLoggingOn) m_log.WriteSummary(m_trial);
+    if (m_options.m_bLoggingOn) m_log.WriteSummary(m_trial);
     m_trial.ZeroLap();
     m_strClock = TimeText(0, 0, 0);
     EndSession();

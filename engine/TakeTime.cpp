@@ -17,10 +17,10 @@ void CRQZStopwatchDlg::OnBnClickedStart() {
     const bool gps = m_gpsSettings.On();
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
-    const int64_t pressTick = m_bPrecise || gps ? ReadTick() : 0;
+    const int64_t pressTick = m_options.m_bPrecise || gps ? ReadTick() : 0;
     if (gps && !m_clock.IsRebuilding() && IsGuarded(TakeSource::Key, pressTick)) return;
     if (gps && HoldsPressNearLine(pressTick)) return;
-    TakePress(m_bPrecise != 0, pressTick);
+    TakePress(m_options.m_bPrecise != 0, pressTick);
 }
 
 void CRQZStopwatchDlg::TakePress(bool precise, int64_t pressTick) {
@@ -34,7 +34,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     if (precise && m_trial.m_nCurLap != 0) m_trial.MeasureAt(pressTick);
 
     // A held press sounded at the press: the take that decides it is silent.
-    if (m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
+    if (m_options.m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_view.enabled[IndexOf(Input::LogDelete)] = false;
     m_bPaused = 0;
     m_nNextBeep = 10;
@@ -53,7 +53,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     RecordInJournal(journaledAs);
 
     if (m_trial.m_nCurLap == 0) {
-        if (m_bLoggingOn) m_log.Open(m_sessionStartLocal);
+        if (m_options.m_bLoggingOn) m_log.Open(m_sessionStartLocal);
         OpenGpsLog();
         m_strIntroLap = kRunningText;
         m_trial.StartScores();
@@ -77,7 +77,7 @@ void CRQZStopwatchDlg::ReadSessionStartTime() {
 void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     const SegmentInfo& segment = SegmentNo(number);
     DisplayOf(number) = TimeText(m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund);
-    if (m_bLoggingOn)
+    if (m_options.m_bLoggingOn)
         m_log.Write("%s", LogSegmentTime(number, m_trial.m_nMin, m_trial.m_nSec, m_trial.m_nHund).c_str());
 
     switch (segment.kind) {
@@ -101,7 +101,7 @@ void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
     case SegmentKind::FuelLaps:
         break;
     }
-    if (m_bLoggingOn) m_log.Write("%s\n", LogMarkOf(takenBy));
+    if (m_options.m_bLoggingOn) m_log.Write("%s\n", LogMarkOf(takenBy));
 }
 
 // With a receiver, a segment that a press closed says so; one that a
@@ -118,14 +118,14 @@ void CRQZStopwatchDlg::CloseConfirmationLap(int segmentNumber) {
     const TrialState& t = m_trial;
 
     this->*members.penalty = Format("%ld.%ld", long{t.m_nPenWhole}, long{t.m_nPenFrac});
-    if (m_bLoggingOn) m_log.Write("%s", LogPenalty(long{t.m_nPenWhole}, long{t.m_nPenFrac}).c_str());
+    if (m_options.m_bLoggingOn) m_log.Write("%s", LogPenalty(long{t.m_nPenWhole}, long{t.m_nPenFrac}).c_str());
     m_strPenaltyTotal = Format("%ld.%ld", long{t.m_nPenTotalWhole}, long{t.m_nPenTotalFrac});
     Refresh();
 
     // The read-out shows lap time minus set time, so a fast lap reads negative.
     const std::string deviationText = SignedHundredthsText(-t.m_nDeviation);
     this->*members.deviation = deviationText;
-    if (m_bLoggingOn) m_log.Write("%s", LogDeviation(deviationText).c_str());
+    if (m_options.m_bLoggingOn) m_log.Write("%s", LogDeviation(deviationText).c_str());
     m_strDeviationTotal = Format("%ld.%02ld", long{t.m_nDevTotalSec}, long{t.m_nDevTotalFrac});
     Refresh();
 }

@@ -25,9 +25,9 @@ void CRQZStopwatchDlg::RecordInJournal(JournalEvent event) {
 // is the segment's new start. A waiting-time field that holds no waiting time
 // is recorded as what the countdown corrects it to.
 CRQZStopwatchDlg::JournalFieldPlaces CRQZStopwatchDlg::JournalFieldsInPlace() {
-    return {&m_bLoggingOn,    &m_log.m_bLogOpen,      &m_bSound,          &m_bKeyLock,
-            &m_tKeyLockTimeMs, &m_tKeyLockBufferMs, &m_tKeyLockPitMs, &m_bCountdown,
-            &m_bSecondsBar,   &m_nHundredth,    &m_nNextBeep,       &m_bPrecise};
+    return {&m_options.m_bLoggingOn,    &m_log.m_bLogOpen,      &m_options.m_bSound,          &m_options.m_bKeyLock,
+            &m_options.m_tKeyLockTimeMs, &m_options.m_tKeyLockBufferMs, &m_options.m_tKeyLockPitMs, &m_options.m_bCountdown,
+            &m_options.m_bSecondsBar,   &m_options.m_nHundredth,    &m_nNextBeep,       &m_options.m_bPrecise};
 }
 
 JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {

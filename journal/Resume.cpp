@@ -294,12 +294,12 @@ void CRQZStopwatchDlg::RestartThroughDowntime(const JournalSession& journal, int
 void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
     const JournalFieldPlaces places = JournalFieldsInPlace();
     for (size_t i = 0; i < kJournalFieldCount; ++i) *places[i] = record.fields[i];
-    m_bLogging = m_bLoggingOn;
-    m_bSoundOn = m_bSound != 0;
+    m_options.m_bLogging = m_options.m_bLoggingOn;
+    m_options.m_bSoundOn = m_options.m_bSound != 0;
     SetWaitingTimeField(WaitingField::Minutes, record.waitMinutes);
     SetWaitingTimeField(WaitingField::Seconds, record.waitSeconds);
     ApplyCountdownControls();
-    m_view.visible[IndexOf(Display::SecondsBar)] = m_bSecondsBar != 0;
+    m_view.visible[IndexOf(Display::SecondsBar)] = m_options.m_bSecondsBar != 0;
     ShowControlStates();
 }
 
@@ -307,10 +307,10 @@ void CRQZStopwatchDlg::ApplyJournalFields(const JournalRecord& record) {
 // after any that the crash kept from it. A session whose log is not open says
 // so in the window, as it did before.
 void CRQZStopwatchDlg::ReopenSessionLog(const std::string& logBefore) {
-    const bool wasOpen = m_bLoggingOn && m_log.m_bLogOpen;
+    const bool wasOpen = m_options.m_bLoggingOn && m_log.m_bLogOpen;
     m_log.m_bLogOpen = 0;
     if (!wasOpen) {
-        if (m_bLoggingOn) m_log.SetWarning(kLogNotOpenedWarning);
+        if (m_options.m_bLoggingOn) m_log.SetWarning(kLogNotOpenedWarning);
         return;
     }
     if (!m_log.OpenForAppend()) return;

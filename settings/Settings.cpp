@@ -33,13 +33,13 @@ using D = CRQZStopwatchDlg;
 struct KeyLockTuning {
     SettingId key;
     int unitMs;
-    int D::*member;
+    int StopwatchOptions::*member;
 };
 
 const KeyLockTuning kKeyLockTunings[] = {
-    {kKeyLockTime, 60000, &D::m_tKeyLockTimeMs},
-    {kKeyLockBufferSec, 1000, &D::m_tKeyLockBufferMs},
-    {kKeyLockPitLaps, 60000, &D::m_tKeyLockPitMs},
+    {kKeyLockTime, 60000, &StopwatchOptions::m_tKeyLockTimeMs},
+    {kKeyLockBufferSec, 1000, &StopwatchOptions::m_tKeyLockBufferMs},
+    {kKeyLockPitLaps, 60000, &StopwatchOptions::m_tKeyLockPitMs},
 };
 
 // A folder that cannot be written to leaves the defaults in force, silently;
@@ -103,22 +103,22 @@ void CRQZStopwatchDlg::LoadSettings() {
 
     const int hundredth = ReadSetting(kSettingKeys[kHundredth]);
     if (Accepts(kSettingKeys[kHundredth], hundredth)) {
-        m_nHundredth = hundredth;
+        m_options.m_nHundredth = hundredth;
     } else {
-        m_nHundredth = 0;
+        m_options.m_nHundredth = 0;
         WriteSetting(kSettingKeys[kHundredth], "0");
     }
 
-    m_bSound = ReadSetting(kSettingKeys[kSoundOn]) != 0;
-    m_bSoundOn = m_bSound != 0;
+    m_options.m_bSound = ReadSetting(kSettingKeys[kSoundOn]) != 0;
+    m_options.m_bSoundOn = m_options.m_bSound != 0;
     Refresh();
-    m_bLogging = ReadSetting(kSettingKeys[kLoggingKey]) != 0;
-    m_bLoggingOn = m_bLogging;
+    m_options.m_bLogging = ReadSetting(kSettingKeys[kLoggingKey]) != 0;
+    m_options.m_bLoggingOn = m_options.m_bLogging;
     Refresh();
     LoadSecondsBar();
-    m_bKeyLock = ReadSetting(kSettingKeys[kKeyLockKey]) != 0;
+    m_options.m_bKeyLock = ReadSetting(kSettingKeys[kKeyLockKey]) != 0;
     LoadKeyLockTunings();
-    m_bCountdown = ReadSetting(kSettingKeys[kActivateCountdown]) == 1;
+    m_options.m_bCountdown = ReadSetting(kSettingKeys[kActivateCountdown]) == 1;
     LoadWaitingTime();
     LoadPrecisePress();
     LoadTakeKeys();
@@ -137,7 +137,7 @@ void CRQZStopwatchDlg::CorrectOwnSetting(const SettingKey& key, const std::strin
 void CRQZStopwatchDlg::LoadPrecisePress() {
     const SettingKey& key = kSettingKeys[kPrecise];
     const std::optional<int> value = AcceptedNumber(key, ReadProfileValue(key.section, key.name, key.fallback));
-    m_bPrecise = value == 1;
+    m_options.m_bPrecise = value == 1;
     if (value) return;
     CorrectOwnSetting(key, key.fallback, RangeText(key) + "\n" + SetBackNote(key));
 }
@@ -169,7 +169,7 @@ void CRQZStopwatchDlg::LoadTakeKeys() {
 // Only 0 and 1 change the bar's visibility; any other value checks the box.
 void CRQZStopwatchDlg::LoadSecondsBar() {
     const int value = ReadSetting(kSettingKeys[kProgressBar]);
-    m_bSecondsBar = value != 0;
+    m_options.m_bSecondsBar = value != 0;
     if (value == 0 || value == 1) m_view.visible[IndexOf(Display::SecondsBar)] = value == 1;
     Refresh();
 }
@@ -180,10 +180,10 @@ void CRQZStopwatchDlg::LoadKeyLockTunings() {
         const SettingKey& key = kSettingKeys[tuning.key];
         const int value = ReadSetting(key);
         if (Accepts(key, value)) {
-            this->*tuning.member = value * tuning.unitMs;
+            m_options.*tuning.member = value * tuning.unitMs;
             continue;
         }
-        this->*tuning.member = DefaultNumber(key) * tuning.unitMs;
+        m_options.*tuning.member = DefaultNumber(key) * tuning.unitMs;
         WriteSetting(key, key.fallback);
         m_platform.ShowMessage(OutOfRangeText(key), key.name, kMbIconError);
     }
@@ -221,11 +221,11 @@ bool CRQZStopwatchDlg::SaveLine() {
 // every close question.
 void CRQZStopwatchDlg::SaveSettings() {
     const auto flag = [](int value) { return std::string(value != 0 ? "1" : "0"); };
-    bool saved = WriteSetting(kSettingKeys[kSoundOn], flag(m_bSound));
-    saved &= WriteSetting(kSettingKeys[kLoggingKey], flag(m_bLogging));
-    saved &= WriteSetting(kSettingKeys[kProgressBar], flag(m_bSecondsBar));
-    saved &= WriteSetting(kSettingKeys[kKeyLockKey], flag(m_bKeyLock));
-    saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_bCountdown));
+    bool saved = WriteSetting(kSettingKeys[kSoundOn], flag(m_options.m_bSound));
+    saved &= WriteSetting(kSettingKeys[kLoggingKey], flag(m_options.m_bLogging));
+    saved &= WriteSetting(kSettingKeys[kProgressBar], flag(m_options.m_bSecondsBar));
+    saved &= WriteSetting(kSettingKeys[kKeyLockKey], flag(m_options.m_bKeyLock));
+    saved &= WriteSetting(kSettingKeys[kActivateCountdown], flag(m_options.m_bCountdown));
     saved &= WriteSetting(kSettingKeys[kCountdownMin], Format("%d", m_waitingReadings[IndexOf(WaitingField::Minutes)]));
     saved &= WriteSetting(kSettingKeys[kCountdownSec], Format("%d", m_waitingReadings[IndexOf(WaitingField::Seconds)]));
     if (m_bLineNotSaved) saved &= SaveLine();

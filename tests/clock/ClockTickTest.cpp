@@ -12,7 +12,7 @@ using ClockTickTest = TrialTest;
 TEST_F(ClockTickTest, SplitsTheLapIntoMinutesSecondsAndHundredths) {
     for (int hundredth : {0, 1}) {
         SCOPED_TRACE(hundredth);
-        dlg.m_nHundredth = hundredth;
+        dlg.GetOptions().m_nHundredth = hundredth;
         PressAfter(0);
         AdvanceBy(754560);
         AdvanceBy(7);

@@ -11,12 +11,12 @@ using D = CRQZStopwatchDlg;
 
 const struct OptionMember {
     Option option;
-    int D::*member;
+    int StopwatchOptions::*member;
     const char* name;
 } kOptionMembers[] = {
-    {Option::Logging, &D::m_bLogging, "m_bLogging"},       {Option::Sound, &D::m_bSound, "m_bSound"},
-    {Option::Countdown, &D::m_bCountdown, "m_bCountdown"}, {Option::KeyLock, &D::m_bKeyLock, "m_bKeyLock"},
-    {Option::SecondsBar, &D::m_bSecondsBar, "m_bSecondsBar"},
+    {Option::Logging, &StopwatchOptions::m_bLogging, "m_bLogging"},       {Option::Sound, &StopwatchOptions::m_bSound, "m_bSound"},
+    {Option::Countdown, &StopwatchOptions::m_bCountdown, "m_bCountdown"}, {Option::KeyLock, &StopwatchOptions::m_bKeyLock, "m_bKeyLock"},
+    {Option::SecondsBar, &StopwatchOptions::m_bSecondsBar, "m_bSecondsBar"},
 };
 
 // A refresh passes over the read-outs that did not change; whatever did change
@@ -38,7 +38,7 @@ TEST(RefreshTest, AfterEveryTickTheWindowShowsEveryBoundMember) {
                 firstMismatch = std::string(NameOf(readout)) + " at tick " + std::to_string(ticks);
         }
         for (const OptionMember& option : kOptionMembers)
-            if (shown.Checked(option.option) != trial.dlg.*option.member && firstMismatch.empty())
+            if (shown.Checked(option.option) != trial.dlg.GetOptions().*option.member && firstMismatch.empty())
                 firstMismatch = std::string(option.name) + " at tick " + std::to_string(ticks);
     });
 

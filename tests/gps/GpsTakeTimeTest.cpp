@@ -486,7 +486,7 @@ void RunDrive(DriveRun& run, const std::vector<DriveStep>& steps, double fromMs,
         if (step.action == DriveAction::Press) {
             dlg.OnBnClickedStart();
         } else {
-            run.stopwatch.platform.SwitchOption(Option::Sound, !dlg.m_bSound);
+            run.stopwatch.platform.SwitchOption(Option::Sound, !dlg.GetOptions().m_bSound);
         }
     }
     run.feed.Until(run.stopwatch, untilMs);

@@ -340,13 +340,13 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
     const struct {
         const char* name;
         Option checkBox;
-        int D::*member;
+        int StopwatchOptions::*member;
     } cases[] = {
-        {"sound", Option::Sound, &D::m_bSound},
-        {"countdown", Option::Countdown, &D::m_bCountdown},
-        {"key lock", Option::KeyLock, &D::m_bKeyLock},
-        {"logging", Option::Logging, &D::m_bLogging},
-        {"seconds bar", Option::SecondsBar, &D::m_bSecondsBar},
+        {"sound", Option::Sound, &StopwatchOptions::m_bSound},
+        {"countdown", Option::Countdown, &StopwatchOptions::m_bCountdown},
+        {"key lock", Option::KeyLock, &StopwatchOptions::m_bKeyLock},
+        {"logging", Option::Logging, &StopwatchOptions::m_bLogging},
+        {"seconds bar", Option::SecondsBar, &StopwatchOptions::m_bSecondsBar},
     };
     constexpr int64_t kSwitchedAfterMs = 5000;
     for (const auto& c : cases) {
@@ -358,7 +358,7 @@ TEST(ResumeTest, AnOptionSwitchedBeforeTheCrashIsResumedAsSwitched) {
             killed.platform.SwitchOption(c.checkBox, 0);
         });
         Restart restart(kSwitchedAfterMs + kDowntimeMs);
-        EXPECT_EQ(restart.stopwatch.dlg.*c.member, 0);
+        EXPECT_EQ(restart.stopwatch.dlg.GetOptions().*c.member, 0);
         EXPECT_EQ(restart.stopwatch.platform.Shown().Checked(c.checkBox), 0);
         EXPECT_EQ(restart.stopwatch.dlg.GetTrial().m_nCurLap, 3);
     }

@@ -53,19 +53,19 @@ struct Options {
         SimulatedPlatform& p = s.platform;
         const CRQZStopwatchDlg& d = s.dlg;
         return {p.Shown().Checked(Option::Sound),
-                d.m_bSoundOn ? 1 : 0,
+                d.GetOptions().m_bSoundOn ? 1 : 0,
                 p.Shown().Checked(Option::Logging),
-                d.m_bLoggingOn != 0,
+                d.GetOptions().m_bLoggingOn != 0,
                 p.Shown().Checked(Option::KeyLock),
                 p.Shown().Checked(Option::Countdown),
                 p.Shown().Checked(Option::SecondsBar),
                 p.Shown().IsVisible(Display::SecondsBar),
-                d.m_nHundredth,
+                d.GetOptions().m_nHundredth,
                 p.Shown().FieldText(WaitingField::Minutes),
                 p.Shown().FieldText(WaitingField::Seconds),
-                d.m_tKeyLockTimeMs,
-                d.m_tKeyLockBufferMs,
-                d.m_tKeyLockPitMs};
+                d.GetOptions().m_tKeyLockTimeMs,
+                d.GetOptions().m_tKeyLockBufferMs,
+                d.GetOptions().m_tKeyLockPitMs};
     }
     bool operator==(const Options& o) const {
         return sound == o.sound && soundOn == o.soundOn && logging == o.logging && loggingOn == o.loggingOn &&
@@ -97,8 +97,8 @@ TEST_F(SettingsWithoutFileTest, CreatesTheDefaultFileAndStartsWithItsOptions) {
     EXPECT_EQ(written, kDefaultText);
     EXPECT_EQ(written.size(), 199u);
     EXPECT_EQ(Options::Of(stopwatch), kDefaultOptions);
-    EXPECT_TRUE(dlg.m_bSoundOn);
-    EXPECT_EQ(dlg.m_nHundredth, 0);
+    EXPECT_TRUE(dlg.GetOptions().m_bSoundOn);
+    EXPECT_EQ(dlg.GetOptions().m_nHundredth, 0);
     EXPECT_TRUE(platform.Shown().IsVisible(Display::SecondsBar));
     EXPECT_TRUE(platform.Messages().empty());
 }
@@ -158,9 +158,9 @@ TEST(SettingsTest, ThreeBadKeyLockTuningsAreCorrectedOneAfterAnother) {
         EXPECT_EQ(fileAtMessage[i], expected[i].file);
     }
     EXPECT_EQ(ReadFile(kIni), kDefaultText);
-    EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 660000);
-    EXPECT_EQ(station.dlg.m_tKeyLockBufferMs, 30000);
-    EXPECT_EQ(station.dlg.m_tKeyLockPitMs, 1200000);
+    EXPECT_EQ(station.dlg.GetOptions().m_tKeyLockTimeMs, 660000);
+    EXPECT_EQ(station.dlg.GetOptions().m_tKeyLockBufferMs, 30000);
+    EXPECT_EQ(station.dlg.GetOptions().m_tKeyLockPitMs, 1200000);
 }
 
 // Each key read by a profile function would open the whole file again.
@@ -181,13 +181,13 @@ TEST(SettingsTest, NextTuningIsReadAfterTheMessageIsDismissed) {
     station.stopwatch.StartUp();
     ASSERT_EQ(station.platform.Messages().size(), 1u);
     EXPECT_EQ(station.platform.Messages()[0].caption, "keylock_time");
-    EXPECT_EQ(station.dlg.m_tKeyLockBufferMs, 45000);
+    EXPECT_EQ(station.dlg.GetOptions().m_tKeyLockBufferMs, 45000);
 }
 
 struct TuningCase {
     const char* key;
     const char* value;
-    int CRQZStopwatchDlg::*member;
+    int StopwatchOptions::*member;
     int expectedMs;
     bool accepted;
 };
@@ -195,37 +195,37 @@ struct TuningCase {
 TEST(SettingsTest, KeyLockTuningsAtTheEdgesOfTheirRanges) {
     using D = CRQZStopwatchDlg;
     const TuningCase cases[] = {
-        {"keylock_time", "1", &D::m_tKeyLockTimeMs, 60000, true},
-        {"keylock_time", "15", &D::m_tKeyLockTimeMs, 900000, true},
-        {"keylock_time", "0", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_time", "16", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_buffer_sec", "10", &D::m_tKeyLockBufferMs, 10000, true},
-        {"keylock_buffer_sec", "120", &D::m_tKeyLockBufferMs, 120000, true},
-        {"keylock_buffer_sec", "9", &D::m_tKeyLockBufferMs, 30000, false},
-        {"keylock_buffer_sec", "121", &D::m_tKeyLockBufferMs, 30000, false},
-        {"keylock_pitlaps", "20", &D::m_tKeyLockPitMs, 1200000, true},
-        {"keylock_pitlaps", "44", &D::m_tKeyLockPitMs, 2640000, true},
-        {"keylock_pitlaps", "19", &D::m_tKeyLockPitMs, 1200000, false},
-        {"keylock_pitlaps", "45", &D::m_tKeyLockPitMs, 1200000, false},
+        {"keylock_time", "1", &StopwatchOptions::m_tKeyLockTimeMs, 60000, true},
+        {"keylock_time", "15", &StopwatchOptions::m_tKeyLockTimeMs, 900000, true},
+        {"keylock_time", "0", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "16", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "10", &StopwatchOptions::m_tKeyLockBufferMs, 10000, true},
+        {"keylock_buffer_sec", "120", &StopwatchOptions::m_tKeyLockBufferMs, 120000, true},
+        {"keylock_buffer_sec", "9", &StopwatchOptions::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_buffer_sec", "121", &StopwatchOptions::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_pitlaps", "20", &StopwatchOptions::m_tKeyLockPitMs, 1200000, true},
+        {"keylock_pitlaps", "44", &StopwatchOptions::m_tKeyLockPitMs, 2640000, true},
+        {"keylock_pitlaps", "19", &StopwatchOptions::m_tKeyLockPitMs, 1200000, false},
+        {"keylock_pitlaps", "45", &StopwatchOptions::m_tKeyLockPitMs, 1200000, false},
         // Values as atoi reads them.
-        {"keylock_time", "", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_time", "abc", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_time", "12abc", &D::m_tKeyLockTimeMs, 720000, true},
-        {"keylock_time", "+7", &D::m_tKeyLockTimeMs, 420000, true},
-        {"keylock_time", "-3", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_buffer_sec", "2 0", &D::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_time", "", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "abc", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "12abc", &StopwatchOptions::m_tKeyLockTimeMs, 720000, true},
+        {"keylock_time", "+7", &StopwatchOptions::m_tKeyLockTimeMs, 420000, true},
+        {"keylock_time", "-3", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "2 0", &StopwatchOptions::m_tKeyLockBufferMs, 30000, false},
         // Numbers beyond an int count as its largest or smallest value, never wrapped into range.
-        {"keylock_time", "4294967297", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_time", "-4294967295", &D::m_tKeyLockTimeMs, 660000, false},
-        {"keylock_buffer_sec", "99999999999999999999999", &D::m_tKeyLockBufferMs, 30000, false},
-        {"keylock_pitlaps", "18446744073709551636", &D::m_tKeyLockPitMs, 1200000, false},
+        {"keylock_time", "4294967297", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_time", "-4294967295", &StopwatchOptions::m_tKeyLockTimeMs, 660000, false},
+        {"keylock_buffer_sec", "99999999999999999999999", &StopwatchOptions::m_tKeyLockBufferMs, 30000, false},
+        {"keylock_pitlaps", "18446744073709551636", &StopwatchOptions::m_tKeyLockPitMs, 1200000, false},
     };
     for (const TuningCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const std::string file = With(c.key, c.value);
         Trial station(file, 0, Start::Later);
         station.stopwatch.StartUp();
-        EXPECT_EQ(station.dlg.*c.member, c.expectedMs);
+        EXPECT_EQ(station.dlg.GetOptions().*c.member, c.expectedMs);
         const auto& messages = station.platform.Messages();
         if (c.accepted) {
             EXPECT_TRUE(messages.empty());
@@ -251,7 +251,7 @@ TEST(SettingsTest, HundredthOutsideZeroAndOneMeansTenthsAndIsRewritten) {
         SCOPED_TRACE(c.value);
         Trial station(With("hundredth", c.value), 0, Start::Later);
         station.stopwatch.StartUp();
-        EXPECT_EQ(station.dlg.m_nHundredth, c.hundredth);
+        EXPECT_EQ(station.dlg.GetOptions().m_nHundredth, c.hundredth);
         EXPECT_EQ(ReadFile(kIni), With("hundredth", c.fileValue));
         EXPECT_TRUE(station.platform.Messages().empty());
     }
@@ -342,8 +342,8 @@ TEST(SettingsTest, SwitchValuesAsTheWindowShowsThem) {
         station.stopwatch.StartUp();
         EXPECT_EQ(station.platform.Shown().Checked(c.control), c.checked);
         // The working copies follow their boxes.
-        EXPECT_EQ(station.dlg.m_bSoundOn, station.platform.Shown().Checked(Option::Sound) != 0);
-        EXPECT_EQ(station.dlg.m_bLoggingOn != 0, station.platform.Shown().Checked(Option::Logging) != 0);
+        EXPECT_EQ(station.dlg.GetOptions().m_bSoundOn, station.platform.Shown().Checked(Option::Sound) != 0);
+        EXPECT_EQ(station.dlg.GetOptions().m_bLoggingOn != 0, station.platform.Shown().Checked(Option::Logging) != 0);
         EXPECT_TRUE(station.platform.Messages().empty());
     }
 }
@@ -365,7 +365,7 @@ TEST(SettingsTest, ProgressBarValueChecksTheBoxAndShowsOrHidesTheBar) {
         EXPECT_TRUE(station.platform.Shown().IsVisible(Display::SecondsBar)) << "as the window creates it";
         station.stopwatch.StartUp();
         EXPECT_EQ(station.platform.Shown().Checked(Option::SecondsBar), c.checked);
-        EXPECT_EQ(station.dlg.m_bSecondsBar != 0, c.checked != 0);
+        EXPECT_EQ(station.dlg.GetOptions().m_bSecondsBar != 0, c.checked != 0);
         EXPECT_EQ(station.platform.Shown().IsVisible(Display::SecondsBar), c.visibleAfter);
     }
 }
@@ -377,7 +377,7 @@ TEST(SettingsTest, NamesInOtherCaseAndBlanksAreRead) {
     station.stopwatch.StartUp();
     EXPECT_EQ(station.platform.Shown().Checked(Option::Sound), 0);
     EXPECT_EQ(station.platform.Shown().Checked(Option::Logging), 0);
-    EXPECT_EQ(station.dlg.m_tKeyLockTimeMs, 300000);
+    EXPECT_EQ(station.dlg.GetOptions().m_tKeyLockTimeMs, 300000);
     EXPECT_TRUE(station.platform.Messages().empty());
 }
 
@@ -479,7 +479,7 @@ TEST(SettingsTest, OwnKeysRefuseWhatDoesNotParseWholeAndCorrectTheFile) {
         const std::string head = std::string(kDefaultText) + "\r\n";
         Trial station(c.line.empty() ? std::string(kDefaultText) : head + c.line + "\r\n", 0, Start::Later);
         station.stopwatch.StartUp();
-        EXPECT_EQ(station.dlg.m_bPrecise, c.precise);
+        EXPECT_EQ(station.dlg.GetOptions().m_bPrecise, c.precise);
         EXPECT_EQ(station.dlg.m_takeKeys, c.keys);
         const auto& messages = station.platform.Messages();
         if (c.message.empty()) {
@@ -498,7 +498,7 @@ TEST(SettingsTest, OwnKeysRefuseWhatDoesNotParseWholeAndCorrectTheFile) {
         SimulatedStopwatch next;
         next.StartUp();
         EXPECT_TRUE(next.platform.Messages().empty());
-        EXPECT_EQ(next.dlg.m_bPrecise, c.precise);
+        EXPECT_EQ(next.dlg.GetOptions().m_bPrecise, c.precise);
         EXPECT_EQ(next.dlg.m_takeKeys, c.keys);
     }
 }
