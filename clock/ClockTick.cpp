@@ -23,9 +23,8 @@ void CRQZStopwatchDlg::OnTimer(unsigned /*timerId*/) {
     EnableCorrectionForSegment();
     Refresh();
     TakeLateWriteFailures();
-    if (!m_pGps) return;
-    ReleaseHeldPressIfDue(m_trial.m_tNow);
-    ShowGpsStateIfChanged(m_trial.m_tNow);
+    if (!m_gps.Timing()) return;
+    m_gps.OnTick(m_trial.m_tNow);
     m_log.WriteGpsIfDue(m_trial.m_tNow);
 }
 

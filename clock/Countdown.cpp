@@ -158,7 +158,7 @@ void CRQZStopwatchDlg::UpdateSecondsToTarget() {
 void CRQZStopwatchDlg::WarnIfSoundsMissing() {
     if (m_trial.m_nCurLap != 0) return;
     std::vector<const char*> sounds = {kTakeTimeSound, kLastSecondsSound, kSetTimeSound};
-    if (m_pGps && !m_bRecordedDrive) sounds.insert(sounds.end(), {kGpsLostSound, kGpsBackSound});
+    if (m_gps.Timing() && !m_gps.IsRecordedDrive()) sounds.insert(sounds.end(), {kGpsLostSound, kGpsBackSound});
     std::vector<std::string> missing;
     for (const char* sound : sounds)
         if (!m_platform.FileExists(sound)) missing.push_back(sound);

@@ -7,12 +7,12 @@
 namespace lapwatch {
 
 void CRQZStopwatchDlg::FeedPrognose() {
-    m_journal.Watching([this] { m_prognoseFeed.Feed(*m_pGps, m_trial); });
+    m_journal.Watching([this] { m_prognoseFeed.Feed(*m_gps.Timing(), m_trial); });
 }
 
 PrognoseView CRQZStopwatchDlg::GetPrognoseView() {
     if (!m_prognoseFeed.Get()) return PrognoseViewOf(std::nullopt, nullptr, 0.0, std::nullopt);
-    return m_prognoseFeed.View(m_pGps->StateAt(ReadTick(), m_gpsSettings.port), m_trial);
+    return m_prognoseFeed.View(m_gps.Timing()->StateAt(ReadTick(), m_gps.Settings().port), m_trial);
 }
 
 }  // namespace lapwatch

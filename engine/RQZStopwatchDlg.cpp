@@ -144,7 +144,7 @@ void CRQZStopwatchDlg::ShowWarnings() {
     const auto add = [&text](const std::string& part) {
         if (!part.empty()) text += (text.empty() ? "" : " \x96 ") + part;
     };
-    if (m_pGps) add(GpsStateText(m_gpsStateShown));
+    if (m_gps.Timing()) add(GpsStateText(m_gps.StateShown()));
     add(m_log.Warning());
     if (m_journal.IsJournalBehind()) add(kJournalNotWrittenWarning);
     if (m_journal.HasTraceFailed()) add(kTraceNotWrittenWarning);

@@ -21,6 +21,7 @@
 #include "engine/StopwatchView.h"
 #include "base/QuietPlatform.h"
 #include "gps/GpsSettings.h"
+#include "gpstake/GpsTakeTime.h"
 #include "gps/GpsState.h"
 #include "journal/JournalRecorder.h"
 #include "journal/SessionJournal.h"
@@ -40,7 +41,7 @@ class GpsTiming;
 struct GpsLinkStatus;
 struct GpsCrossing;
 
-class CRQZStopwatchDlg {
+class CRQZStopwatchDlg : private GpsTakeTime::Host {
     // The member functions, grouped by the file that defines them.
 
 public:  // ---- engine/RQZStopwatchDlg.cpp ----
@@ -86,38 +87,28 @@ private:
     const char* LogMarkOf(JournalEvent takenBy) const;
     void CloseConfirmationLap(int segmentNumber);
 
-public:  // ---- engine/GpsTakeTime.cpp ----
+public:  // ---- the GPS take-time (gpstake/GpsTakeTime.h); its owner's side in engine/GpsTakeTime.cpp ----
     // The sentences of a recorded drive stand in for a receiver (the replay tool).
-    void UseRecordedDrive() { m_bRecordedDrive = true; }
-    bool IsGpsOn() const { return m_gpsSettings.On(); }
+    void UseRecordedDrive() { m_gps.UseRecordedDrive(); }
+    bool IsGpsOn() const { return m_gps.IsOn(); }
     // A press near the line waits for the fix that decides it, a second or two at most.
-    bool IsPressWaitingForItsFix() const { return m_heldPress.has_value(); }
-    const GpsSettings& GpsSettingsInUse() const { return m_gpsSettings; }
+    bool IsPressWaitingForItsFix() const { return m_gps.IsPressHeld(); }
+    const GpsSettings& GpsSettingsInUse() const { return m_gps.Settings(); }
     // A sentence from the receiver, stamped with the clock at its arrival.
     void OnGpsSentence(std::string_view sentence, uint32_t arrivalClock);
     // What the reader's thread makes of the receiver's port.
-    void OnGpsLinkState(const GpsLinkStatus& link);
+    void OnGpsLinkState(const GpsLinkStatus& link) { m_gps.OnLinkState(link); }
     // A rebuild runs these for a journaled crossing: taken, or passed over by the fuel laps.
-    void TakeJournaledCrossing();
-    void PassJournaledCrossing();
+    void TakeJournaledCrossing() { m_gps.TakeJournaledCrossing(); }
+    void PassJournaledCrossing() { m_gps.PassJournaledCrossing(); }
 
 private:
-    enum class TakeSource { None, Key, Gps };
     void LoadGpsSettings();
-    bool IsGuarded(TakeSource source, int64_t tick) const;
-    void NoteTake(TakeSource source, int64_t tick);
-    bool HoldsPressNearLine(int64_t pressTick);
-    void TakeCrossings(const std::vector<GpsCrossing>& crossings);
-    void ReleaseHeldPressIfDue(int64_t nowTick);
-    void ReleaseHeldPress();
     // A command after a held press acts after it, as the operator gave them.
-    void SettleHeldPress();
-    void TakeCrossing(const GpsCrossing& crossing);
-    bool PassesOverCrossing();
-    void KeepLineSetByPress();
-    void ShowGpsStateIfChanged(int64_t nowTick);
-    void SoundGpsLossIfChanged(int64_t nowTick);
-    void UseJournaledLine(const TimingLineEnds& line);
+    void SettleHeldPress() { m_gps.SettleHeldPress(); }
+    // What the GPS take-time asks of the stopwatch.
+    bool TakeTimeAt(int64_t tick, JournalEvent takenAs) override;
+    void SaveLineSetByPress() override;
 
 public:  // ---- engine/PrognoseFeed.cpp ----
     // The Prognose of the running lap, while GPS is on; nullptr without.
@@ -197,7 +188,7 @@ public:  // ---- clock/KeyLock.cpp ----
 
 private:
     void UpdateKeyLock();
-    bool IsRefusedByKeyLock(int64_t lapMs) const;
+    bool IsRefusedByKeyLock(int64_t lapMs) const override;
 
 public:  // ---- clock/Shortcuts.cpp ----
     // A key-down seen before any control; true when it was consumed.
@@ -214,10 +205,10 @@ public:  // ---- the session log (log/SessionLog.h); the caption's warnings ----
     const SessionLogWriter& GetLog() const { return m_log; }
 
 private:
-    void ShowWarnings();
+    void ShowWarnings() override;
     // With the session log, while GPS is on.
     void OpenGpsLog() {
-        if (m_pGps && m_options.m_bLoggingOn) m_log.OpenGps();
+        if (m_gps.Timing() && m_options.m_bLoggingOn) m_log.OpenGps();
     }
 
 public:  // ---- log/LogCommands.cpp ----
@@ -236,7 +227,7 @@ public:  // ---- engine/ReportCommand.cpp ----
     void OnShellOpenFailed(const std::string& name);
 
 private:  // ---- journal/Recording.cpp ----
-    void RecordInJournal(JournalEvent event);
+    void RecordInJournal(JournalEvent event) override;
     JournalRecord RecordOfNow(JournalEvent event);
     // Where each of the journal's fields lives, in kJournalFields' order.
     using JournalFieldPlaces = std::array<int*, kJournalFieldCount>;
@@ -343,24 +334,7 @@ private:
     SessionLogWriter m_log{m_platform, m_clock, [this] { ShowWarnings(); }};
 
     // ---- GPS take-time ----
-    GpsSettings m_gpsSettings;
-    bool m_bRecordedDrive = false;
-    std::unique_ptr<GpsTiming> m_pGps;
-    TakeSource m_lastTakeSource = TakeSource::None;
-    int64_t m_tLastTake = 0;
-    std::optional<int64_t> m_gpsSegmentStartUtcMs;  // the running segment opened by a crossing
-    int m_nFuelCrossingsPassed = 0;
-    // A press near the line waits for the fix that tells whether the car
-    // crossed it just before: it sounded at once, and takes time at its own
-    // instant when no crossing came first.
-    struct HeldPress {
-        int64_t tick;
-        int64_t deadline;  // when the deciding fix is overdue
-    };
-    std::optional<HeldPress> m_heldPress;
-    int64_t m_tCrossingsKnownLagMs = 0;  // from a fix's arrival back to the tick its crossings are known until
-    GpsState m_gpsStateShown;  // in the caption
-    bool m_bGpsLost = true;    // as last judged: a change during a session is heard
+    GpsTakeTime m_gps{m_platform, m_clock, m_trial, m_options, *this};
 
     // ---- Prognose ----
     PrognoseFeed m_prognoseFeed{m_journal.Trace()};

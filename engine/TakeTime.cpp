@@ -13,18 +13,17 @@ const char kTakeTimeSound[] = "stop.wav";
 // A journaled press was accepted: the rebuild runs it past the guard window.
 // A press while another waits for its fix is that press bouncing.
 void CRQZStopwatchDlg::OnBnClickedStart() {
-    if (m_heldPress) return;
-    const bool gps = m_gpsSettings.On();
+    if (m_gps.IsPressHeld()) return;
+    const bool gps = m_gps.IsOn();
     // In precise mode the press is timed by a reading at the press itself;
     // otherwise by what the last tick measured.
     const int64_t pressTick = m_options.m_bPrecise || gps ? ReadTick() : 0;
-    if (gps && !m_clock.IsRebuilding() && IsGuarded(TakeSource::Key, pressTick)) return;
-    if (gps && HoldsPressNearLine(pressTick)) return;
+    if (gps && m_gps.KeepsPressBack(pressTick)) return;
     TakePress(m_options.m_bPrecise != 0, pressTick);
 }
 
 void CRQZStopwatchDlg::TakePress(bool precise, int64_t pressTick) {
-    if (TakeTime(precise, pressTick) && m_gpsSettings.On()) NoteTake(TakeSource::Key, pressTick);
+    if (TakeTime(precise, pressTick) && m_gps.IsOn()) m_gps.NotePress(pressTick);
 }
 
 bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent journaledAs) {
@@ -34,7 +33,7 @@ bool CRQZStopwatchDlg::TakeTime(bool precise, int64_t pressTick, JournalEvent jo
     if (precise && m_trial.m_nCurLap != 0) m_trial.MeasureAt(pressTick);
 
     // A held press sounded at the press: the take that decides it is silent.
-    if (m_options.m_bSoundOn && !m_heldPress) m_platform.PlaySoundAsync(kTakeTimeSound);
+    if (m_options.m_bSoundOn && !m_gps.IsPressHeld()) m_platform.PlaySoundAsync(kTakeTimeSound);
     m_view.enabled[IndexOf(Input::LogDelete)] = false;
     m_bPaused = 0;
     m_nNextBeep = 10;
@@ -107,7 +106,7 @@ void CRQZStopwatchDlg::CloseSegment(int number, JournalEvent takenBy) {
 // With a receiver, a segment that a press closed says so; one that a
 // crossing closed has no mark. Without one, the log is as it always was.
 const char* CRQZStopwatchDlg::LogMarkOf(JournalEvent takenBy) const {
-    return m_gpsSettings.On() && takenBy == JournalEvent::Press ? kPressLogMark : "";
+    return m_gps.IsOn() && takenBy == JournalEvent::Press ? kPressLogMark : "";
 }
 
 // The trial scores the lap; the read-outs and the log show its penalty, then its deviation.

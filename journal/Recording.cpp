@@ -41,7 +41,7 @@ JournalRecord CRQZStopwatchDlg::RecordOfNow(JournalEvent event) {
     record.waitSeconds = waiting.seconds;
     const JournalFieldPlaces places = JournalFieldsInPlace();
     for (size_t i = 0; i < kJournalFieldCount; ++i) record.fields[i] = *places[i];
-    if (event == JournalEvent::Line) record.line = m_gpsSettings.line;
+    if (event == JournalEvent::Line) record.line = m_gps.Settings().line;
     return record;
 }
 

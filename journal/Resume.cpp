@@ -272,7 +272,7 @@ void CRQZStopwatchDlg::RebuildEvent(const JournalRecord& record) {
     }
     m_clock.SetRebuildReading(record.clockMs);
     if (const auto command = CommandOf(record.event)) (this->*command)();
-    if (record.line) UseJournaledLine(*record.line);
+    if (record.line) m_gps.UseJournaledLine(*record.line);
 }
 
 // The clock restarts the running segment at every hour, also those that

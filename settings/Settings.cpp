@@ -208,7 +208,7 @@ void CRQZStopwatchDlg::LoadWaitingTime() {
 // latest with the other settings at the close.
 bool CRQZStopwatchDlg::SaveLine() {
     const bool saved =
-        WriteKeepingLayout(m_platform, kGpsSection, kSettingKeys[kGpsLine].name, LineText(*m_gpsSettings.line));
+        WriteKeepingLayout(m_platform, kGpsSection, kSettingKeys[kGpsLine].name, LineText(*m_gps.Settings().line));
     const bool wasNotSaved = m_bLineNotSaved;
     m_bLineNotSaved = !saved;
     if (m_bLineNotSaved != wasNotSaved) ShowWarnings();
