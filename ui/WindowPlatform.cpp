@@ -106,9 +106,10 @@ int64_t WindowPlatform::ReadUtcMs() {
 }
 
 // A cue that cannot be played stays silent: the system's default sound in its
-// place would be taken for a cue it is not.
+// place would be taken for a cue it is not. Started off the window's thread
+// (ui/SoundPlayer.h says why).
 void WindowPlatform::PlaySoundAsync(const char* fileName) {
-    sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC | SND_NODEFAULT);
+    m_soundPlayer.PlayAsync(Wide(fileName));
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {
