@@ -58,7 +58,14 @@ int WindowPlatform::TakeOptionClick(Option option) {
 }
 
 // Owned by the main window, whose timer keeps firing in the box's own loop.
+// Building the box takes tens of milliseconds under Wine, and only its loop
+// would answer what other programs sent meanwhile: a read-out asked for
+// during the command that raises the box (the completing press's last
+// segment) is answered first. The box's loop answers such messages anyway;
+// this only does it before the box is built rather than after.
 int WindowPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     return MessageBoxW(m_dialog.Handle(), Cp1252ToWide(text).c_str(), Cp1252ToWide(caption).c_str(), style);
 }
 
