@@ -58,7 +58,14 @@ int WindowPlatform::TakeOptionClick(Option option) {
 }
 
 // Owned by the main window, whose timer keeps firing in the box's own loop.
+// Building the box takes tens of milliseconds under Wine, and only its loop
+// would answer what other programs sent meanwhile: a read-out asked for
+// during the command that raises the box (the completing press's last
+// segment) is answered first. The box's loop answers such messages anyway;
+// this only does it before the box is built rather than after.
 int WindowPlatform::ShowMessage(const std::string& text, const std::string& caption, unsigned style) {
+    MSG sent;
+    PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     return MessageBoxW(m_dialog.Handle(), Cp1252ToWide(text).c_str(), Cp1252ToWide(caption).c_str(), style);
 }
 
@@ -106,9 +113,10 @@ int64_t WindowPlatform::ReadUtcMs() {
 }
 
 // A cue that cannot be played stays silent: the system's default sound in its
-// place would be taken for a cue it is not.
+// place would be taken for a cue it is not. Started off the window's thread
+// (ui/SoundPlayer.h says why).
 void WindowPlatform::PlaySoundAsync(const char* fileName) {
-    sndPlaySoundW(Wide(fileName).c_str(), SND_ASYNC | SND_NODEFAULT);
+    m_soundPlayer.PlayAsync(Wide(fileName));
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {

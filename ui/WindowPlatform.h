@@ -12,6 +12,7 @@
 #include "base/Platform.h"
 #include "ui/Dialog.h"
 #include "ui/DiskFlusher.h"
+#include "ui/SoundPlayer.h"
 #include "ui/ViewBindings.h"
 
 namespace lapwatch {
@@ -63,6 +64,8 @@ public:
     int64_t ReadUtcMs() override;
 
     void PlaySoundAsync(const char* fileName) override;
+    // The window heard that the system's devices changed.
+    void NoteDevicesChanged() { m_soundPlayer.RecountDevices(); }
 
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
@@ -83,6 +86,7 @@ private:
     ControlLayout m_layout;
     std::map<std::FILE*, std::string> m_fileNames;  // of the files open, for a flush that fails later
     DiskFlusher m_diskFlusher;
+    SoundPlayer m_soundPlayer;
     std::wstring m_caption;  // the window's own caption, before any warning
 };
 
