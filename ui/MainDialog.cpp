@@ -386,9 +386,8 @@ bool MainDialog::OnSysCommand(WPARAM command) {
 
 // The reader thread's sentences arrive; a program the shell started failed;
 // the system menu is about to open: "Auswertung" is offered only while no
-// session runs; the system's devices changed: a sound device may have come.
+// session runs.
 LRESULT MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DEVICECHANGE) m_platform.NoteDevicesChanged();
     if (message == kGpsSentencesMessage) {
         OnGpsSentences();
         return TRUE;

@@ -7,15 +7,6 @@
 #include <utility>
 
 namespace lapwatch {
-namespace {
-
-// Without a device the count is taken again this often, so that headphones
-// plugged in (which the system need not announce as a device change) are
-// played on soon. Counting costs milliseconds where there is no device.
-constexpr std::chrono::seconds kRecountWhileSilent{10};
-
-}  // namespace
-
 SoundPlayer::SoundPlayer() : m_thread([this] { Run(); }) {}
 
 SoundPlayer::~SoundPlayer() {
@@ -35,41 +26,19 @@ void SoundPlayer::PlayAsync(std::wstring fileName) {
     m_wake.notify_one();
 }
 
-void SoundPlayer::RecountDevices() {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_recount = true;
-    }
-    m_wake.notify_one();
-}
-
 void SoundPlayer::Run() {
-    using Clock = std::chrono::steady_clock;
-    bool hasOutput = false;
-    Clock::time_point countedAt;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (m_recount || (!hasOutput && Clock::now() - countedAt >= kRecountWhileSilent)) {
-            m_recount = false;
-            lock.unlock();
-            hasOutput = waveOutGetNumDevs() > 0;
-            countedAt = Clock::now();
-            lock.lock();
-            continue;
-        }
         if (!m_queue.empty()) {
             const std::wstring fileName = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
-            if (hasOutput) sndPlaySoundW(fileName.c_str(), SND_ASYNC | SND_NODEFAULT);
+            sndPlaySoundW(fileName.c_str(), SND_ASYNC | SND_NODEFAULT);
             lock.lock();
             continue;
         }
         if (m_ending) return;
-        if (hasOutput)
-            m_wake.wait(lock);
-        else
-            m_wake.wait_until(lock, countedAt + kRecountWhileSilent);
+        m_wake.wait(lock);
     }
 }
 

@@ -64,8 +64,6 @@ public:
     int64_t ReadUtcMs() override;
 
     void PlaySoundAsync(const char* fileName) override;
-    // The window heard that the system's devices changed.
-    void NoteDevicesChanged() { m_soundPlayer.RecountDevices(); }
 
     bool WriteProfile(const char* section, const char* key, const std::string& value) override;
 
