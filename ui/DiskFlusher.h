@@ -7,24 +7,17 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "ui/WorkQueue.h"
 
 namespace lapwatch {
 
 class DiskFlusher {
 public:
-    DiskFlusher();
-    // What is queued reaches the disk before the thread ends.
-    ~DiskFlusher();
-    DiskFlusher(const DiskFlusher&) = delete;
-    DiskFlusher& operator=(const DiskFlusher&) = delete;
-
     // Flushed in the order queued, on a handle of its own, so the file may be
     // closed at once. False when that handle cannot be had and the flush
     // here failed.
@@ -33,24 +26,12 @@ public:
     std::vector<std::string> TakeFailures();
     // Returns once every queued flush is done and its handle closed: a file
     // with a handle open is neither removed nor renamed by the system.
-    void WaitUntilIdle();
+    void WaitUntilIdle() { m_writer.WaitUntilIdle(); }
 
 private:
-    struct Flush {
-        HANDLE handle;
-        std::string name;
-    };
-
-    void Run();
-
-    std::mutex m_mutex;
-    std::condition_variable m_queued;
-    std::condition_variable m_idle;
-    std::deque<Flush> m_queue;
+    std::mutex m_failuresMutex;
     std::vector<std::string> m_failures;
-    bool m_flushing = false;
-    bool m_ending = false;
-    std::thread m_thread;  // last: it starts once the rest is there
+    WorkQueue m_writer;  // last: what it has queued is flushed before the rest goes
 };
 
 }  // namespace lapwatch

@@ -113,10 +113,12 @@ int64_t WindowPlatform::ReadUtcMs() {
 }
 
 // A cue that cannot be played stays silent: the system's default sound in its
-// place would be taken for a cue it is not. Started off the window's thread
-// (ui/SoundPlayer.h says why).
+// place would be taken for a cue it is not. Starting a cue costs the window's
+// thread up to milliseconds (under Wine without a sound driver it sets the
+// audio up afresh for every cue), so it is started on a thread of its own; a
+// cue still playing is cut off by the next, as the cues come.
 void WindowPlatform::PlaySoundAsync(const char* fileName) {
-    m_soundPlayer.PlayAsync(Wide(fileName));
+    m_soundCues.Post([file = Wide(fileName)] { sndPlaySoundW(file.c_str(), SND_ASYNC | SND_NODEFAULT); });
 }
 
 bool WindowPlatform::WriteProfile(const char* section, const char* key, const std::string& value) {

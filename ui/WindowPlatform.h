@@ -12,7 +12,7 @@
 #include "base/Platform.h"
 #include "ui/Dialog.h"
 #include "ui/DiskFlusher.h"
-#include "ui/SoundPlayer.h"
+#include "ui/WorkQueue.h"
 #include "ui/ViewBindings.h"
 
 namespace lapwatch {
@@ -84,7 +84,7 @@ private:
     ControlLayout m_layout;
     std::map<std::FILE*, std::string> m_fileNames;  // of the files open, for a flush that fails later
     DiskFlusher m_diskFlusher;
-    SoundPlayer m_soundPlayer;
+    WorkQueue m_soundCues;
     std::wstring m_caption;  // the window's own caption, before any warning
 };
 
